@@ -1,0 +1,26 @@
+#pragma once
+
+#include "seams.h"
+#include "messagedialogs.h"
+
+#include <memory>
+
+namespace zq {
+
+// The seams of the running program: message boxes, Qt Multimedia, the real
+// pause, the executable's path, the system's tick count and date, the browser.
+class RealSeams
+{
+public:
+    RealSeams();
+    ~RealSeams();
+    Seams seams();
+    MessageDialogs &dialogs() { return m_dialogs; }
+
+private:
+    MessageDialogs m_dialogs;
+    std::unique_ptr<SoundOutput> m_sound;
+    std::unique_ptr<Pause> m_pause;
+};
+
+} // namespace zq

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "programfolder.h"
+
+#include <QDate>
+#include <QUrl>
+#include <functional>
+
+namespace zq {
+
+class Dialogs;
+class SoundOutput;
+class Pause;
+
+// What the main window needs from the world outside it. main() passes the real
+// ones; tests pass recording fakes, a temporary program folder, a fixed date
+// and a fixed tick count.
+struct Seams
+{
+    Dialogs *dialogs = nullptr;
+    SoundOutput *sound = nullptr;
+    Pause *pause = nullptr;
+    ExecutablePath executablePath;
+    std::function<quint32()> tickCount; // milliseconds since the system started
+    std::function<QDate()> today;
+    std::function<void(const QUrl &)> openUrl; // hands an address to the browser
+};
+
+} // namespace zq

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "gamestore.h"
+#include "gamevariables.h"
+#include "announcer.h"
+#include "ballgenerator.h"
+#include "seams.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui { class Tf_main; }
+
+namespace zq {
+
+class Tf_caja;
+
+// The main window: the operator's working surface and what the hall sees.
+// Its handlers run a game; the rules they apply live in game/.
+class Tf_main : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tf_main(const Seams &seams, QWidget *parent = nullptr);
+    ~Tf_main() override;
+
+    Ui::Tf_main *form() const { return ui.get(); }
+    GameStore &store() { return m_store; }
+    const GameVariables &variables() const { return vars; }
+
+public slots:
+    // Runs when the main window becomes the program's focused window: when it is
+    // first shown and each time a cash report window closes.
+    void FormActivate();
+
+    void b_iniClick();
+    void b_okClick();
+    void b_bolaClick();
+    void b_linClick();
+    void b_binClick();
+    void b_cgenClick();
+    void b_vcajClick();
+    void b_closeClick();
+    void ck_cajChange();
+    void ncarExit();
+    void trecExit();
+    void plinClick();
+    void plinEnter();
+    void pbinClick();
+    void pbinEnter();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void OpenStore();
+    void DrawBall();
+    QString programFolder() const;
+    bool voiceOn() const;
+    void focusIfEnabled(QWidget *widget);
+    void bindFieldLabels();
+    void applyInitialState();
+
+    std::unique_ptr<Ui::Tf_main> ui;
+    Seams m_seams;
+    GameStore m_store;
+    Announcer m_announcer;
+    BallGenerator m_generator;
+    GameVariables vars;
+    bool m_activatedOnce = false;
+    bool m_pictureErrorShown = false;
+};
+
+} // namespace zq

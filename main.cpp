@@ -1,0 +1,22 @@
+#include "application.h"
+#include "fonts.h"
+#include "icons.h"
+#include "realseams.h"
+#include "tf_caja.h"
+#include "tf_main.h"
+
+int main(int argc, char *argv[])
+{
+    zq::Application app(argc, argv);
+    zq::InstallFontSubstitutes();
+    app.setWindowIcon(zq::WindowIcon());
+
+    zq::RealSeams real;
+    zq::Tf_main f_main(real.seams());
+    real.dialogs().setParent(&f_main);
+    // Built hidden at start-up and never shown: "Ver Caja" opens a window of its own.
+    zq::Tf_caja f_caja(f_main.store(), *real.seams().dialogs);
+    f_main.show();
+    app.exec();
+    return 0;
+}

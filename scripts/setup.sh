@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Shared by run.sh and test.sh: installs the Debian packages that are missing,
+# then configures and builds into build/. Sourced, not run.
+set -euo pipefail
+
+ZQ_PACKAGES=(
+  cmake g++ make
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
+  libqt6sql6-sqlite libsqlite3-dev sqlite3
+  espeak-ng fonts-dejavu-core fonts-liberation
+  xvfb xauth imagemagick xdotool
+)
+
+zq_install_missing() {
+  local missing=()
+  for p in "${ZQ_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+zq_build() {
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$jobs"
+}
+
+zq_install_missing
+zq_build

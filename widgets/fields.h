@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+#include <functional>
+
+class QLabel;
+class QToolButton;
+
+namespace zq {
+
+class Dialogs;
+
+enum class LabelPlace { Above, Left, Right };
+
+// A one-line edit box with a label bound to it: the label is placed from the
+// field's geometry and is shown, hidden, enabled and disabled with the field.
+// Signals: clicked() on a mouse click, entered() when the focus comes in,
+// exited() when the focus leaves, before the field takes the typed text.
+class Field : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit Field(QWidget *parent = nullptr);
+
+    void bindLabel(QLabel *label, LabelPlace place, int gap);
+    QLabel *boundLabel() const { return m_label; }
+
+    // Where the notice about invalid text goes; a message box when not set.
+    void setDialogs(Dialogs *dialogs) { m_dialogs = dialogs; }
+
+signals:
+    void clicked();
+    void entered();
+    void exited();
+
+protected:
+    // Shows the value as the field shows it without the focus.
+    virtual QString displayText() const = 0;
+    // Shows the value as plain text for editing.
+    virtual QString editText() const = 0;
+    // Takes the typed text as the new value; false when it is not acceptable.
+    virtual bool takeText(const QString &text) = 0;
+    // The notice for a text that was refused ("%1 is not a valid number").
+    virtual QString invalidTextNotice(const QString &text) const = 0;
+    // Whether the key may be typed (the keystroke filter); read-only fields take none.
+    virtual bool acceptsKey(QKeyEvent *event);
+
+    void refresh(); // re-shows the value in the form that fits the focus
+    void notify(const QString &text);
+
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeLabel();
+    QLabel *m_label = nullptr;
+    LabelPlace m_place = LabelPlace::Above;
+    int m_gap = 0;
+    Dialogs *m_dialogs = nullptr;
+    bool m_leaving = false;
+};
+
+// Whole number: a signed 32-bit value shown with the display format "0".
+class IntegerEdit : public Field
+{
+    Q_OBJECT
+public:
+    explicit IntegerEdit(QWidget *parent = nullptr);
+    int value() const { return m_value; }
+    void setValue(int value);
+    // The number in the text when it is a valid whole number, else the value.
+    int currentValue() const;
+    void setAllowNegative(bool allow) { m_allowNegative = allow; }
+
+protected:
+    QString displayText() const override;
+    QString editText() const override;
+    bool takeText(const QString &text) override;
+    QString invalidTextNotice(const QString &text) const override;
+    bool acceptsKey(QKeyEvent *event) override;
+
+private:
+    int m_value = 0;
+    bool m_allowNegative = true;
+};
+
+// Amount: a double kept to the cent, shown "#,0.00" with the locale's separators.
+class AmountEdit : public Field
+{
+    Q_OBJECT
+public:
+    explicit AmountEdit(QWidget *parent = nullptr);
+    double value() const { return m_value; }
+    void setValue(double value); // rounds to the cent, halves to even
+    void setAllowNegative(bool allow) { m_allowNegative = allow; }
+
+protected:
+    QString displayText() const override;
+    QString editText() const override;
+    bool takeText(const QString &text) override;
+    QString invalidTextNotice(const QString &text) const override;
+    bool acceptsKey(QKeyEvent *event) override;
+
+private:
+    double m_value = 0;
+    bool m_allowNegative = true;
+};
+
+// Date: a date or no date (shown empty), with a calendar button at its right.
+class DateEdit : public Field
+{
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+    QDate date() const { return m_date; } // null: no date
+    void setDate(const QDate &date);
+    void setDisplayFormat(const QString &format); // "d/M/yyyy", "dd/MM/yyyy"
+    void setButtonWidth(int width);
+    // Today's date, for completing partial dates; the system's by default.
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+    QToolButton *calendarButton() const { return m_button; }
+
+public slots:
+    void openCalendar();
+
+protected:
+    QString displayText() const override;
+    QString editText() const override;
+    bool takeText(const QString &text) override;
+    QString invalidTextNotice(const QString &text) const override;
+    bool acceptsKey(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QDate m_date;
+    QString m_format = QStringLiteral("d/M/yyyy");
+    QToolButton *m_button = nullptr;
+    int m_buttonWidth = 33;
+    std::function<QDate()> m_today;
+};
+
+// Text line: plain text with a bound label.
+class TextLine : public Field
+{
+    Q_OBJECT
+public:
+    explicit TextLine(QWidget *parent = nullptr);
+    QString value() const { return text(); }
+    void setValue(const QString &value) { setText(value); }
+
+protected:
+    QString displayText() const override { return text(); }
+    QString editText() const override { return text(); }
+    bool takeText(const QString &) override { return true; }
+    QString invalidTextNotice(const QString &) const override { return QString(); }
+};
+
+} // namespace zq

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dialogs.h"
+
+class QWidget;
+
+namespace zq {
+
+// The real notices and questions: modal message boxes.
+class MessageDialogs : public Dialogs
+{
+public:
+    explicit MessageDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+    void notice(const QString &text) override;
+    bool confirm(const QString &title, const QString &text) override;
+
+private:
+    QWidget *m_parent;
+};
+
+// The application title, caption of every plain notice.
+inline const char *const ApplicationTitle = "Zovev Quelva v1.0";
+
+} // namespace zq
