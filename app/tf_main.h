@@ -55,11 +55,11 @@ protected:
 private:
     void OpenStore();
     void DrawBall();
+    int freeBall();
+    void setBoardCell(int row, int column, const QString &text);
     QString programFolder() const;
     bool voiceOn() const;
     void focusIfEnabled(QWidget *widget);
-    void bindFieldLabels();
-    void applyInitialState();
 
     std::unique_ptr<Ui::Tf_main> ui;
     Seams m_seams;

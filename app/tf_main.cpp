@@ -1,0 +1,428 @@
+#include "tf_main.h"
+#include "ui_tf_main.h"
+
+#include "board.h"
+#include "dialogs.h"
+#include "money.h"
+#include "prizesplit.h"
+#include "tf_caja.h"
+#include "tf_main_layout.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPixmap>
+#include <QTableWidgetItem>
+#include <QUrl>
+
+namespace zq {
+
+namespace {
+const QString FirstBallCaption = QStringLiteral("1ra Bola!");
+const QString NextBallCaption = QStringLiteral("Siguiente");
+const QString Playing = QStringLiteral("[Jugando]");
+const QString Confirmed = QStringLiteral("[Confirmado]");
+const QString ConfirmQuestion = QStringLiteral("Se confirma el premio ?");
+} // namespace
+
+Tf_main::Tf_main(const Seams &seams, QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::Tf_main>())
+    , m_seams(seams)
+    , m_store(QStringLiteral("conex"))
+    , m_announcer(*seams.sound)
+{
+    ui->setupUi(this);
+    SetUpMainLayout(*ui, *this);
+
+    for (Field *field : findChildren<Field *>())
+        field->setDialogs(m_seams.dialogs);
+    ui->fec->setToday(m_seams.today);
+    // Money and percentages are never negative: a minus sign cannot be typed.
+    for (IntegerEdit *field : {ui->plin, ui->pbin, ui->pcaja, ui->ncar})
+        field->setAllowNegative(false);
+    ui->vcar->setAllowNegative(false);
+
+    connect(ui->b_ini, &QPushButton::clicked, this, &Tf_main::b_iniClick);
+    connect(ui->b_ok, &QPushButton::clicked, this, &Tf_main::b_okClick);
+    connect(ui->b_bola, &QPushButton::clicked, this, &Tf_main::b_bolaClick);
+    connect(ui->b_lin, &QPushButton::clicked, this, &Tf_main::b_linClick);
+    connect(ui->b_bin, &QPushButton::clicked, this, &Tf_main::b_binClick);
+    connect(ui->b_cgen, &QPushButton::clicked, this, &Tf_main::b_cgenClick);
+    connect(ui->b_vcaj, &QPushButton::clicked, this, &Tf_main::b_vcajClick);
+    connect(ui->b_close, &QPushButton::clicked, this, &Tf_main::b_closeClick);
+    connect(ui->ck_caj, &QCheckBox::toggled, this, &Tf_main::ck_cajChange);
+    connect(ui->ncar, &Field::exited, this, &Tf_main::ncarExit);
+    connect(ui->trec, &Field::exited, this, &Tf_main::trecExit);
+    connect(ui->plin, &Field::clicked, this, &Tf_main::plinClick);
+    connect(ui->plin, &Field::entered, this, &Tf_main::plinEnter);
+    connect(ui->snro, &Field::clicked, this, &Tf_main::plinClick);
+    connect(ui->snro, &Field::entered, this, &Tf_main::plinEnter);
+    connect(ui->pbin, &Field::clicked, this, &Tf_main::pbinClick);
+    connect(ui->pbin, &Field::entered, this, &Tf_main::pbinEnter);
+}
+
+Tf_main::~Tf_main() = default;
+
+bool Tf_main::event(QEvent *event)
+{
+    // Qt activates the window again after every message box and whenever the
+    // operator comes back from another program; only the first activation
+    // counts here. The cash report's return is handled where it closes.
+    if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {
+        m_activatedOnce = true;
+        const bool handled = QWidget::event(event);
+        FormActivate();
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+QString Tf_main::programFolder() const
+{
+    return ProgramFolder(m_seams.executablePath());
+}
+
+bool Tf_main::voiceOn() const
+{
+    return ui->ck_voz->isChecked();
+}
+
+void Tf_main::focusIfEnabled(QWidget *widget)
+{
+    // A disabled control cannot take the focus: the move is skipped and the
+    // handler goes on.
+    if (widget->isEnabled())
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void Tf_main::FormActivate()
+{
+    OpenStore();
+}
+
+void Tf_main::OpenStore()
+{
+    // The engine is linked into the program; only the database file is named.
+    const QString database = InFolder(programFolder(), QStringLiteral("db\\zovev.db"));
+    if (!m_store.Connect(database)) {
+        ui->ck_db->setChecked(false);
+        m_seams.dialogs->notice(QStringLiteral("Error! No se pudo conectar con la Base de Datos!"));
+        return;
+    }
+    ui->ck_db->setChecked(true);
+    focusIfEnabled(ui->b_ini);
+}
+
+void Tf_main::b_iniClick()
+{
+    m_store.ClearDraw();
+
+    ui->tlin->setValue(0);
+    ui->tbin->setValue(0);
+    ui->vcar->setValue(0);
+    ui->ncar->setValue(0);
+    ui->trec->setValue(0);
+
+    ui->grilla->clearContents();
+    ui->snro->setValue(m_store.NextGameNumber());
+    ui->fec->setDate(m_seams.today());
+    vars.ruta = programFolder();
+    m_seams.sound->preload(vars.ruta);
+    m_generator.seed(m_seams.tickCount());
+
+    vars.nsal = 1;
+    vars.col = 0;
+    vars.fil = 0;
+    vars.lgana = 0;
+    vars.bgana = 0;
+    ui->cb->setText(QStringLiteral("0"));
+    ui->cb->adjustSize();
+
+    ui->orden->clear();
+    vars.img_bola = QString::fromLatin1(RedBall);
+
+    ui->b_ini->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(ui->b_ok), static_cast<QWidget *>(ui->ck_caj),
+                       static_cast<QWidget *>(ui->plin), static_cast<QWidget *>(ui->pbin),
+                       static_cast<QWidget *>(ui->pcaja), static_cast<QWidget *>(ui->fec),
+                       static_cast<QWidget *>(ui->vcar), static_cast<QWidget *>(ui->ncar)})
+        w->setEnabled(true);
+    ui->b_vcaj->setEnabled(false);
+    ui->b_cgen->setEnabled(true);
+
+    for (QLabel *status : {ui->pl, ui->pb}) {
+        status->hide();
+        status->setText(Playing);
+        status->adjustSize();
+    }
+
+    focusIfEnabled(ui->vcar);
+}
+
+void Tf_main::plinClick()
+{
+    ui->plin->selectAll();
+}
+
+void Tf_main::plinEnter()
+{
+    ui->plin->selectAll();
+}
+
+void Tf_main::pbinClick()
+{
+    ui->pbin->selectAll();
+}
+
+void Tf_main::pbinEnter()
+{
+    ui->pbin->selectAll();
+}
+
+void Tf_main::trecExit()
+{
+    focusIfEnabled(ui->b_ok);
+}
+
+void Tf_main::ncarExit()
+{
+    // The field takes its typed text only after this handler, so the number
+    // just typed is read from the text.
+    ui->trec->setValue(Collected(ui->ncar->currentValue(), ui->vcar->value()));
+}
+
+void Tf_main::b_okClick()
+{
+    if (!PercentagesFit(ui->pcaja->value(), ui->plin->value(), ui->pbin->value())) {
+        m_seams.dialogs->notice(QStringLiteral(
+            "La suma de los 3 porcentajes es superior a 100,\rRevise los datos e Intente nuevamente!"));
+        focusIfEnabled(ui->plin);
+        return;
+    }
+
+    const PrizeShares shares = SplitPrizes(ui->trec->value(), ui->plin->value(), ui->pbin->value());
+    ui->tlin->setValue(shares.tlin);
+    ui->tbin->setValue(shares.tbin);
+    // The house takes what the two prizes, as shown, leave of the collected amount.
+    ui->tcaja->setValue((ui->trec->value() - ui->tlin->value()) - ui->tbin->value());
+
+    ui->pl->show();
+    ui->pb->show();
+
+    for (QWidget *w : {static_cast<QWidget *>(ui->plin), static_cast<QWidget *>(ui->pbin),
+                       static_cast<QWidget *>(ui->pcaja), static_cast<QWidget *>(ui->fec),
+                       static_cast<QWidget *>(ui->vcar), static_cast<QWidget *>(ui->ncar),
+                       static_cast<QWidget *>(ui->trec), static_cast<QWidget *>(ui->b_cgen),
+                       static_cast<QWidget *>(ui->b_ok)})
+        w->setEnabled(false);
+
+    ui->b_bola->setEnabled(true);
+    focusIfEnabled(ui->b_bola);
+}
+
+void Tf_main::ck_cajChange()
+{
+    if (ui->ck_caj->isChecked()) {
+        ui->pcaja->setValue(0);
+        ui->pcaja->setEnabled(false);
+        focusIfEnabled(ui->plin);
+    } else {
+        ui->pcaja->setEnabled(true);
+        focusIfEnabled(ui->pcaja);
+    }
+    m_seams.dialogs->notice(QStringLiteral("Redetermine los Porcentajes de Linea/Zovev"));
+}
+
+void Tf_main::b_bolaClick()
+{
+    if (ui->b_bola->text() == FirstBallCaption) {
+        if (voiceOn()) {
+            m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::Comenzamos));
+            m_seams.pause->wait(4000);
+        } else {
+            m_seams.dialogs->notice(
+                QStringLiteral("Presione Aceptar y el Juego del ZOVEV comienza,\rEsperando..."));
+        }
+    }
+    DrawBall();
+}
+
+int Tf_main::freeBall()
+{
+    // Drawing again until a ball is free is fair and quick while the current
+    // game's table holds what the counters say. Should it hold more (another
+    // copy of the program on the same folder, say), the draw falls back to
+    // choosing among the balls that are really free, and stops with an error
+    // when none is left, instead of drawing for ever.
+    constexpr int Attempts = 2000;
+    for (int i = 0; i < Attempts; ++i) {
+        if (!m_store.BallDrawn(vars.nbola))
+            return vars.nbola;
+        vars.nbola = std::uint8_t(m_generator.candidate());
+    }
+    std::vector<int> free;
+    for (int ball = 1; ball <= BallCount; ++ball)
+        if (!m_store.BallDrawn(ball))
+            free.push_back(ball);
+    if (free.empty())
+        throw StoreError(QStringLiteral("No queda ninguna bola por sacar en este juego."));
+    return free[std::size_t(m_generator.candidate() - 1) % free.size()];
+}
+
+void Tf_main::DrawBall()
+{
+    vars.nbola = std::uint8_t(m_generator.candidate());
+
+    if (vars.nsal > BallCount) {
+        m_seams.dialogs->notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
+        ui->b_ini->setEnabled(true);
+        ui->b_bola->setEnabled(false);
+        focusIfEnabled(ui->b_ini);
+        return;
+    }
+
+    if (ui->b_bola->text() != NextBallCaption)
+        ui->b_bola->setText(NextBallCaption);
+
+    vars.nbola = std::uint8_t(freeBall());
+    const int ball = vars.nbola;
+
+    // A ball is either fully drawn or leaves no trace: nothing is shown before
+    // the store has taken it, and nothing after that can fail.
+    m_store.RecordBall(vars.nsal, ball);
+
+    ui->orden->setText(ui->orden->text() + OrderEntry(ball));
+    ui->orden->end(false);
+
+    const QString picture = InFolder(vars.ruta, QStringLiteral("img\\") + vars.img_bola);
+    QPixmap pixmap;
+    if (pixmap.load(picture)) {
+        ui->bg_bola->setPixmap(pixmap);
+    } else {
+        // The hall still sees the number; the operator hears of the missing
+        // picture once per run instead of at every ball.
+        ui->bg_bola->clear();
+        if (!m_pictureErrorShown) {
+            m_pictureErrorShown = true;
+            m_seams.dialogs->notice(
+                QStringLiteral("No se pudo cargar la imagen de la bola:\r%1").arg(picture));
+        }
+    }
+
+    ui->bola->setText(QString::number(ball));
+    ui->cb->setText(QString::number(ui->cb->text().toInt() + 1));
+    ui->cb->adjustSize();
+    vars.img_bola = NextBallPicture(vars.img_bola);
+
+    if (voiceOn())
+        m_announcer.AnnounceNumber(vars.ruta, vars.nbola, vars.wav);
+
+    vars.fil = std::uint8_t(BoardRow(ball));
+    vars.digito = LastDigit(ball);
+    vars.col = std::uint8_t(BoardColumn(vars.digito));
+    setBoardCell(vars.fil, vars.col, TwoDigitText(ball));
+
+    vars.nsal = std::uint8_t(vars.nsal + 1);
+    if (vars.nsal == 6)
+        ui->b_lin->setEnabled(true);
+    if (vars.nsal == 16)
+        ui->b_bin->setEnabled(true);
+
+    // Let the window repaint and a press queued meanwhile draw the next ball.
+    QCoreApplication::processEvents();
+}
+
+void Tf_main::setBoardCell(int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = ui->grilla->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsEnabled);
+        ui->grilla->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+void Tf_main::b_linClick()
+{
+    if (voiceOn())
+        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::HayLinea));
+    if (!m_seams.dialogs->confirm(QStringLiteral("Se ha cantado LINEA!"), ConfirmQuestion)) {
+        if (voiceOn())
+            m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::NoGana));
+        return;
+    }
+    vars.lgana = ui->cb->text().toInt();
+    ui->pl->setText(Confirmed);
+    ui->pl->adjustSize();
+    if (voiceOn()) {
+        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::ConfirmaLinea));
+        m_seams.pause->wait(2000);
+    }
+    if (voiceOn())
+        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::SigueZovev));
+    ui->b_lin->setEnabled(false);
+    ui->b_bin->setEnabled(true);
+    focusIfEnabled(ui->b_bola);
+}
+
+void Tf_main::b_binClick()
+{
+    if (voiceOn())
+        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::HayZovev));
+    if (!m_seams.dialogs->confirm(QStringLiteral("Se ha cantado ZOVEV!"), ConfirmQuestion)) {
+        if (voiceOn())
+            m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::NoGana));
+        return;
+    }
+    vars.bgana = ui->cb->text().toInt();
+    ui->pb->setText(Confirmed);
+    ui->pb->adjustSize();
+    if (voiceOn()) {
+        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::ConfirmaZovev));
+        m_seams.pause->wait(2000);
+    }
+    if (voiceOn())
+        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::Finalizado));
+
+    if (ui->ck_grab->isChecked()) {
+        GameRecord game;
+        game.fe = ui->fec->date();
+        game.ca = ui->ncar->value();
+        game.bo = ui->cb->text().toInt();
+        game.li = ui->tlin->value();
+        game.bi = ui->tbin->value();
+        game.pc = ui->tcaja->value();
+        game.tr = ui->trec->value();
+        game.gl = vars.lgana;
+        game.gb = vars.bgana;
+        m_store.SaveGameWithDraws(game);
+    }
+
+    ui->b_ini->setEnabled(true);
+    ui->b_bola->setEnabled(false);
+    ui->b_bin->setEnabled(false);
+    ui->b_vcaj->setEnabled(true);
+}
+
+void Tf_main::b_cgenClick()
+{
+    m_seams.dialogs->notice(QStringLiteral("Por el momento se va abrir un enlace externo."));
+    m_seams.openUrl(QUrl(QStringLiteral(ZQ_CARD_GENERATOR_URL)));
+}
+
+void Tf_main::b_vcajClick()
+{
+    Tf_caja f_caja(m_store, *m_seams.dialogs, this);
+    f_caja.exec();
+    // Back from the cash report: the main window's activation runs again.
+    FormActivate();
+}
+
+void Tf_main::b_closeClick()
+{
+    close();
+}
+
+} // namespace zq

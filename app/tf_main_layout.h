@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+namespace Ui { class Tf_main; }
+
+namespace zq {
+
+// What the stored layout cannot say by itself: the window's border and icon,
+// the button pictures, the fields' bound labels and kinds, the board's cells,
+// colours and fonts. Called once, right after the form is set up.
+void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window);
+
+} // namespace zq

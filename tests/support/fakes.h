@@ -1,0 +1,124 @@
+#pragma once
+
+// Recording stand-ins for the seams of the main window.
+
+#include "announcer.h"
+#include "dialogs.h"
+#include "seams.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVector>
+
+namespace zq::testing {
+
+// Everything the operator was told or asked, in order, as "notice: ..." and
+// "confirm: title | text"; confirmations take the next queued answer (Yes
+// when none is queued).
+class FakeDialogs : public Dialogs
+{
+public:
+    void notice(const QString &text) override { log << QStringLiteral("notice: ") + text; }
+    bool confirm(const QString &title, const QString &text) override
+    {
+        log << QStringLiteral("confirm: %1 | %2").arg(title, text);
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+    QStringList notices() const
+    {
+        QStringList out;
+        for (const QString &line : log)
+            if (line.startsWith(QLatin1String("notice: ")))
+                out << line.mid(8);
+        return out;
+    }
+    QStringList log;
+    QVector<bool> answers;
+};
+
+// Sounds played and pauses taken, in one timeline: "play <path>", "pause <ms>".
+struct Timeline
+{
+    QStringList events;
+};
+
+class FakeSound : public SoundOutput
+{
+public:
+    explicit FakeSound(Timeline &timeline) : m_timeline(timeline) {}
+    void play(const QString &path) override { m_timeline.events << QStringLiteral("play ") + path; }
+
+private:
+    Timeline &m_timeline;
+};
+
+class FakePause : public Pause
+{
+public:
+    explicit FakePause(Timeline &timeline) : m_timeline(timeline) {}
+    void wait(int milliseconds) override
+    {
+        m_timeline.events << QStringLiteral("pause %1").arg(milliseconds);
+    }
+
+private:
+    Timeline &m_timeline;
+};
+
+// A program folder in a temporary directory, with a store made from the
+// project's schema, the executable's path inside it, and recording seams.
+class FakeWorld
+{
+public:
+    FakeWorld() : sound(timeline), pause(timeline) {}
+
+    QString folder() const { return dir.path() + QLatin1Char('/'); }
+
+    // Makes db/zovev.db from the schema; false when it could not.
+    bool makeStore() const
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("db"));
+        const QString schema = qEnvironmentVariable("ZQ_SOURCE_DIR") + QStringLiteral("/assets/db/schema.sql");
+        return RunSqlFile(folder() + QStringLiteral("db/zovev.db"), schema);
+    }
+
+    // Copies the build's ball pictures into img/.
+    void copyPictures() const
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("img"));
+        const QString from = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/");
+        for (const char *name : {"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"})
+            QFile::copy(from + QLatin1String(name), folder() + QStringLiteral("img/") + QLatin1String(name));
+    }
+
+    Seams seams()
+    {
+        Seams s;
+        s.dialogs = &dialogs;
+        s.sound = &sound;
+        s.pause = &pause;
+        const QString exe = folder() + QStringLiteral("zovev-quelva");
+        s.executablePath = [exe] { return exe; };
+        s.tickCount = [this] { return tick; };
+        s.today = [this] { return today; };
+        s.openUrl = [this](const QUrl &url) { opened << url; };
+        return s;
+    }
+
+    static bool RunSqlFile(const QString &database, const QString &sqlFile);
+
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    Timeline timeline;
+    FakeSound sound;
+    FakePause pause;
+    quint32 tick = 12345;
+    QDate today = QDate(2020, 10, 23);
+    QList<QUrl> opened;
+};
+
+} // namespace zq::testing
