@@ -247,28 +247,6 @@ void Tf_main::b_bolaClick()
     DrawBall();
 }
 
-int Tf_main::freeBall()
-{
-    // Drawing again until a ball is free is fair and quick while the current
-    // game's table holds what the counters say. Should it hold more (another
-    // copy of the program on the same folder, say), the draw falls back to
-    // choosing among the balls that are really free, and stops with an error
-    // when none is left, instead of drawing for ever.
-    constexpr int Attempts = 2000;
-    for (int i = 0; i < Attempts; ++i) {
-        if (!m_store.BallDrawn(vars.nbola))
-            return vars.nbola;
-        vars.nbola = std::uint8_t(m_generator.candidate());
-    }
-    std::vector<int> free;
-    for (int ball = 1; ball <= BallCount; ++ball)
-        if (!m_store.BallDrawn(ball))
-            free.push_back(ball);
-    if (free.empty())
-        throw StoreError(QStringLiteral("No queda ninguna bola por sacar en este juego."));
-    return free[std::size_t(m_generator.candidate() - 1) % free.size()];
-}
-
 void Tf_main::DrawBall()
 {
     vars.nbola = std::uint8_t(m_generator.candidate());
@@ -284,8 +262,10 @@ void Tf_main::DrawBall()
     if (ui->b_bola->text() != NextBallCaption)
         ui->b_bola->setText(NextBallCaption);
 
-    vars.nbola = std::uint8_t(freeBall());
-    const int ball = vars.nbola;
+    const int ball = FreeBall(m_generator, vars.nbola, [this](int b) { return m_store.BallDrawn(b); });
+    if (ball == 0)
+        throw StoreError(QStringLiteral("No queda ninguna bola libre en la tabla del juego actual."));
+    vars.nbola = std::uint8_t(ball);
 
     // A ball is either fully drawn or leaves no trace: nothing is shown before
     // the store has taken it, and nothing after that can fail.

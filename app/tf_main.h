@@ -55,7 +55,6 @@ protected:
 private:
     void OpenStore();
     void DrawBall();
-    int freeBall();
     void setBoardCell(int row, int column, const QString &text);
     QString programFolder() const;
     bool voiceOn() const;

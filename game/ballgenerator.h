@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace zq {
@@ -17,5 +18,10 @@ private:
     std::mt19937 m_engine;
     std::uniform_int_distribution<int> m_balls{1, 90};
 };
+
+// Starting from `candidate`, draws again while the ball is already out, and
+// returns the first free one: each free ball is equally likely. Returns 0 when
+// no ball is free, instead of drawing for ever.
+int FreeBall(BallGenerator &generator, int candidate, const std::function<bool(int)> &drawn);
 
 } // namespace zq

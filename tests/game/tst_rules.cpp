@@ -1,0 +1,197 @@
+#include "ballgenerator.h"
+#include "board.h"
+#include "money.h"
+#include "prizesplit.h"
+
+#include <QLocale>
+#include <QtTest>
+#include <array>
+#include <set>
+
+using namespace zq;
+
+class TestRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ballOnBoard_data()
+    {
+        QTest::addColumn<int>("ball");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("1") << 1 << "01" << 0 << 0;
+        QTest::newRow("7") << 7 << "07" << 0 << 6;
+        QTest::newRow("10") << 10 << "10" << 0 << 9;
+        QTest::newRow("11") << 11 << "11" << 1 << 0;
+        QTest::newRow("40") << 40 << "40" << 3 << 9;
+        QTest::newRow("41") << 41 << "41" << 4 << 0;
+        QTest::newRow("90") << 90 << "90" << 8 << 9;
+    }
+    void ballOnBoard()
+    {
+        QFETCH(int, ball);
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QCOMPARE(TwoDigitText(ball), text);
+        QCOMPARE(OrderEntry(ball), "(" + text + ") ");
+        QCOMPARE(BoardRow(ball), row);
+        QCOMPARE(BoardColumn(LastDigit(ball)), column);
+    }
+
+    void everyBallHasItsOwnCell()
+    {
+        std::set<std::pair<int, int>> cells;
+        for (int ball = 1; ball <= BallCount; ++ball)
+            cells.insert({BoardRow(ball), BoardColumn(LastDigit(ball))});
+        QCOMPARE(int(cells.size()), BallCount);
+        QCOMPARE(cells.rbegin()->first, BoardRows - 1);
+    }
+
+    void pictureColoursCycle()
+    {
+        QStringList seen;
+        QString picture = QString::fromLatin1(RedBall);
+        for (int i = 0; i < 4; ++i) {
+            seen << picture;
+            picture = NextBallPicture(picture);
+        }
+        QCOMPARE(seen, QStringList({"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png", "b_rojo_200.png"}));
+    }
+
+    void roundToCent_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("exact half down to even") << 0.125 << 0.12;
+        QTest::newRow("exact half up to even") << 0.375 << 0.38;
+        QTest::newRow("just above a half") << 0.75 * 2.70 << 2.03;
+        QTest::newRow("negative half") << -0.125 << -0.12;
+        QTest::newRow("already cents") << 1234.5 << 1234.5;
+    }
+    void roundToCent()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(RoundToCent(value), rounded);
+    }
+
+    void amountFormatFollowsLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("comma groups") << QLocale(QLocale::English, QLocale::UnitedStates) << "1,234.50";
+        QTest::newRow("point groups") << QLocale(QLocale::German, QLocale::Germany) << "1.234,50";
+    }
+    void amountFormatFollowsLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        const QLocale previous;
+        QLocale::setDefault(locale);
+        const QString shown = FormatAmount(1234.5);
+        QLocale::setDefault(previous);
+        QCOMPARE(shown, text);
+    }
+
+    void prizeSplit_data()
+    {
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("bingo");
+        QTest::addColumn<double>("collected");
+        QTest::addColumn<double>("linePrize");
+        QTest::addColumn<double>("bingoPrize");
+        QTest::addColumn<double>("house");
+        QTest::newRow("100 at 2.50") << 100 << 2.50 << 20 << 75 << 250.0 << 50.0 << 187.5 << 12.5;
+        // 0.75 x 2.70 lies just above 2.025; the house takes what is left.
+        QTest::newRow("6 at 0.45") << 6 << 0.45 << 20 << 75 << 2.70 << 0.54 << 2.03 << 0.13;
+        QTest::newRow("halves to even") << 1 << 0.50 << 25 << 75 << 0.50 << 0.12 << 0.38 << 0.0;
+        QTest::newRow("sum 95: house 10 %") << 100 << 2.50 << 20 << 70 << 250.0 << 50.0 << 175.0 << 25.0;
+    }
+    void prizeSplit()
+    {
+        QFETCH(int, cards);
+        QFETCH(double, price);
+        QFETCH(int, line);
+        QFETCH(int, bingo);
+        QFETCH(double, collected);
+        QFETCH(double, linePrize);
+        QFETCH(double, bingoPrize);
+        QFETCH(double, house);
+        const double trec = Collected(cards, price);
+        QCOMPARE(trec, collected);
+        const PrizeShares shares = SplitPrizes(trec, line, bingo);
+        QCOMPARE(shares.tlin, linePrize);
+        QCOMPARE(shares.tbin, bingoPrize);
+        QCOMPARE(shares.tcaja, house);
+        QCOMPARE(RoundToCent(shares.tlin + shares.tbin + shares.tcaja), collected);
+    }
+
+    void percentageSum_data()
+    {
+        QTest::addColumn<int>("house");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("bingo");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("101") << 6 << 20 << 75 << false;
+        QTest::newRow("100") << 5 << 20 << 75 << true;
+        QTest::newRow("95") << 5 << 20 << 70 << true;
+        QTest::newRow("no overflow") << INT_MAX << INT_MAX << INT_MAX << false;
+    }
+    void percentageSum()
+    {
+        QFETCH(int, house);
+        QFETCH(int, line);
+        QFETCH(int, bingo);
+        QFETCH(bool, fits);
+        QCOMPARE(PercentagesFit(house, line, bingo), fits);
+    }
+
+    // Each ball equally likely at a given position of the draw: a chi-square
+    // test over seeded games (89 degrees of freedom; 140 is beyond the 0.1 %
+    // tail, so a fair draw fails it about once in a thousand seed sets, and
+    // the seeds are fixed).
+    void drawIsFair()
+    {
+        constexpr int Games = 9000;
+        const std::array<int, 3> positions{1, 45, 89};
+        std::array<std::array<int, 91>, 3> counts{};
+        for (int game = 0; game < Games; ++game) {
+            BallGenerator generator;
+            generator.seed(std::uint32_t(1000 + game));
+            std::set<int> out;
+            for (int position = 1; position <= BallCount; ++position) {
+                const int ball = FreeBall(generator, generator.candidate(),
+                                          [&out](int b) { return out.count(b) > 0; });
+                QVERIFY(ball >= 1 && ball <= BallCount);
+                QVERIFY(out.insert(ball).second);
+                for (std::size_t p = 0; p < positions.size(); ++p)
+                    if (positions[p] == position)
+                        ++counts[p][ball];
+            }
+        }
+        const double expected = double(Games) / BallCount;
+        for (std::size_t p = 0; p < positions.size(); ++p) {
+            double chi2 = 0;
+            for (int ball = 1; ball <= BallCount; ++ball)
+                chi2 += (counts[p][ball] - expected) * (counts[p][ball] - expected) / expected;
+            QVERIFY2(chi2 < 140.0, qPrintable(QStringLiteral("position %1: chi-square %2")
+                                                  .arg(positions[p]).arg(chi2)));
+        }
+    }
+
+    void noFreeBallEndsTheDraw()
+    {
+        BallGenerator generator;
+        generator.seed(7);
+        QCOMPARE(FreeBall(generator, 5, [](int) { return true; }), 0);
+        // Only one ball free: found, whatever the candidates say.
+        QCOMPARE(FreeBall(generator, 5, [](int b) { return b != 42; }), 42);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRules)
+#include "tst_rules.moc"
