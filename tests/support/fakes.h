@@ -50,7 +50,14 @@ class FakeSound : public SoundOutput
 {
 public:
     explicit FakeSound(Timeline &timeline) : m_timeline(timeline) {}
-    void play(const QString &path) override { m_timeline.events << QStringLiteral("play ") + path; }
+    void play(const QString &path) override
+    {
+        m_timeline.events << QStringLiteral("play ") + path;
+        if (onPlay)
+            onPlay(path);
+    }
+    // Lets a test look at the window at the moment a sound starts.
+    std::function<void(const QString &)> onPlay;
 
 private:
     Timeline &m_timeline;

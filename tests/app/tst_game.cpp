@@ -1,0 +1,715 @@
+// A game played through the real main window, with recording seams: the
+// control states, the prize split, the draw and the claims.
+
+#include "fakes.h"
+#include "tf_main.h"
+#include "ui_tf_main.h"
+
+#include <QSqlQuery>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QtTest>
+#include <set>
+
+using namespace zq;
+using namespace zq::testing;
+
+namespace {
+
+// One main window on a temporary program folder with a fresh store.
+struct Hall
+{
+    Hall()
+    {
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        window = std::make_unique<Tf_main>(world.seams());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    Ui::Tf_main &ui() { return *window->form(); }
+
+    void click(QAbstractButton *button)
+    {
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + " is disabled"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Types into a field and leaves it for `next`, as the operator would.
+    void type(QLineEdit *field, const QString &text, QWidget *next)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        next->setFocus();
+    }
+
+    void setUpGame(const QString &price, const QString &cards)
+    {
+        click(ui().b_ini);
+        type(ui().vcar, price, ui().ncar);
+        type(ui().ncar, cards, ui().vcar);
+    }
+
+    void startGame(const QString &price = "2.50", const QString &cards = "100")
+    {
+        setUpGame(price, cards);
+        click(ui().b_ok);
+    }
+
+    void draw(int balls)
+    {
+        for (int i = 0; i < balls; ++i)
+            click(ui().b_bola);
+    }
+
+    QString played(int from = 0) const
+    {
+        return world.timeline.events.mid(from).join(QLatin1Char('\n'));
+    }
+
+    QString path(const QString &relative) const { return world.folder() + relative; }
+
+    QSqlDatabase db() const { return window->store().database(); }
+
+    int count(const QString &sql) const
+    {
+        QSqlQuery q(db());
+        if (!q.exec(sql) || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
+
+    FakeWorld world;
+    std::unique_ptr<Tf_main> window;
+};
+
+// The states that a game changes, one word each: "+" enabled, "-" disabled;
+// the status labels as hidden or their text; the ball button's caption; the
+// control holding the focus.
+QMap<QString, QString> States(Hall &hall)
+{
+    Ui::Tf_main &ui = hall.ui();
+    QMap<QString, QString> states;
+    const QList<QWidget *> controls{ui.b_ini, ui.b_ok, ui.b_bola, ui.b_lin, ui.b_bin, ui.b_cgen,
+                                    ui.b_vcaj, ui.ck_caj, ui.plin, ui.pbin, ui.pcaja, ui.fec,
+                                    ui.vcar, ui.ncar, ui.trec};
+    for (QWidget *w : controls)
+        states[w->objectName()] = w->isEnabled() ? "+" : "-";
+    states["pl"] = ui.pl->isHidden() ? "hidden" : ui.pl->text();
+    states["pb"] = ui.pb->isHidden() ? "hidden" : ui.pb->text();
+    states["caption"] = ui.b_bola->text();
+    QWidget *focus = hall.window->focusWidget();
+    states["focus"] = focus ? focus->objectName() : QString();
+    return states;
+}
+
+// "b_ini=- b_ok=+ pl=hidden": the changes an event makes; the rest stays.
+// "_" stands for a blank; "*" means not looked at (a confirmed bingo moves the
+// focus nowhere, and the disabled ball button hands it on as Qt sees fit).
+void Apply(QMap<QString, QString> &states, const QString &changes)
+{
+    for (const QString &change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int eq = change.indexOf(QLatin1Char('='));
+        states[change.left(eq)] = change.mid(eq + 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+    }
+}
+
+QString Diff(const QMap<QString, QString> &expected, const QMap<QString, QString> &actual)
+{
+    QStringList out;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (it.value() != QLatin1String("*") && actual.value(it.key()) != it.value())
+            out << QStringLiteral("%1: expected %2, got %3").arg(it.key(), it.value(), actual.value(it.key()));
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestGame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The life of two games of one run, event by event, against the table of
+    // control states.
+    void controlStatesThroughTwoGames()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        QMap<QString, QString> expected;
+        Apply(expected, "b_ini=+ b_ok=- b_bola=- b_lin=- b_bin=- b_cgen=- b_vcaj=+ ck_caj=- plin=- pbin=- "
+                        "pcaja=- fec=- vcar=- ncar=- trec=+ pl=hidden pb=hidden caption=1ra_Bola! focus=b_ini");
+
+        struct Step
+        {
+            const char *event;
+            std::function<void()> act;
+            const char *changes;
+        };
+        const std::vector<Step> steps{
+            {"Nuevo", [&] { hall.click(ui.b_ini); },
+             "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- ck_caj=+ plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ focus=vcar"},
+            {"Jugar! refused",
+             [&] {
+                 ui.pcaja->setValue(6);
+                 hall.click(ui.b_ok);
+             },
+             "focus=plin"},
+            {"Jugar! accepted",
+             [&] {
+                 ui.pcaja->setValue(5);
+                 hall.click(ui.b_ok);
+             },
+             "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- trec=- "
+             "pl=[Jugando] pb=[Jugando] focus=b_bola"},
+            {"4 balls", [&] { hall.draw(4); }, "caption=Siguiente"},
+            {"5th ball", [&] { hall.draw(1); }, "b_lin=+"},
+            {"15th ball", [&] { hall.draw(10); }, "b_bin=+"},
+            {"line confirmed", [&] { hall.click(ui.b_lin); }, "b_lin=- pl=[Confirmado] focus=b_bola"},
+            {"bingo confirmed", [&] { hall.click(ui.b_bin); }, "b_ini=+ b_bola=- b_bin=- b_vcaj=+ pb=[Confirmado] focus=*"},
+            {"second Nuevo", [&] { hall.click(ui.b_ini); },
+             "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ "
+             "pl=hidden pb=hidden focus=vcar"},
+            {"second Jugar!", [&] { hall.click(ui.b_ok); },
+             "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- "
+             "pl=[Jugando] pb=[Jugando] focus=b_bola"},
+            // A bingo confirmed without a line leaves "LINEA!" on into the next game.
+            {"2nd game: 15 balls", [&] { hall.draw(15); }, "b_lin=+ b_bin=+"},
+            {"2nd game: bingo without line", [&] { hall.click(ui.b_bin); },
+             "b_ini=+ b_bola=- b_bin=- b_vcaj=+ pb=[Confirmado] focus=*"},
+            {"third Nuevo", [&] { hall.click(ui.b_ini); },
+             "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ "
+             "pl=hidden pb=hidden focus=vcar"},
+        };
+        for (const Step &step : steps) {
+            step.act();
+            Apply(expected, QString::fromLatin1(step.changes));
+            const QString diff = Diff(expected, States(hall));
+            QVERIFY2(diff.isEmpty(), qPrintable(QString::fromLatin1(step.event) + ": " + diff));
+        }
+        // The voice is on, so the only notice was the refused "Jugar!".
+        QCOMPARE(hall.world.dialogs.notices().count(), 1);
+    }
+
+    void prizeSplitThroughTheWindow_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("cards");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("bingo");
+        QTest::addColumn<int>("house");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("collected");
+        QTest::addColumn<QString>("linePrize");
+        QTest::addColumn<QString>("bingoPrize");
+        QTest::addColumn<QString>("houseShare");
+        QTest::newRow("100 at 2.50") << "2.50" << "100" << 20 << 75 << 5 << true << "250.00" << "50.00" << "187.50" << "12.50";
+        QTest::newRow("6 at 0.45") << "0.45" << "6" << 20 << 75 << 5 << true << "2.70" << "0.54" << "2.03" << "0.13";
+        QTest::newRow("1 at 0.50") << "0.50" << "1" << 25 << 75 << 0 << true << "0.50" << "0.12" << "0.38" << "0.00";
+        QTest::newRow("sum 101") << "2.50" << "100" << 20 << 75 << 6 << false << "250.00" << "0.00" << "0.00" << "0.00";
+        QTest::newRow("sum 95") << "2.50" << "100" << 20 << 70 << 5 << true << "250.00" << "50.00" << "175.00" << "25.00";
+    }
+    void prizeSplitThroughTheWindow()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, cards);
+        QFETCH(int, line);
+        QFETCH(int, bingo);
+        QFETCH(int, house);
+        QFETCH(bool, accepted);
+        QFETCH(QString, collected);
+        QFETCH(QString, linePrize);
+        QFETCH(QString, bingoPrize);
+        QFETCH(QString, houseShare);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.setUpGame(price, cards);
+        hall.type(ui.plin, QString::number(line), ui.pbin);
+        hall.type(ui.pbin, QString::number(bingo), ui.pcaja);
+        hall.type(ui.pcaja, QString::number(house), ui.vcar);
+        hall.click(ui.b_ok);
+        QCOMPARE(ui.trec->text(), collected);
+        QCOMPARE(ui.tlin->text(), linePrize);
+        QCOMPARE(ui.tbin->text(), bingoPrize);
+        QCOMPARE(ui.tcaja->text(), houseShare);
+        QCOMPARE(ui.b_bola->isEnabled(), accepted);
+        const QStringList refusal{"La suma de los 3 porcentajes es superior a 100,\rRevise los datos e Intente nuevamente!"};
+        QCOMPARE(hall.world.dialogs.notices(), accepted ? QStringList() : refusal);
+    }
+
+    // Ticking "Desactivar Recaudación Caja" only sets the house percentage to
+    // 0: with 20 and 75 kept, the house still gets what the prizes leave.
+    void houseSwitchKeepsPrizes()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.setUpGame("2.50", "100");
+        ui.ck_caj->setChecked(true);
+        QCOMPARE(ui.pcaja->value(), 0);
+        QVERIFY(!ui.pcaja->isEnabled());
+        QCOMPARE(hall.window->focusWidget(), ui.plin);
+        QCOMPARE(hall.world.dialogs.notices(), QStringList{"Redetermine los Porcentajes de Linea/Zovev"});
+        hall.click(ui.b_ok);
+        QCOMPARE(ui.tcaja->text(), QString("12.50"));
+        // During play the box stays usable; its focus moves skip disabled fields.
+        QVERIFY(ui.ck_caj->isEnabled());
+        ui.ck_caj->setChecked(false);
+        QVERIFY(ui.pcaja->isEnabled());
+        ui.ck_caj->setChecked(true);
+        QCOMPARE(hall.world.dialogs.notices().count(), 3);
+    }
+
+    // The collected amount is worked out when the focus leaves the cards
+    // field, with the price accepted by then.
+    void collectedAmountFollowsTheCardsField()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.setUpGame("2.50", "100");
+        QCOMPARE(ui.trec->text(), QString("250.00"));
+        // A new price alone does not change what was collected...
+        hall.type(ui.vcar, "3", ui.fec);
+        QCOMPARE(ui.trec->text(), QString("250.00"));
+        // ...until the cards field is left again; "Jugar!" clicked straight
+        // from it takes the number just typed.
+        ui.ncar->setFocus();
+        ui.ncar->selectAll();
+        QTest::keyClicks(ui.ncar, "10");
+        hall.click(ui.b_ok);
+        QCOMPARE(ui.trec->text(), QString("30.00"));
+        QCOMPARE(ui.tbin->text(), QString("22.50"));
+    }
+
+    void minusCannotBeTypedIntoMoneyFields()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.setUpGame("-2.50", "-100");
+        QCOMPARE(ui.vcar->value(), 2.5);
+        QCOMPARE(ui.ncar->value(), 100);
+        hall.type(ui.plin, "-20", ui.pbin);
+        QCOMPARE(ui.plin->value(), 20);
+    }
+
+    void nuevoAfterAFinishedGame()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.world.dialogs.answers = {true};
+        hall.startGame();
+        hall.draw(16);
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+        hall.world.today = QDate(2021, 3, 4);
+        ui.plin->setValue(30);
+        ui.pbin->setValue(60);
+        hall.click(ui.b_ini);
+
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 10; ++c)
+                QVERIFY(!ui.grilla->item(r, c) || ui.grilla->item(r, c)->text().isEmpty());
+        QCOMPARE(ui.orden->text(), QString());
+        QCOMPARE(ui.cb->text(), QString("0"));
+        for (AmountEdit *field : {ui.tlin, ui.tbin, ui.trec, ui.vcar})
+            QCOMPARE(field->value(), 0.0);
+        QCOMPARE(ui.ncar->value(), 0);
+        QCOMPARE(ui.tcaja->text(), QString("12.50"));
+        QCOMPARE(ui.plin->value(), 30);
+        QCOMPARE(ui.pbin->value(), 60);
+        QCOMPARE(ui.snro->value(), 2);
+        QCOMPARE(ui.fec->date(), QDate(2021, 3, 4));
+        QCOMPARE(hall.window->focusWidget(), ui.vcar);
+        // The last ball stays on show until the new game's first draw.
+        QVERIFY(ui.bola->text() != "0");
+    }
+
+    // A whole game of 90 balls with a fixed seed.
+    void wholeGame()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.world.tick = 4242;
+        hall.startGame();
+        QStringList order;
+        std::set<int> seen;
+        const QStringList colours{"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"};
+        for (int k = 1; k <= 90; ++k) {
+            const QString picture = hall.window->variables().img_bola;
+            QCOMPARE(picture, colours[(k - 1) % 3]);
+            hall.click(ui.b_bola);
+            const int ball = hall.window->variables().nbola;
+            QVERIFY(seen.insert(ball).second);
+            order << QStringLiteral("(%1) ").arg(ball, 2, 10, QLatin1Char('0'));
+            QCOMPARE(ui.bola->text(), QString::number(ball));
+            QCOMPARE(ui.cb->text(), QString::number(k));
+            QCOMPARE(ui.grilla->item((ball - 1) / 10, (ball - 1) % 10)->text(),
+                     QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0')));
+            if (k <= 4) {
+                const QImage shown = ui.bg_bola->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+                const QImage file = QImage(hall.path("img/" + picture)).convertToFormat(QImage::Format_ARGB32);
+                QCOMPARE(shown, file);
+            }
+            QCOMPARE(ui.b_lin->isEnabled(), k >= 5);
+            QCOMPARE(ui.b_bin->isEnabled(), k >= 15);
+        }
+        QCOMPARE(ui.orden->text(), order.join(QString()));
+        QCOMPARE(ui.orden->cursorPosition(), ui.orden->text().size());
+
+        // temp holds the 90 balls numbered 1..90 in draw order.
+        QSqlQuery q(hall.db());
+        QVERIFY(q.exec("SELECT nro, bola FROM temp ORDER BY nro"));
+        QStringList stored;
+        int expectedNro = 1;
+        while (q.next()) {
+            QCOMPARE(q.value(0).toInt(), expectedNro++);
+            stored << QStringLiteral("(%1) ").arg(q.value(1).toInt(), 2, 10, QLatin1Char('0'));
+        }
+        QCOMPARE(stored, order);
+
+        // The press after the 90th ball closes the game and changes nothing else.
+        const QString boardBefore = ui.orden->text();
+        hall.click(ui.b_bola);
+        QCOMPARE(hall.world.dialogs.notices(), QStringList{"Se han tirado las 90 Bolas!\rJuego Finalizado."});
+        QCOMPARE(ui.cb->text(), QString("90"));
+        QCOMPARE(ui.orden->text(), boardBefore);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 90);
+        QVERIFY(!ui.b_bola->isEnabled());
+        QVERIFY(ui.b_ini->isEnabled());
+        QCOMPARE(hall.window->focusWidget(), ui.b_ini);
+        QVERIFY(!ui.b_vcaj->isEnabled());
+        QVERIFY(ui.b_bin->isEnabled());
+    }
+
+    void firstPressOfTheRun_data()
+    {
+        QTest::addColumn<bool>("voice");
+        QTest::newRow("voice on") << true;
+        QTest::newRow("voice off") << false;
+    }
+    void firstPressOfTheRun()
+    {
+        QFETCH(bool, voice);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        ui.ck_voz->setChecked(voice);
+        hall.startGame();
+        hall.click(ui.b_bola);
+        const QString number = hall.path("son/%1.wav").arg(hall.window->variables().nbola);
+        if (voice) {
+            QCOMPARE(hall.world.timeline.events,
+                     QStringList({"play " + hall.path("son/comenzamos.wav"), "pause 4000", "play " + number}));
+            QVERIFY(hall.world.dialogs.notices().isEmpty());
+        } else {
+            QVERIFY(hall.world.timeline.events.isEmpty());
+            QCOMPARE(hall.world.dialogs.notices(),
+                     QStringList{"Presione Aceptar y el Juego del ZOVEV comienza,\rEsperando..."});
+        }
+        // In the next game of the run the first press draws at once.
+        hall.world.dialogs.answers = {true};
+        hall.draw(14);
+        hall.click(ui.b_bin);
+        hall.click(ui.b_ini);
+        hall.click(ui.b_ok);
+        hall.world.timeline.events.clear();
+        hall.world.dialogs.log.clear();
+        hall.click(ui.b_bola);
+        QCOMPARE(ui.cb->text(), QString("1"));
+        QVERIFY(hall.world.dialogs.notices().isEmpty());
+        if (voice)
+            QCOMPARE(hall.world.timeline.events,
+                     QStringList{"play " + hall.path("son/%1.wav").arg(hall.window->variables().nbola)});
+    }
+
+    // The number is heard once the ball is shown and counted, before it is on
+    // the board.
+    void numberIsAnnouncedBeforeTheBoard()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame();
+        hall.draw(1);
+        QStringList atPlay;
+        hall.world.sound.onPlay = [&](const QString &path) {
+            const int ball = hall.window->variables().nbola;
+            QTableWidgetItem *cell = ui.grilla->item((ball - 1) / 10, (ball - 1) % 10);
+            atPlay << QFileInfo(path).fileName() << ui.bola->text() << ui.cb->text()
+                   << (cell ? cell->text() : QString());
+        };
+        hall.draw(1);
+        const QString ball = QString::number(hall.window->variables().nbola);
+        QCOMPARE(atPlay, QStringList({ball + ".wav", ball, "2", ""}));
+    }
+
+    void voiceRule()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame();
+        hall.draw(5);
+        ui.ck_voz->setChecked(false);
+        const int before = hall.world.timeline.events.size();
+        hall.draw(3);
+        hall.world.dialogs.answers = {false, true};
+        hall.click(ui.b_lin); // rejected
+        hall.click(ui.b_lin); // confirmed: no sound, no pause
+        QCOMPARE(hall.played(before), QString());
+        ui.ck_voz->setChecked(true);
+        hall.draw(1);
+        // Only the next number: nothing missed is repeated.
+        QCOMPARE(hall.played(before),
+                 "play " + hall.path("son/%1.wav").arg(hall.window->variables().nbola));
+    }
+
+    void lineConfirmedAfterTwelve()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame();
+        hall.draw(12);
+        const int before = hall.world.timeline.events.size();
+        hall.world.dialogs.answers = {true};
+        hall.click(ui.b_lin);
+        QCOMPARE(hall.window->variables().lgana, 12);
+        QCOMPARE(ui.pl->text(), QString("[Confirmado]"));
+        QVERIFY(!ui.b_lin->isEnabled());
+        QVERIFY(ui.b_bin->isEnabled());
+        QCOMPARE(hall.window->focusWidget(), ui.b_bola);
+        QCOMPARE(hall.world.dialogs.log.last(), QString("confirm: Se ha cantado LINEA! | Se confirma el premio ?"));
+        QCOMPARE(hall.played(before), QStringList({"play " + hall.path("son/hay_linea.wav"),
+                                                   "play " + hall.path("son/confirma_linea.wav"), "pause 2000",
+                                                   "play " + hall.path("son/sigue_zovev.wav")})
+                                          .join('\n'));
+    }
+
+    void claimRejected_data()
+    {
+        QTest::addColumn<bool>("line");
+        QTest::newRow("line") << true;
+        QTest::newRow("bingo") << false;
+    }
+    void claimRejected()
+    {
+        QFETCH(bool, line);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame();
+        hall.draw(15);
+        const auto before = States(hall);
+        const int played = hall.world.timeline.events.size();
+        hall.world.dialogs.answers = {false};
+        hall.click(line ? ui.b_lin : ui.b_bin);
+        QCOMPARE(hall.played(played), "play " + hall.path(line ? "son/hay_linea.wav" : "son/hay_zovev.wav") +
+                                          "\nplay " + hall.path("son/no_gana.wav"));
+        auto after = States(hall);
+        after["focus"] = before["focus"];
+        QCOMPARE(after, before);
+        QCOMPARE(hall.window->variables().lgana, 0);
+        QCOMPARE(hall.window->variables().bgana, 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 0);
+    }
+
+    void bingoSaved()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        // Games 1..7 already stored: this one is 8.
+        QSqlQuery q(hall.db());
+        for (int i = 1; i <= 7; ++i)
+            QVERIFY(q.exec("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                           "VALUES('2020-01-01',1,1,1,1,1,1,1,1)"));
+        hall.startGame("2.50", "100");
+        QCOMPARE(ui.snro->value(), 8);
+        hall.draw(40);
+        const int played = hall.world.timeline.events.size();
+        hall.world.dialogs.answers = {true};
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.played(played), QStringList({"play " + hall.path("son/hay_zovev.wav"),
+                                                   "play " + hall.path("son/confirma_zovev.wav"), "pause 2000",
+                                                   "play " + hall.path("son/finalizado.wav")})
+                                          .join('\n'));
+        QVERIFY(q.exec("SELECT id_ju, fec, typeof(fec), cartones, bolas, linea, zovev, caja, trec, lgana, bgana "
+                       "FROM juegos WHERE id_ju = 8"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(1).toString(), QString("2020-10-23"));
+        QCOMPARE(q.value(2).toString(), QString("text"));
+        QCOMPARE(q.value(3).toInt(), 100);
+        QCOMPARE(q.value(4).toInt(), 40);
+        QCOMPARE(q.value(5).toDouble(), 50.0);
+        QCOMPARE(q.value(6).toDouble(), 187.5);
+        QCOMPARE(q.value(7).toDouble(), 12.5);
+        QCOMPARE(q.value(8).toDouble(), 250.0);
+        QCOMPARE(q.value(9).toInt(), 0);
+        QCOMPARE(q.value(10).toInt(), 40);
+        QVERIFY(q.exec("SELECT nro FROM sorteos WHERE id_ju = 8 ORDER BY nro"));
+        int nro = 0;
+        while (q.next())
+            QCOMPARE(q.value(0).toInt(), ++nro);
+        QCOMPARE(nro, 40);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
+        QCOMPARE(ui.pb->text(), QString("[Confirmado]"));
+    }
+
+    void bingoWithSavingOff()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        ui.ck_grab->setChecked(false);
+        ui.ck_voz->setChecked(false);
+        hall.startGame();
+        hall.draw(20);
+        hall.world.timeline.events.clear();
+        hall.world.dialogs.answers = {true};
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.world.timeline.events, QStringList()); // no sound and no pause
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 20);
+        QVERIFY(ui.b_ini->isEnabled());
+        QVERIFY(!ui.b_bola->isEnabled());
+        QVERIFY(ui.b_vcaj->isEnabled());
+        // The next game offers the same number again.
+        hall.click(ui.b_ini);
+        QCOMPARE(ui.snro->value(), 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
+    }
+
+    // A save that fails leaves both tables as they were and the game in play;
+    // confirming again once the cause is gone stores it once, with its balls.
+    void failedSaveCanBeConfirmedAgain()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        ui.ck_voz->setChecked(false);
+        hall.startGame();
+        hall.draw(20);
+
+        // Another connection holds the write lock.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(hall.path("db/zovev.db"));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+
+        hall.world.dialogs.answers = {true, true};
+        bool raised = false;
+        try {
+            hall.window->b_binClick();
+        } catch (const StoreError &) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QVERIFY(lock.exec("ROLLBACK"));
+        lock = QSqlQuery();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other");
+
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sorteos"), 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 20);
+        QCOMPARE(ui.pb->text(), QString("[Confirmado]"));
+        QVERIFY(ui.b_bola->isEnabled());
+        QVERIFY(ui.b_bin->isEnabled());
+        QVERIFY(!ui.b_ini->isEnabled());
+
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sorteos WHERE id_ju = 1"), 20);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
+    }
+
+    // Without its picture a ball is still drawn whole: recorded, counted, shown
+    // as a number and placed; the operator is told once.
+    void missingPicture()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        QVERIFY(QFile::remove(hall.path("img/b_azul_200.png")));
+        hall.startGame();
+        hall.draw(90);
+        QCOMPARE(hall.world.dialogs.notices().count(), 1);
+        QVERIFY(hall.world.dialogs.notices().first().contains("b_azul_200.png"));
+        QCOMPARE(ui.cb->text(), QString("90"));
+        QSqlQuery q(hall.db());
+        QVERIFY(q.exec("SELECT COUNT(*), COUNT(DISTINCT bola), MIN(nro), MAX(nro) FROM temp"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 90);
+        QCOMPARE(q.value(1).toInt(), 90);
+        QCOMPARE(q.value(2).toInt(), 1);
+        QCOMPARE(q.value(3).toInt(), 90);
+        int filled = 0;
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 10; ++c)
+                filled += ui.grilla->item(r, c) && !ui.grilla->item(r, c)->text().isEmpty();
+        QCOMPARE(filled, 90);
+    }
+
+    // With the store gone the draw fails before anything is shown or counted.
+    void failedRecordLeavesNoTrace()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame();
+        hall.draw(3);
+        const QString order = ui.orden->text();
+        QSqlQuery q(hall.db());
+        QVERIFY(q.exec("CREATE TRIGGER no_more BEFORE INSERT ON temp BEGIN SELECT RAISE(ABORT, 'lleno'); END"));
+        bool raised = false;
+        try {
+            hall.window->b_bolaClick();
+        } catch (const StoreError &) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QCOMPARE(ui.orden->text(), order);
+        QCOMPARE(ui.cb->text(), QString("3"));
+        QCOMPARE(int(hall.window->variables().nsal), 4);
+        QVERIFY(q.exec("DROP TRIGGER no_more"));
+        hall.draw(1);
+        QCOMPARE(ui.cb->text(), QString("4"));
+        QCOMPARE(hall.count("SELECT MAX(nro) FROM temp"), 4);
+    }
+
+    void activation()
+    {
+        Hall hall;
+        QVERIFY(hall.ui().ck_db->isChecked());
+        QCOMPARE(hall.window->focusWidget(), hall.ui().b_ini);
+        // Closing a notice does not run the activation again.
+        hall.window->b_cgenClick();
+        QCOMPARE(hall.world.opened.size(), 1);
+        hall.window->b_cgenClick();
+        QCOMPARE(hall.world.opened.size(), 2);
+        QCOMPARE(hall.world.opened.first().scheme(), QString("https"));
+        QVERIFY(hall.world.opened.first().path().endsWith("/cartones-zovev/"));
+        QCOMPARE(hall.world.dialogs.notices(), QStringList({"Por el momento se va abrir un enlace externo.",
+                                                            "Por el momento se va abrir un enlace externo."}));
+    }
+
+    void activationWithoutStoreFolder()
+    {
+        FakeWorld world;
+        Tf_main window(world.seams());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!window.form()->ck_db->isChecked());
+        QCOMPARE(world.dialogs.notices(), QStringList{"Error! No se pudo conectar con la Base de Datos!"});
+        // Nuevo then fails at its first step and changes nothing.
+        bool raised = false;
+        try {
+            window.b_iniClick();
+        } catch (const StoreError &) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QVERIFY(window.form()->b_ini->isEnabled());
+        QVERIFY(!window.form()->b_ok->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestGame)
+#include "tst_game.moc"
