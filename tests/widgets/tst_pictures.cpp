@@ -1,0 +1,170 @@
+#include "icons.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QtTest>
+
+using namespace zq;
+
+namespace {
+
+struct Coverage
+{
+    int transparent = 0;
+    int opaque = 0;
+    int visible = 0; // more than half covered
+};
+
+Coverage CoverageOf(const QImage &image)
+{
+    Coverage c;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            c.transparent += alpha == 0;
+            c.opaque += alpha == 255;
+            c.visible += alpha > 127;
+        }
+    return c;
+}
+
+QImage At32(const QIcon &icon)
+{
+    return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Shortest distance between two hues on the colour wheel, in degrees.
+int HueDistance(int a, int b)
+{
+    const int d = qAbs(a - b) % 360;
+    return qMin(d, 360 - d);
+}
+
+QString ImgFolder()
+{
+    return qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/");
+}
+
+} // namespace
+
+class TestPictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void buttonIcons_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i <= 16; ++i)
+            QTest::addRow("icon %d", i) << i;
+    }
+    // Each picture of the list is a real 32 x 32 drawing with a transparent
+    // background, so it sits on the button's face rather than as a square.
+    void buttonIcons()
+    {
+        QFETCH(int, index);
+        const QIcon icon = IconAt(index);
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+
+        const QImage image = At32(icon);
+        QCOMPARE(image.size(), QSize(32, 32));
+        const Coverage c = CoverageOf(image);
+        QVERIFY2(c.transparent > 0, "no transparent pixel");
+        QVERIFY2(c.opaque > 0, "no opaque pixel");
+        // A faint speck would not read on a button at the back of a hall.
+        QVERIFY2(c.visible >= 32 * 32 / 5, qPrintable(QString::number(c.visible)));
+
+        // Drawn once: a second request hands out the same picture.
+        QCOMPARE(IconAt(index).cacheKey(), icon.cacheKey());
+    }
+
+    // Two buttons showing the same picture would mean an index points to the
+    // wrong drawing.
+    void buttonIconsDiffer()
+    {
+        QList<QImage> images;
+        for (int i = 0; i <= 16; ++i)
+            images << At32(IconAt(i));
+        for (int i = 0; i < images.size(); ++i)
+            for (int j = i + 1; j < images.size(); ++j)
+                QVERIFY2(images.at(i) != images.at(j), qPrintable(QStringLiteral("%1 == %2").arg(i).arg(j)));
+    }
+
+    void outOfRange_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("one past the end") << 17;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("far away") << 1000;
+    }
+    void outOfRange()
+    {
+        QFETCH(int, index);
+        QVERIFY(IconAt(index).isNull());
+    }
+
+    void windowIcon()
+    {
+        const QIcon icon = WindowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        const QImage image = At32(icon);
+        QCOMPARE(image.size(), QSize(32, 32));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
+    }
+
+    void ballPictures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("hue");
+        QTest::newRow("red") << "b_rojo_200.png" << 0;
+        QTest::newRow("blue") << "b_azul_200.png" << 220;
+        QTest::newRow("green") << "b_verde_200.png" << 130;
+    }
+    // The pictures the build lays out in the program folder: the size of the
+    // picture area, a see-through background, the ball's colour, and a light
+    // place under the black number.
+    void ballPictures()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, hue);
+        QVERIFY2(qEnvironmentVariableIsSet("ZQ_PROGRAM_DIR"), "ZQ_PROGRAM_DIR is not set");
+        const QString path = ImgFolder() + file;
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QImage image;
+        QVERIFY2(image.load(path), qPrintable(path));
+        QCOMPARE(image.size(), QSize(200, 130));
+        image = image.convertToFormat(QImage::Format_ARGB32);
+
+        for (const QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 129), QPoint(199, 129)})
+            QCOMPARE(qAlpha(image.pixel(corner)), 0);
+
+        // Of the strongly coloured pixels, nearly all are of the ball's hue.
+        int coloured = 0;
+        int ofHue = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = QColor::fromRgba(image.pixel(x, y));
+                if (c.alpha() < 255 || c.hsvSaturation() < 100 || c.value() < 50)
+                    continue;
+                ++coloured;
+                ofHue += HueDistance(c.hsvHue(), hue) <= 30;
+            }
+        QVERIFY2(coloured > 200 * 130 / 10, qPrintable(QString::number(coloured)));
+        QVERIFY2(ofHue >= coloured * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(ofHue).arg(coloured)));
+
+        // Where the digits of the number fall: every pixel opaque and light.
+        const QRect digits(66, 32, 63, 45);
+        for (int y = digits.top(); y <= digits.bottom(); ++y)
+            for (int x = digits.left(); x <= digits.right(); ++x) {
+                const QColor c = QColor::fromRgba(image.pixel(x, y));
+                QVERIFY2(c.alpha() == 255 && c.lightness() >= 200,
+                         qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(c.name(QColor::HexArgb))));
+            }
+    }
+};
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
