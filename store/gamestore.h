@@ -4,7 +4,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace zq {
 
@@ -60,6 +64,17 @@ public:
     void ListGames(QSqlQuery &query, const QDate &from, const QDate &to, bool skipZeroHouseShare);
 
     static QString DateText(const QDate &date); // "YYYY-MM-DD"
+
+private:
+    void EnsureOpen();
+    void Run(QSqlQuery &query, const QString &sql,
+             std::initializer_list<std::pair<const char *, QVariant>> values);
+    void Abandon(QSqlDatabase &db);
+
+    QString m_connectionName;
+    QString m_databasePath;
+    std::unique_ptr<QSqlQuery> m_qexe;    // shared by every statement of the game
+    std::unique_ptr<QSqlQuery> m_qsorteo; // walks `temp` while a game is filed
 };
 
 } // namespace zq

@@ -1,0 +1,228 @@
+#include "gamestore.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QVector>
+
+namespace zq {
+
+StoreError::StoreError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+QString StoreError::message() const
+{
+    return QString::fromStdString(what());
+}
+
+namespace {
+
+QSqlDatabase AddConnection(const QString &name)
+{
+    return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+}
+
+// A value read back where the program needs a whole number; anything else
+// (a null, a text) is an error of the stored data, not something to guess at.
+int WholeNumber(const QVariant &value, const char *column)
+{
+    bool ok = false;
+    const int number = value.isNull() ? 0 : value.toInt(&ok);
+    if (!ok) {
+        throw StoreError(QStringLiteral("Valor no numérico en la columna %1: \"%2\"")
+                             .arg(QLatin1String(column), value.toString()));
+    }
+    return number;
+}
+
+QString CheckedDateText(const QDate &date)
+{
+    if (!date.isValid())
+        throw StoreError(QStringLiteral("Fecha no válida"));
+    return GameStore::DateText(date);
+}
+
+} // namespace
+
+GameStore::GameStore(const QString &connectionName)
+    : m_connectionName(connectionName)
+{
+    // The queries belong to the connection's driver, so they are made right
+    // after it and dropped before it goes (see the destructor).
+    const QSqlDatabase db = AddConnection(connectionName);
+    m_qexe = std::make_unique<QSqlQuery>(db);
+    m_qsorteo = std::make_unique<QSqlQuery>(db);
+}
+
+GameStore::~GameStore()
+{
+    m_qexe.reset();
+    m_qsorteo.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool GameStore::Connect(const QString &databasePath)
+{
+    m_databasePath = databasePath;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        return true; // an open connection keeps the file it has
+    db.setDatabaseName(databasePath);
+    return db.open();
+}
+
+bool GameStore::IsConnected() const
+{
+    return QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase GameStore::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString GameStore::DateText(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    // Fixed widths keep the texts ordered like the dates they stand for.
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+}
+
+// A connection lost or never made is tried again with the file last given,
+// so a store that comes back (the folder restored) works without a restart.
+void GameStore::EnsureOpen()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        return;
+    if (m_databasePath.isEmpty())
+        throw StoreError(QStringLiteral("No se indicó el archivo de la Base de Datos"));
+    db.setDatabaseName(m_databasePath);
+    if (!db.open())
+        throw StoreError(db.lastError().text());
+}
+
+void GameStore::Run(QSqlQuery &query, const QString &sql,
+                    std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    EnsureOpen();
+    query.finish();
+    if (!query.prepare(sql))
+        throw StoreError(query.lastError().text());
+    for (const auto &[name, value] : values)
+        query.bindValue(QLatin1String(name), value);
+    if (!query.exec())
+        throw StoreError(query.lastError().text());
+}
+
+bool GameStore::BallDrawn(int ball)
+{
+    Run(*m_qexe, QStringLiteral("SELECT bola FROM temp WHERE bola=:B"), {{":B", ball}});
+    return m_qexe->next();
+}
+
+void GameStore::RecordBall(int nro, int ball)
+{
+    Run(*m_qexe, QStringLiteral("INSERT INTO temp(nro,bola) VALUES(:N,:B)"),
+        {{":N", nro}, {":B", ball}});
+}
+
+void GameStore::ClearDraw()
+{
+    Run(*m_qexe, QStringLiteral("DELETE FROM temp"), {});
+}
+
+int GameStore::NextGameNumber()
+{
+    Run(*m_qexe, QStringLiteral("SELECT MAX(id_ju) AS ULT FROM juegos"), {});
+    if (!m_qexe->next())
+        throw StoreError(m_qexe->lastError().text());
+    const QVariant last = m_qexe->value(QStringLiteral("ULT"));
+    if (last.isNull())
+        return 1;
+    return WholeNumber(last, "ULT") + 1;
+}
+
+void GameStore::Abandon(QSqlDatabase &db)
+{
+    // Statements still stepping would keep the rollback from releasing the file.
+    m_qsorteo->finish();
+    m_qexe->finish();
+    db.rollback();
+}
+
+int GameStore::SaveGameWithDraws(const GameRecord &game)
+{
+    const QString fec = CheckedDateText(game.fe);
+    EnsureOpen();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    m_qexe->finish();
+    m_qsorteo->finish();
+    // One transaction: a game without its balls, or balls filed twice because
+    // `temp` was not emptied, would spoil the record of the hall.
+    if (!db.transaction())
+        throw StoreError(db.lastError().text());
+    try {
+        Run(*m_qexe,
+            QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                           "VALUES(:FE,:CA,:BO,:LI,:BI,:PC,:TR,:GL,:GB)"),
+            {{":FE", fec},
+             {":CA", game.ca},
+             {":BO", game.bo},
+             {":LI", game.li},
+             {":BI", game.bi},
+             {":PC", game.pc},
+             {":TR", game.tr},
+             {":GL", game.gl},
+             {":GB", game.gb}});
+        // The number the row really received, so the balls can never be filed
+        // under another game even if someone else wrote to `juegos` meanwhile.
+        const int number = WholeNumber(m_qexe->lastInsertId(), "id_ju");
+
+        Run(*m_qsorteo, QStringLiteral("SELECT * FROM temp"), {});
+        QVector<std::pair<int, int>> draws;
+        while (m_qsorteo->next()) {
+            draws.append({WholeNumber(m_qsorteo->value(QStringLiteral("nro")), "nro"),
+                          WholeNumber(m_qsorteo->value(QStringLiteral("bola")), "bola")});
+        }
+        if (m_qsorteo->lastError().isValid())
+            throw StoreError(m_qsorteo->lastError().text());
+        // `temp` is emptied below; its reading statement must be done by then.
+        m_qsorteo->finish();
+
+        for (const auto &[nro, bola] : draws) {
+            Run(*m_qexe, QStringLiteral("INSERT INTO sorteos(id_ju,nro,bola) VALUES(:IJ,:NR,:BO)"),
+                {{":IJ", number}, {":NR", nro}, {":BO", bola}});
+        }
+        ClearDraw();
+        m_qexe->finish();
+        if (!db.commit())
+            throw StoreError(db.lastError().text());
+        return number;
+    } catch (...) {
+        Abandon(db);
+        throw;
+    }
+}
+
+void GameStore::ListGames(QSqlQuery &query, const QDate &from, const QDate &to,
+                          bool skipZeroHouseShare)
+{
+    const QString fd = CheckedDateText(from);
+    const QString fh = CheckedDateText(to);
+    const QString sql = QStringLiteral("SELECT * FROM juegos WHERE fec BETWEEN :FD AND :FH")
+                        + (skipZeroHouseShare ? QStringLiteral(" AND caja<>0 ") : QStringLiteral(" "))
+                        + QStringLiteral("ORDER BY fec DESC");
+    // The report counts the rows, totals them and goes back to the first one.
+    query.finish();
+    query.setForwardOnly(false);
+    Run(query, sql, {{":FD", fd}, {":FH", fh}});
+}
+
+} // namespace zq
