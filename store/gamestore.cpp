@@ -68,6 +68,9 @@ GameStore::~GameStore()
 
 bool GameStore::Connect(const QString &databasePath)
 {
+    // An empty name would give SQLite a throw-away database: games saved there are lost.
+    if (databasePath.isEmpty())
+        return false;
     m_databasePath = databasePath;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
