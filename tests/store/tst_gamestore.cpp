@@ -377,6 +377,14 @@ private slots:
         QVERIFY2(error.contains(QLatin1String("no such table")), qPrintable(error));
     }
 
+    void emptyNameIsRefused()
+    {
+        GameStore store(NewConnectionName());
+        QVERIFY(!store.Connect(QString()));
+        QVERIFY(!ErrorOf([&] { store.ClearDraw(); }).isEmpty());
+        QVERIFY(!store.IsConnected());
+    }
+
     void closedConnectionIsReopened()
     {
         Fixture f;
