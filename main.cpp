@@ -7,6 +7,9 @@
 
 int main(int argc, char *argv[])
 {
+    // The layouts are in pixels at 96 dots per inch; scale them by the screen's
+    // own ratio, 1.25 at 120 dots per inch, not rounded to a whole factor.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     zq::Application app(argc, argv);
     zq::InstallFontSubstitutes();
     app.setWindowIcon(zq::WindowIcon());
