@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <functional>
 
-class QLabel;
+class QCalendarWidget;
 class QToolButton;
 
 namespace zq {
@@ -58,13 +60,22 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+    // Whether the field holds the focus as far as entering and leaving go:
+    // a window or a popup taking the focus for a while does not count.
+    bool isEntered() const { return m_entered; }
+    // Keys every field lets through: moving, selecting, copying, Tab, Enter.
+    static bool isControlKey(const QKeyEvent *event);
+
 private:
     void placeLabel();
-    QLabel *m_label = nullptr;
+    void leave();
+    QPointer<QLabel> m_label;
     LabelPlace m_place = LabelPlace::Above;
     int m_gap = 0;
     Dialogs *m_dialogs = nullptr;
     bool m_leaving = false;
+    bool m_entered = false;
+    bool m_returning = false; // the focus comes back to a refused text
 };
 
 // Whole number: a signed 32-bit value shown with the display format "0".
@@ -107,6 +118,7 @@ protected:
     bool takeText(const QString &text) override;
     QString invalidTextNotice(const QString &text) const override;
     bool acceptsKey(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     double m_value = 0;
@@ -126,6 +138,11 @@ public:
     // Today's date, for completing partial dates; the system's by default.
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
     QToolButton *calendarButton() const { return m_button; }
+    // The open calendar popup, or null while it is closed.
+    QCalendarWidget *calendar() const;
+    // The date a text stands for, completed from the field's date or today;
+    // null when the text is not a date (an empty text is no date, see takeText).
+    QDate parseDate(const QString &text) const;
 
 public slots:
     void openCalendar();
@@ -142,7 +159,10 @@ protected:
 private:
     QDate m_date;
     QString m_format = QStringLiteral("d/M/yyyy");
+    void placeButton();
+    QDate today() const;
     QToolButton *m_button = nullptr;
+    QPointer<QCalendarWidget> m_calendar;
     int m_buttonWidth = 33;
     std::function<QDate()> m_today;
 };

@@ -1,0 +1,712 @@
+#include "fields.h"
+
+#include "dialogs.h"
+#include "messagedialogs.h"
+#include "money.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolButton>
+#include <cmath>
+
+namespace zq {
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool allDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// A window or a popup taking the focus for a while is no leaving: the operator
+// comes back to the same field and goes on typing.
+bool isPassingFocus(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+bool parseWhole(const QString &text, int *value)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        *value = number;
+    return ok;
+}
+
+// The operator's own form first ("1.234,50" where the comma marks decimals),
+// then the plain form that other programs copy ("1234.50").
+bool parseAmount(const QString &input, double *value)
+{
+    QString text = input.trimmed();
+    if (text.startsWith(QLatin1Char('+')))
+        text.remove(0, 1);
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    double number = QLocale().toDouble(text, &ok);
+    if (!ok)
+        number = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(number) || !std::isfinite(RoundToCent(number)))
+        return false;
+    *value = number;
+    return true;
+}
+
+// The system's short date format made numeric with a four-digit year, so that
+// what the field shows while editing reads back as the same date.
+QString editDateFormat()
+{
+    static const QString fallback = QStringLiteral("dd/MM/yyyy");
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s")));
+    format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    while (!format.isEmpty() && QStringLiteral("-./").contains(format.back()))
+        format.chop(1);
+
+    QString order;
+    for (int i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        int run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            if (order.contains(c) || (c != QLatin1Char('y') && run > 2))
+                return fallback;
+            order.append(c);
+        } else if (!QStringLiteral("-./").contains(c) || run > 1) {
+            return fallback;
+        }
+        i += run;
+    }
+    return order.size() == 3 ? format : fallback;
+}
+
+// The order in which day, month and year are typed: "dMy", "Mdy", "yMd"...
+QString dateOrder()
+{
+    QString order;
+    for (const QChar c : editDateFormat()) {
+        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y'))
+            && !order.contains(c))
+            order.append(c);
+    }
+    return order;
+}
+
+// A two-digit year lies within fifty years of today's.
+int expandYear(int shortYear, int currentYear)
+{
+    int year = currentYear / 100 * 100 + shortYear;
+    if (year > currentYear + 50)
+        year -= 100;
+    else if (year <= currentYear - 50)
+        year += 100;
+    return year;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Field
+
+Field::Field(QWidget *parent)
+    : QLineEdit(parent)
+{
+    // The field's own visibility changes reach its label through this filter.
+    installEventFilter(this);
+}
+
+void Field::bindLabel(QLabel *label, LabelPlace place, int gap)
+{
+    if (m_label)
+        m_label->removeEventFilter(this);
+    m_label = label;
+    m_place = place;
+    m_gap = gap;
+    if (!m_label)
+        return;
+    if (parentWidget() && m_label->parentWidget() != parentWidget())
+        m_label->setParent(parentWidget());
+    if (!m_label->testAttribute(Qt::WA_Resized))
+        m_label->adjustSize();
+    m_label->setBuddy(this);
+    m_label->installEventFilter(this);
+    m_label->setEnabled(isEnabled());
+    m_label->setHidden(isHidden());
+    placeLabel();
+}
+
+void Field::placeLabel()
+{
+    if (!m_label)
+        return;
+    QPoint origin = pos();
+    QWidget *labelParent = m_label->parentWidget();
+    if (labelParent && labelParent != parentWidget())
+        origin = labelParent->mapFromGlobal(mapToGlobal(QPoint(0, 0)));
+
+    const QSize size = m_label->size();
+    QPoint at;
+    switch (m_place) {
+    case LabelPlace::Above:
+        at = QPoint(origin.x(), origin.y() - m_gap - size.height());
+        break;
+    case LabelPlace::Left:
+        at = QPoint(origin.x() - m_gap - size.width(),
+                    origin.y() + (height() - size.height()) / 2);
+        break;
+    case LabelPlace::Right:
+        at = QPoint(origin.x() + width() + m_gap,
+                    origin.y() + (height() - size.height()) / 2);
+        break;
+    }
+    m_label->move(at);
+}
+
+bool Field::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && m_label) {
+        if (event->type() == QEvent::ShowToParent)
+            m_label->setHidden(false);
+        else if (event->type() == QEvent::HideToParent)
+            m_label->setHidden(true);
+    } else if (watched == m_label && event->type() == QEvent::Resize) {
+        // A caption that grows keeps its near edge at the gap from the field.
+        placeLabel();
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void Field::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && m_label)
+        m_label->setEnabled(isEnabled());
+}
+
+void Field::moveEvent(QMoveEvent *event)
+{
+    QLineEdit::moveEvent(event);
+    placeLabel();
+}
+
+void Field::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    placeLabel();
+}
+
+void Field::refresh()
+{
+    const QString shown = (m_entered && !isReadOnly()) ? editText() : displayText();
+    if (text() != shown)
+        setText(shown);
+}
+
+void Field::notify(const QString &text)
+{
+    if (m_dialogs) {
+        m_dialogs->notice(text);
+    } else {
+        MessageDialogs boxes(window());
+        boxes.notice(text);
+    }
+}
+
+bool Field::isControlKey(const QKeyEvent *event)
+{
+    // Shortcuts (copy, paste, select all, undo) and whatever the window binds
+    // to Alt or Ctrl pass; typing with them does not reach the text.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        break;
+    }
+    return event->text().isEmpty();
+}
+
+bool Field::acceptsKey(QKeyEvent *event)
+{
+    return isControlKey(event) || !isReadOnly();
+}
+
+void Field::keyPressEvent(QKeyEvent *event)
+{
+    if (acceptsKey(event))
+        QLineEdit::keyPressEvent(event);
+    else
+        event->accept(); // refused: the key changes nothing and goes nowhere else
+}
+
+void Field::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void Field::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (m_entered && isPassingFocus(event->reason()))
+        return; // back from a message box or the calendar: still editing
+    m_entered = true;
+    if (m_returning) {
+        // The text was refused: the operator corrects what was typed.
+        m_returning = false;
+        selectAll();
+        return;
+    }
+    if (!isReadOnly()) {
+        refresh();
+        selectAll();
+    }
+    emit entered();
+}
+
+void Field::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (isPassingFocus(event->reason()))
+        return;
+    // A field that never entered was only passed through: the focus went on
+    // elsewhere (or came back to a field that refused its text) before it
+    // arrived here.
+    if (!m_entered)
+        return;
+    m_entered = false;
+    leave();
+}
+
+void Field::leave()
+{
+    if (m_leaving)
+        return;
+    QPointer<Field> self(this);
+    m_leaving = true;
+    // Should the handler put the focus back here, the typed text stays.
+    m_returning = true;
+    emit exited(); // the window's own handler sees the value before the text is taken
+    if (!self)
+        return;
+    m_leaving = false;
+    m_returning = false;
+    if (m_entered)
+        return; // back in the field: its text is taken when it is left again
+
+    if (isReadOnly()) {
+        refresh();
+        return;
+    }
+    const QString typed = text();
+    if (takeText(typed)) {
+        refresh();
+        return;
+    }
+
+    // Refused: the value stays and the focus goes back before the notice, so
+    // that the field that was about to receive it never enters.
+    if (isEnabled() && isVisible()) {
+        m_returning = true;
+        setFocus(Qt::OtherFocusReason);
+        m_returning = false;
+    }
+    if (!m_entered)
+        refresh(); // the focus could not come back: show the value kept
+    notify(invalidTextNotice(typed));
+}
+
+// ---------------------------------------------------------------------------
+// IntegerEdit
+
+IntegerEdit::IntegerEdit(QWidget *parent)
+    : Field(parent)
+{
+    refresh();
+}
+
+void IntegerEdit::setValue(int value)
+{
+    m_value = value;
+    refresh();
+}
+
+int IntegerEdit::currentValue() const
+{
+    int number = 0;
+    if (parseWhole(text(), &number))
+        return number;
+    return m_value;
+}
+
+QString IntegerEdit::displayText() const
+{
+    return QString::number(m_value);
+}
+
+QString IntegerEdit::editText() const
+{
+    return QString::number(m_value);
+}
+
+bool IntegerEdit::takeText(const QString &text)
+{
+    int number = 0;
+    if (!parseWhole(text, &number) || (number < 0 && !m_allowNegative))
+        return false;
+    m_value = number;
+    return true;
+}
+
+QString IntegerEdit::invalidTextNotice(const QString &text) const
+{
+    return QStringLiteral("%1 is not a valid number").arg(text);
+}
+
+bool IntegerEdit::acceptsKey(QKeyEvent *event)
+{
+    if (isControlKey(event))
+        return true;
+    if (isReadOnly())
+        return false;
+    const QString typed = event->text();
+    for (const QChar c : typed) {
+        if (!isAsciiDigit(c) && !(c == QLatin1Char('-') && m_allowNegative))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// AmountEdit
+
+AmountEdit::AmountEdit(QWidget *parent)
+    : Field(parent)
+{
+    refresh();
+}
+
+void AmountEdit::setValue(double value)
+{
+    m_value = RoundToCent(value);
+    if (m_value == 0)
+        m_value = 0; // no "-0.00"
+    refresh();
+}
+
+QString AmountEdit::displayText() const
+{
+    return FormatAmount(m_value);
+}
+
+QString AmountEdit::editText() const
+{
+    // The plain value: the locale's decimal separator, no grouping and no
+    // trailing zeros, ready to be overtyped.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString plain = locale.toString(m_value, 'f', 2);
+    const QString point = locale.decimalPoint();
+    if (plain.contains(point)) {
+        while (plain.endsWith(QLatin1Char('0')))
+            plain.chop(1);
+        if (plain.endsWith(point))
+            plain.chop(point.size());
+    }
+    return plain;
+}
+
+bool AmountEdit::takeText(const QString &text)
+{
+    double number = 0;
+    if (!parseAmount(text, &number) || (number < 0 && !m_allowNegative))
+        return false;
+    m_value = RoundToCent(number);
+    if (m_value == 0)
+        m_value = 0;
+    return true;
+}
+
+QString AmountEdit::invalidTextNotice(const QString &text) const
+{
+    return QStringLiteral("%1 is not a valid number").arg(text);
+}
+
+bool AmountEdit::acceptsKey(QKeyEvent *event)
+{
+    if (isControlKey(event))
+        return true;
+    if (isReadOnly())
+        return false;
+    for (const QChar c : event->text()) {
+        if (!isAsciiDigit(c) && c != QLatin1Char('+')
+            && !(c == QLatin1Char('-') && m_allowNegative))
+            return false;
+    }
+    return true;
+}
+
+void AmountEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const QString point = QLocale().decimalPoint();
+    const bool separator = typed == QLatin1String(",") || typed == QLatin1String(".")
+        || typed == point;
+    if (!separator || isControlKey(event) || isReadOnly()) {
+        Field::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // One decimal separator only; one under the selection is about to go.
+    QString remaining = text();
+    if (hasSelectedText())
+        remaining.remove(selectionStart(), selectedText().size());
+    if (!remaining.contains(point))
+        insert(point);
+}
+
+// ---------------------------------------------------------------------------
+// DateEdit
+
+DateEdit::DateEdit(QWidget *parent)
+    : Field(parent)
+    , m_button(new QToolButton(this))
+{
+    // The button must not take the focus: pressing it is no leaving the field.
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setCursor(Qt::ArrowCursor);
+    m_button->setArrowType(Qt::DownArrow);
+    connect(m_button, &QToolButton::clicked, this, &DateEdit::openCalendar);
+    placeButton();
+    refresh();
+}
+
+QCalendarWidget *DateEdit::calendar() const
+{
+    return m_calendar;
+}
+
+QDate DateEdit::today() const
+{
+    return m_today ? m_today() : QDate::currentDate();
+}
+
+void DateEdit::setDate(const QDate &date)
+{
+    m_date = date.isValid() ? date : QDate();
+    refresh();
+}
+
+void DateEdit::setDisplayFormat(const QString &format)
+{
+    m_format = format;
+    refresh();
+}
+
+void DateEdit::setButtonWidth(int width)
+{
+    m_buttonWidth = qMax(0, width);
+    placeButton();
+}
+
+void DateEdit::placeButton()
+{
+    int frame = 0;
+    if (hasFrame()) {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    }
+    const int buttonWidth = qBound(0, m_buttonWidth, qMax(0, width() - 2 * frame));
+    m_button->setGeometry(width() - frame - buttonWidth, frame, buttonWidth,
+                          qMax(0, height() - 2 * frame));
+    // The text stops where the button starts.
+    setTextMargins(0, 0, buttonWidth, 0);
+}
+
+void DateEdit::resizeEvent(QResizeEvent *event)
+{
+    Field::resizeEvent(event);
+    placeButton();
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+        event->accept();
+        openCalendar();
+        return;
+    }
+    Field::keyPressEvent(event);
+}
+
+void DateEdit::openCalendar()
+{
+    if (isReadOnly() || !isEnabled() || m_calendar)
+        return;
+    if (!hasFocus()) {
+        setFocus(Qt::MouseFocusReason);
+        // Another field that refused its text keeps the focus: no calendar.
+        if (QApplication::focusWidget() && QApplication::focusWidget() != this)
+            return;
+    }
+
+    auto *calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setSelectedDate(m_date.isValid() ? m_date : today());
+    auto pick = [this, calendar](QDate date) {
+        setDate(date);
+        calendar->close();
+    };
+    connect(calendar, &QCalendarWidget::clicked, this, pick);
+    connect(calendar, &QCalendarWidget::activated, this, pick);
+
+    calendar->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        if (at.y() + calendar->height() > area.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar->height());
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - calendar->width())));
+    }
+    calendar->move(at);
+    m_calendar = calendar;
+    calendar->show();
+    calendar->setFocus(Qt::PopupFocusReason);
+}
+
+QDate DateEdit::parseDate(const QString &input) const
+{
+    static const QRegularExpression separators(QStringLiteral("[-./]"));
+    QStringList parts = input.trimmed().split(separators);
+    if (parts.size() > 1 && parts.last().isEmpty())
+        parts.removeLast(); // "5/3/" is as good as "5/3"
+    if (parts.isEmpty() || parts.size() > 3)
+        return {};
+    for (const QString &part : parts) {
+        if (!allDigits(part) || part.size() > 4)
+            return {};
+    }
+
+    // The parts given replace those of the field's date, or today's.
+    const QDate base = m_date.isValid() ? m_date : today();
+    int day = base.day();
+    int month = base.month();
+    int year = base.year();
+
+    QString order = dateOrder();
+    if (parts.size() == 1)
+        order = QStringLiteral("d");
+    else if (parts.size() == 2)
+        order.remove(QLatin1Char('y'));
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        const int number = part.toInt();
+        switch (order.at(i).unicode()) {
+        case 'd':
+            if (part.size() > 2)
+                return {};
+            day = number;
+            break;
+        case 'M':
+            if (part.size() > 2)
+                return {};
+            month = number;
+            break;
+        default:
+            year = part.size() <= 2 ? expandYear(number, today().year()) : number;
+            break;
+        }
+    }
+    const QDate date(year, month, day);
+    return date.isValid() ? date : QDate();
+}
+
+QString DateEdit::displayText() const
+{
+    return m_date.isValid() ? m_date.toString(m_format) : QString();
+}
+
+QString DateEdit::editText() const
+{
+    return m_date.isValid() ? m_date.toString(editDateFormat()) : QString();
+}
+
+bool DateEdit::takeText(const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        m_date = QDate();
+        return true;
+    }
+    const QDate date = parseDate(text);
+    if (!date.isValid())
+        return false;
+    m_date = date;
+    return true;
+}
+
+QString DateEdit::invalidTextNotice(const QString &text) const
+{
+    return QStringLiteral("%1 is not a valid date").arg(text);
+}
+
+bool DateEdit::acceptsKey(QKeyEvent *event)
+{
+    if (isControlKey(event))
+        return true;
+    if (isReadOnly())
+        return false;
+    for (const QChar c : event->text()) {
+        if (!isAsciiDigit(c) && !QStringLiteral("-./").contains(c))
+            return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// TextLine
+
+TextLine::TextLine(QWidget *parent)
+    : Field(parent)
+{
+}
+
+} // namespace zq

@@ -1,0 +1,31 @@
+#include "fonts.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace zq {
+
+void InstallFontSubstitutes()
+{
+    // The captions were sized for the original faces and the labels keep
+    // those sizes, so each face goes to the first installed free face that is
+    // narrow enough to keep its captions inside them. The wider faces come
+    // last, for systems without the narrow ones.
+    const QStringList sans = {
+        QStringLiteral("Liberation Sans Narrow"),
+        QStringLiteral("DejaVu Sans Condensed"),
+        QStringLiteral("Liberation Sans"),
+        QStringLiteral("DejaVu Sans"),
+    };
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), sans);
+    QFont::insertSubstitutions(QStringLiteral("Segoe UI Semibold"), sans);
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
+    // The order of exit reads as a band of condensed figures on the dark strip.
+    QFont::insertSubstitutions(QStringLiteral("Franklin Gothic Medium"),
+                               {QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("Liberation Sans Narrow"),
+                                QStringLiteral("DejaVu Sans"),
+                                QStringLiteral("Liberation Sans")});
+}
+
+} // namespace zq
