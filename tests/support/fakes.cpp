@@ -21,13 +21,13 @@ bool FakeWorld::RunSqlFile(const QString &database, const QString &sqlFile)
         ok = db.open();
         if (ok) {
             QSqlQuery query(db);
-            for (QString statement : script.split(QLatin1Char(';'))) {
-                // Drop comment lines, keep the statement.
-                QStringList lines;
-                for (const QString &line : statement.split(QLatin1Char('\n')))
-                    if (!line.trimmed().startsWith(QLatin1String("--")))
-                        lines << line;
-                statement = lines.join(QLatin1Char('\n')).trimmed();
+            // Comment lines go first: a comment may hold a ";" of its own.
+            QStringList lines;
+            for (const QString &line : script.split(QLatin1Char('\n')))
+                if (!line.trimmed().startsWith(QLatin1String("--")))
+                    lines << line;
+            for (QString statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+                statement = statement.trimmed();
                 if (!statement.isEmpty() && !query.exec(statement))
                     ok = false;
             }
