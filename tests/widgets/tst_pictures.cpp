@@ -41,6 +41,26 @@ int HueDistance(int a, int b)
     return qMin(d, 360 - d);
 }
 
+struct HueShare
+{
+    int coloured = 0; // opaque, strongly coloured pixels
+    int ofHue = 0;    // of those, within 30 degrees of the hue asked for
+};
+
+HueShare ShareOfHue(const QImage &image, int hue)
+{
+    HueShare share;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = QColor::fromRgba(image.pixel(x, y));
+            if (c.alpha() < 255 || c.hsvSaturation() < 100 || c.value() < 50)
+                continue;
+            ++share.coloured;
+            share.ofHue += HueDistance(c.hsvHue(), hue) <= 30;
+        }
+    return share;
+}
+
 QString ImgFolder()
 {
     return qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/");
@@ -89,6 +109,26 @@ private slots:
         for (int i = 0; i < images.size(); ++i)
             for (int j = i + 1; j < images.size(); ++j)
                 QVERIFY2(images.at(i) != images.at(j), qPrintable(QStringLiteral("%1 == %2").arg(i).arg(j)));
+    }
+
+    void buttonColours_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("hue");
+        QTest::newRow("close is red") << 5 << 0;
+        QTest::newRow("Jugar! is green") << 6 << 120;
+        QTest::newRow("PREMIO is gold") << 7 << 45;
+    }
+    // The buttons whose colour carries their meaning; a list shifted by one
+    // index would put every picture on the wrong button.
+    void buttonColours()
+    {
+        QFETCH(int, index);
+        QFETCH(int, hue);
+        const HueShare share = ShareOfHue(At32(IconAt(index)), hue);
+        QVERIFY(share.coloured > 0);
+        QVERIFY2(share.ofHue >= share.coloured * 3 / 4,
+                 qPrintable(QStringLiteral("%1 of %2").arg(share.ofHue).arg(share.coloured)));
     }
 
     void outOfRange_data()
@@ -142,18 +182,10 @@ private slots:
             QCOMPARE(qAlpha(image.pixel(corner)), 0);
 
         // Of the strongly coloured pixels, nearly all are of the ball's hue.
-        int coloured = 0;
-        int ofHue = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = QColor::fromRgba(image.pixel(x, y));
-                if (c.alpha() < 255 || c.hsvSaturation() < 100 || c.value() < 50)
-                    continue;
-                ++coloured;
-                ofHue += HueDistance(c.hsvHue(), hue) <= 30;
-            }
-        QVERIFY2(coloured > 200 * 130 / 10, qPrintable(QString::number(coloured)));
-        QVERIFY2(ofHue >= coloured * 9 / 10, qPrintable(QStringLiteral("%1 of %2").arg(ofHue).arg(coloured)));
+        const HueShare share = ShareOfHue(image, hue);
+        QVERIFY2(share.coloured > 200 * 130 / 10, qPrintable(QString::number(share.coloured)));
+        QVERIFY2(share.ofHue >= share.coloured * 9 / 10,
+                 qPrintable(QStringLiteral("%1 of %2").arg(share.ofHue).arg(share.coloured)));
 
         // Where the digits of the number fall: every pixel opaque and light.
         const QRect digits(66, 32, 63, 45);
