@@ -441,6 +441,10 @@ void TestFields::displayAndEditForms_data()
                                   << "05.03.2024";
     QTest::newRow("date, year first") << "ja_JP" << "date" << "2024-03-05" << "" << "5/3/2024"
                                       << "2024/03/05";
+    QTest::newRow("date, spaced year first") << "ko_KR" << "date" << "2024-03-05" << ""
+                                             << "5/3/2024" << "2024.3.5";
+    QTest::newRow("date, system short form with a month name") << "C" << "date" << "2024-03-05"
+                                                               << "" << "5/3/2024" << "05/03/2024";
     QTest::newRow("no date") << gb << "date" << "" << "" << "" << "";
 }
 
