@@ -1,0 +1,132 @@
+// How quickly the voice answers: the time of one PlayAnnouncement with the
+// sounds preloaded (the ball draw must not wait for it), and the time to load
+// the 98 sounds of the program folder.
+//
+//   bench_announcer [program folder]   (default: the build's program folder)
+
+#include "announcer.h"
+#include "programfolder.h"
+#include "soundoutput.h"
+#include "wavefile.h"
+
+#include <QAudioDevice>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMediaDevices>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace zq;
+
+namespace {
+
+struct Figures
+{
+    double median, p99, max;
+};
+
+Figures summarise(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back()};
+}
+
+void print(const char *what, const Figures &f, const char *unit)
+{
+    std::printf("%-52s median %9.3f  p99 %9.3f  max %9.3f %s\n", what, f.median, f.p99, f.max, unit);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZQ_PROGRAM_DIR_DEFAULT);
+    if (!folder.endsWith('/'))
+        folder += '/';
+    if (!QDir(folder + "son").exists()) {
+        std::fprintf(stderr, "bench_announcer: no son/ folder in %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QStringList catalogue = SoundCatalogue();
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    std::printf("program folder: %s\naudio output: %s\n\n", qPrintable(folder),
+                device.isNull() ? "none (sounds are read and chosen, nothing reaches a device)"
+                                : qPrintable(device.description()));
+
+    // Reading and decoding alone, on this thread, file after file.
+    {
+        std::vector<double> rounds;
+        qint64 bytes = 0;
+        for (int round = 0; round < 20; ++round) {
+            QElapsedTimer t;
+            t.start();
+            bytes = 0;
+            for (const QString &name : catalogue)
+                bytes += ReadWaveFile(InFolder(folder, name)).samples.size();
+            rounds.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("the 98 files hold %.1f MiB of samples\n", bytes / 1048576.0);
+        print("read + decode all 98, one thread", summarise(rounds), "ms");
+    }
+
+    // What preload() costs the caller, and how long until all 98 are ready.
+    {
+        std::vector<double> calls, ready;
+        for (int round = 0; round < 20; ++round) {
+            QtSoundOutput output;
+            int finished = 0;
+            QEventLoop loop;
+            QObject::connect(&output, &QtSoundOutput::loadFinished, &loop, [&] {
+                if (++finished == catalogue.size())
+                    loop.quit();
+            });
+            QElapsedTimer t;
+            t.start();
+            output.preload(folder);
+            calls.push_back(t.nsecsElapsed() / 1e6);
+            loop.exec();
+            ready.push_back(t.nsecsElapsed() / 1e6);
+        }
+        print("preload() call returns after", summarise(calls), "ms");
+        print("preload() until all 98 are loaded", summarise(ready), "ms");
+    }
+
+    // One announcement with everything loaded: the time the ball draw waits.
+    {
+        QtSoundOutput output;
+        int finished = 0;
+        QEventLoop loop;
+        QObject::connect(&output, &QtSoundOutput::loadFinished, &loop, [&] {
+            if (++finished == catalogue.size())
+                loop.quit();
+        });
+        output.preload(folder);
+        loop.exec();
+
+        Announcer announcer(output);
+        std::vector<double> numbers, events;
+        QString wav;
+        const char *const eventNames[] = {sounds::HayLinea, sounds::NoGana, sounds::ConfirmaZovev};
+        for (int i = 0; i < 900; ++i) {
+            QElapsedTimer t;
+            t.start();
+            announcer.AnnounceNumber(folder, std::uint8_t(i % 90 + 1), wav);
+            numbers.push_back(t.nsecsElapsed() / 1e3);
+            // Let the audio back end run between calls, as the window does.
+            QCoreApplication::processEvents();
+
+            t.restart();
+            announcer.PlayAnnouncement(folder, QLatin1String(eventNames[i % 3]));
+            events.push_back(t.nsecsElapsed() / 1e3);
+            QCoreApplication::processEvents();
+        }
+        print("AnnounceNumber, preloaded (900 calls)", summarise(numbers), "us");
+        print("PlayAnnouncement, preloaded (900 calls)", summarise(events), "us");
+    }
+    return 0;
+}
