@@ -1,0 +1,476 @@
+// The cash report window over a real store file: what the operator sees after
+// each "Localizar", and what stays put when a search cannot run.
+
+#include "fakes.h"
+#include "gamestore.h"
+#include "tf_caja.h"
+#include "ui_tf_caja.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace zq;
+using zq::testing::FakeDialogs;
+using zq::testing::FakeWorld;
+
+namespace {
+
+const QString DatesMissing = QStringLiteral("Debe llenar los datos de fechas!");
+
+QDate Day(const char *text)
+{
+    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+class TestCaja : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeWorld> world;
+    std::unique_ptr<GameStore> store;
+
+    // A stored game as the main window files it; `caja` may be null, which
+    // only a hand-edited store holds.
+    int addGame(const char *fec, const QVariant &caja, double trec = 100, int cartones = 10)
+    {
+        QSqlQuery query(store->database());
+        query.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                                     "VALUES(:FE,:CA,40,20,70,:PC,:TR,9,40)"));
+        query.bindValue(QStringLiteral(":FE"), QString::fromLatin1(fec));
+        query.bindValue(QStringLiteral(":CA"), cartones);
+        query.bindValue(QStringLiteral(":PC"), caja);
+        query.bindValue(QStringLiteral(":TR"), trec);
+        if (!query.exec())
+            qFatal("insert: %s", qPrintable(query.lastError().text()));
+        return query.lastInsertId().toInt();
+    }
+
+    static void search(Tf_caja &w, const QDate &from, const QDate &to, bool skipZero = true)
+    {
+        w.form()->fd->setDate(from);
+        w.form()->fh->setDate(to);
+        w.form()->ck_cero->setChecked(skipZero);
+        w.form()->b_loc->click();
+    }
+
+    // One line per listed row, the cells as the grid shows them, "|" between.
+    static QStringList rows(Tf_caja &w)
+    {
+        const QAbstractItemModel *model = w.form()->lista->model();
+        QStringList out;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(r, c).data().toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    static QList<int> gameNumbers(Tf_caja &w)
+    {
+        const QAbstractItemModel *model = w.form()->lista->model();
+        QList<int> out;
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->index(r, 0).data().toInt();
+        return out;
+    }
+
+    // Everything a fresh window shows, whatever an earlier window did.
+    static void verifyInitialState(Tf_caja &w)
+    {
+        Ui::Tf_caja *ui = w.form();
+        QVERIFY(ui->fd->date().isNull());
+        QVERIFY(ui->fh->date().isNull());
+        QCOMPARE(ui->fd->text(), QString());
+        QCOMPARE(ui->fh->text(), QString());
+        QCOMPARE(ui->can->text(), QStringLiteral("0"));
+        QCOMPARE(ui->lista->model()->rowCount(), 0);
+        QVERIFY(ui->ck_cero->isChecked());
+        QCOMPARE(ui->tcaja->value(), 0.0);
+        QCOMPARE(ui->tcaja->text(), QStringLiteral("0.00"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void init()
+    {
+        world = std::make_unique<FakeWorld>();
+        QVERIFY(world->makeStore());
+        store = std::make_unique<GameStore>();
+        QVERIFY(store->Connect(world->folder() + QStringLiteral("db/zovev.db")));
+    }
+
+    void cleanup()
+    {
+        store.reset();
+        world.reset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void opensInItsInitialState()
+    {
+        addGame("2020-10-23", 5.0);
+        FakeDialogs dialogs;
+        QWidget parent;
+        parent.setGeometry(100, 100, 800, 600);
+        parent.show();
+        Tf_caja w(*store, dialogs, &parent);
+        verifyInitialState(w);
+
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.form()->fd));
+        QCOMPARE(w.windowTitle(), QStringLiteral("CAJA - Video Zovev Quelva"));
+        QCOMPARE(w.size(), QSize(513, 382));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+        // Centred on the window that opened it.
+        QVERIFY((w.geometry().center() - parent.geometry().center()).manhattanLength() <= 2);
+        QVERIFY(dialogs.log.isEmpty());
+    }
+
+    // Each label sits above its field, left-aligned with it, the given gap
+    // above the field's top; the grid's columns have their titles and widths.
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("fd") << "fd" << QRect(16, 32, 128, 38);
+        QTest::newRow("fd_label") << "fd_label" << QRect(16, 13, 128, 17);
+        QTest::newRow("fh") << "fh" << QRect(184, 32, 128, 38);
+        QTest::newRow("fh_label") << "fh_label" << QRect(184, 13, 128, 17);
+        QTest::newRow("tcaja") << "tcaja" << QRect(336, 328, 160, 33);
+        QTest::newRow("tcaja_label") << "tcaja_label" << QRect(336, 308, 160, 17);
+        QTest::newRow("b_loc") << "b_loc" << QRect(352, 31, 104, 40);
+        QTest::newRow("lista") << "lista" << QRect(16, 104, 480, 199);
+    }
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *widget = w.findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        QVERIFY(widget->isVisible());
+    }
+
+    void gridColumnsAndTabOrder()
+    {
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        Ui::Tf_caja *ui = w.form();
+        const QAbstractItemModel *model = ui->lista->model();
+        const QStringList titles{"JUEGO", "FECHA", "$ CAJA", "$ RECAUD.", "CARTONES"};
+        const QList<int> widths{80, 80, 100, 100, 80};
+        QCOMPARE(model->columnCount(), titles.size());
+        for (int c = 0; c < titles.size(); ++c) {
+            QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            QCOMPARE(ui->lista->columnWidth(c), widths[c]);
+        }
+
+        QList<QWidget *> order;
+        QWidget *next = ui->fd;
+        do {
+            if (next->focusPolicy() & Qt::TabFocus)
+                order << next;
+            next = next->nextInFocusChain();
+        } while (next != ui->fd);
+        const QList<QWidget *> expected{ui->fd, ui->fh, ui->b_loc, ui->lista, ui->ck_cero, ui->tcaja};
+        QCOMPARE(order.mid(0, expected.size()), expected);
+    }
+
+    // Three games in range with house shares 12.50, 0.00 and 7.25, and games
+    // just outside the range on both sides.
+    void houseShareFilter_data()
+    {
+        QTest::addColumn<bool>("skipZero");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QList<double>>("shares");
+        QTest::newRow("zero shares left out") << true << "2" << QList<double>{7.25, 12.50};
+        QTest::newRow("zero shares counted") << false << "3" << QList<double>{7.25, 0.0, 12.50};
+    }
+    void houseShareFilter()
+    {
+        QFETCH(bool, skipZero);
+        QFETCH(QString, count);
+        QFETCH(QList<double>, shares);
+        addGame("2020-10-19", 500.0);
+        addGame("2020-10-20", 12.50);
+        addGame("2020-10-21", 0.0);
+        addGame("2020-10-22", 7.25);
+        addGame("2020-10-23", 900.0);
+
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
+
+        QCOMPARE(w.form()->can->text(), count);
+        QCOMPARE(w.form()->tcaja->value(), 19.75);
+        QCOMPARE(w.form()->tcaja->text(), QStringLiteral("19.75"));
+        const QAbstractItemModel *model = w.form()->lista->model();
+        QList<double> listed;
+        for (int r = 0; r < model->rowCount(); ++r)
+            listed << model->index(r, 2).data().toString().toDouble();
+        QCOMPARE(listed, shares);
+        // The first row is current, marked across the whole row.
+        QCOMPARE(w.form()->lista->currentIndex().row(), 0);
+        QCOMPARE(w.form()->lista->selectionModel()->selectedRows(), QModelIndexList{model->index(0, 0)});
+        QVERIFY(dialogs.log.isEmpty());
+    }
+
+    void cellsAsTheOperatorReadsThem()
+    {
+        addGame("2020-10-23", 1234.5, 24690.0, 2469);
+        addGame("2020-01-05", 7.0, 70.0, 7);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        search(w, Day("2020-01-01"), Day("2020-12-31"));
+        QCOMPARE(rows(w), (QStringList{"1|23/10/2020|1,234.50|24,690.00|2469",
+                                       "2|05/01/2020|7.00|70.00|7"}));
+        const QAbstractItemModel *model = w.form()->lista->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            QCOMPARE(Qt::Alignment(model->index(0, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                     Qt::AlignRight);
+            QCOMPARE(Qt::Alignment(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt()),
+                     Qt::AlignCenter);
+            QVERIFY(!(model->flags(model->index(0, c)) & Qt::ItemIsEditable));
+        }
+    }
+
+    // The system's thousands and decimal separators, in the total and in the grid.
+    void amountsFollowTheLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English, United States") << QLocale(QLocale::English, QLocale::UnitedStates) << "1,234.50";
+        QTest::newRow("German, Germany") << QLocale(QLocale::German, QLocale::Germany) << "1.234,50";
+        QTest::newRow("Spanish, Argentina") << QLocale(QLocale::Spanish, QLocale::Argentina) << "1.234,50";
+        // Spain groups thousands only from five digits on.
+        QTest::newRow("Spanish, Spain") << QLocale(QLocale::Spanish, QLocale::Spain) << "1234,50";
+    }
+    void amountsFollowTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, shown);
+        QLocale::setDefault(locale);
+        addGame("2021-03-01", 1000.25);
+        addGame("2021-03-02", 234.25);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        search(w, Day("2021-03-01"), Day("2021-03-02"));
+        QCOMPARE(w.form()->tcaja->value(), 1234.5);
+        QCOMPARE(w.form()->tcaja->text(), shown);
+
+        addGame("2021-03-03", 1234.5);
+        search(w, Day("2021-03-03"), Day("2021-03-03"));
+        QCOMPARE(w.form()->lista->model()->index(0, 2).data().toString(), shown);
+    }
+
+    // A search stopped for a missing date leaves the last result alone.
+    void missingDate_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("from empty") << QDate() << Day("2020-10-31");
+        QTest::newRow("to empty") << Day("2020-10-01") << QDate();
+        QTest::newRow("both empty") << QDate() << QDate();
+    }
+    void missingDate()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        addGame("2020-10-20", 12.50);
+        addGame("2020-10-21", 0.0);
+        addGame("2020-10-22", 7.25);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        QCOMPARE(w.form()->lista->model()->rowCount(), 2);
+        w.form()->lista->setCurrentIndex(w.form()->lista->model()->index(1, 0));
+        const QStringList before = rows(w);
+
+        // The missing date must stop the search before anything else changes:
+        // with the box unticked a search would list three games.
+        search(w, from, to, false);
+
+        QCOMPARE(dialogs.notices(), QStringList{DatesMissing});
+        QCOMPARE(rows(w), before);
+        QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
+        QCOMPARE(w.form()->tcaja->value(), 19.75);
+        QCOMPARE(w.form()->lista->currentIndex().row(), 1);
+    }
+
+    // The range holds both days it names, and nothing when it runs backwards;
+    // the newest games come first (games of one day in no defined order).
+    void dateRange_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<QList<int>>("games");
+        QTest::addColumn<QString>("total");
+        // Games: 1 on 22 Oct, 2 and 3 on 23 Oct, 4 on 24 Oct, 5 on 1 Nov, 6 on 30 Sep.
+        QTest::newRow("same day") << Day("2020-10-23") << Day("2020-10-23")
+                                  << QStringList{"23/10/2020", "23/10/2020"} << QList<int>{2, 3} << "5.00";
+        QTest::newRow("from later than to") << Day("2020-10-24") << Day("2020-10-23")
+                                            << QStringList{} << QList<int>{} << "0.00";
+        QTest::newRow("newest first") << Day("2020-09-01") << Day("2020-11-30")
+                                      << QStringList{"01/11/2020", "24/10/2020", "23/10/2020", "23/10/2020",
+                                                     "22/10/2020", "30/09/2020"}
+                                      << QList<int>{1, 2, 3, 4, 5, 6} << "21.00";
+        QTest::newRow("across a month end") << Day("2020-09-30") << Day("2020-10-22")
+                                            << QStringList{"22/10/2020", "30/09/2020"} << QList<int>{1, 6}
+                                            << "7.00";
+    }
+    void dateRange()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, dates);
+        QFETCH(QList<int>, games);
+        QFETCH(QString, total);
+        addGame("2020-10-22", 1.0);
+        addGame("2020-10-23", 2.0);
+        addGame("2020-10-23", 3.0);
+        addGame("2020-10-24", 4.0);
+        addGame("2020-11-01", 5.0);
+        addGame("2020-09-30", 6.0);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        // A first search that finds something, so an empty result must clear it.
+        search(w, Day("2020-01-01"), Day("2020-12-31"));
+        QCOMPARE(w.form()->can->text(), QStringLiteral("6"));
+
+        search(w, from, to);
+
+        const QAbstractItemModel *model = w.form()->lista->model();
+        QStringList listedDates;
+        for (int r = 0; r < model->rowCount(); ++r)
+            listedDates << model->index(r, 1).data().toString();
+        QCOMPARE(listedDates, dates);
+        QList<int> listed = gameNumbers(w);
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, games);
+        QCOMPARE(w.form()->can->text(), QString::number(games.size()));
+        QCOMPARE(w.form()->tcaja->text(), total);
+        QVERIFY(dialogs.log.isEmpty());
+    }
+
+    void newWindowStartsEmpty()
+    {
+        addGame("2020-10-21", 0.0);
+        addGame("2020-10-22", 7.25);
+        FakeDialogs dialogs;
+        {
+            Tf_caja first(*store, dialogs);
+            search(first, Day("2020-10-01"), Day("2020-10-31"), false);
+            QCOMPARE(first.form()->can->text(), QStringLiteral("2"));
+        }
+        Tf_caja second(*store, dialogs);
+        verifyInitialState(second);
+    }
+
+    // A search that fails in the store reaches the error report; the list is
+    // empty and the count and total of the last good search stay.
+    void storeErrorKeepsCountAndTotal()
+    {
+        addGame("2020-10-20", 12.50);
+        addGame("2020-10-22", 7.25);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
+
+        QSqlQuery drop(store->database());
+        QVERIFY2(drop.exec(QStringLiteral("DROP TABLE juegos")), qPrintable(drop.lastError().text()));
+
+        QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+        QCOMPARE(w.form()->lista->model()->rowCount(), 0);
+        QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
+        QCOMPARE(w.form()->tcaja->value(), 19.75);
+        QVERIFY(dialogs.log.isEmpty());
+    }
+
+    // A null house share (only a hand-edited store has one) cannot be added
+    // up: the count is shown, the grid stands on that game, the total stays.
+    void nullHouseShareStopsTheTotal()
+    {
+        addGame("2020-10-20", 12.50);
+        addGame("2020-10-22", 7.25);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        QCOMPARE(w.form()->tcaja->value(), 19.75);
+
+        addGame("2020-10-21", QVariant(QMetaType::fromType<double>()));
+        w.form()->ck_cero->setChecked(false);
+        QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+        QCOMPARE(w.form()->can->text(), QStringLiteral("3"));
+        QCOMPARE(w.form()->lista->model()->rowCount(), 3);
+        QCOMPARE(w.form()->lista->currentIndex().row(), 1);
+        QCOMPARE(w.form()->lista->model()->index(1, 1).data().toString(), QStringLiteral("21/10/2020"));
+        QCOMPARE(w.form()->tcaja->value(), 19.75);
+
+        // The filter leaves such a game out, so the total can be made.
+        w.form()->ck_cero->setChecked(true);
+        w.b_locClick();
+        QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
+        QCOMPARE(w.form()->tcaja->value(), 19.75);
+    }
+
+    // The operator moves through the grid with the keys but cannot change it;
+    // Tab leaves it for the next control.
+    void gridIsReadOnlyAndTabLeavesIt()
+    {
+        addGame("2020-10-20", 12.50);
+        addGame("2020-10-22", 7.25);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        QTableView *grid = w.form()->lista;
+        const QStringList before = rows(w);
+
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClicks(grid, QStringLiteral("99"));
+        QTest::keyClick(grid, Qt::Key_Delete);
+        QCOMPARE(rows(w), before);
+        QVERIFY(!grid->horizontalHeader()->sectionsMovable());
+
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.form()->ck_cero));
+        // The row stays marked with the focus elsewhere.
+        const QPalette palette = grid->palette();
+        QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight),
+                 palette.color(QPalette::Active, QPalette::Highlight));
+        QCOMPARE(grid->currentIndex().row(), 1);
+    }
+};
+
+QTEST_MAIN(TestCaja)
+#include "tst_caja.moc"
