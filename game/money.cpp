@@ -19,7 +19,11 @@ double RoundToCent(double value)
 
 QString FormatAmount(double value)
 {
-    return QLocale().toString(RoundToCent(value), 'f', 2);
+    // "#,0.00" always groups thousands, also in the C locale, which leaves
+    // grouping out unless asked.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(RoundToCent(value), 'f', 2);
 }
 
 } // namespace zq

@@ -107,13 +107,13 @@ QMap<QString, QString> States(Hall &hall)
 }
 
 // "b_ini=- b_ok=+ pl=hidden": the changes an event makes; the rest stays.
-// "_" stands for a blank; "*" means not looked at (a confirmed bingo moves the
+// "~" stands for a blank; "*" means not looked at (a confirmed bingo moves the
 // focus nowhere, and the disabled ball button hands it on as Qt sees fit).
 void Apply(QMap<QString, QString> &states, const QString &changes)
 {
     for (const QString &change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int eq = change.indexOf(QLatin1Char('='));
-        states[change.left(eq)] = change.mid(eq + 1).replace(QLatin1Char('_'), QLatin1Char(' '));
+        states[change.left(eq)] = change.mid(eq + 1).replace(QLatin1Char('~'), QLatin1Char(' '));
     }
 }
 
@@ -142,7 +142,7 @@ private slots:
         Ui::Tf_main &ui = hall.ui();
         QMap<QString, QString> expected;
         Apply(expected, "b_ini=+ b_ok=- b_bola=- b_lin=- b_bin=- b_cgen=- b_vcaj=+ ck_caj=- plin=- pbin=- "
-                        "pcaja=- fec=- vcar=- ncar=- trec=+ pl=hidden pb=hidden caption=1ra_Bola! focus=b_ini");
+                        "pcaja=- fec=- vcar=- ncar=- trec=+ pl=hidden pb=hidden caption=1ra~Bola! focus=b_ini");
 
         struct Step
         {

@@ -83,6 +83,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("comma groups") << QLocale(QLocale::English, QLocale::UnitedStates) << "1,234.50";
         QTest::newRow("point groups") << QLocale(QLocale::German, QLocale::Germany) << "1.234,50";
+        QTest::newRow("C locale groups too") << QLocale::c() << "1,234.50";
     }
     void amountFormatFollowsLocale()
     {
