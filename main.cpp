@@ -20,6 +20,9 @@ int main(int argc, char *argv[])
     // Built hidden at start-up and never shown: "Ver Caja" opens a window of its own.
     zq::Tf_caja f_caja(f_main.store(), *real.seams().dialogs);
     f_main.show();
+    // Ask for the focus too: a desktop without a window manager (a kiosk screen)
+    // would otherwise never activate the window, and the store would stay closed.
+    f_main.activateWindow();
     app.exec();
     return 0;
 }
