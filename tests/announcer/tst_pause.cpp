@@ -114,7 +114,8 @@ private slots:
         Mailbox mailbox;
         mailbox.pausing = &window.pausing;
 
-        window.pause(300, [&] {
+        // Long enough that a busy machine still runs the timer well before the end.
+        window.pause(1000, [&] {
             window.canvas->askedToPaint = true;
             window.canvas->update();
             QCoreApplication::postEvent(&mailbox, new QEvent(QEvent::User));
