@@ -1,0 +1,328 @@
+#include "tf_main_layout.h"
+#include "ui_tf_main.h"
+
+#include "fields.h"
+#include "icons.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+
+namespace zq {
+
+namespace {
+
+// Fonts and colours of the window's controls. Sizes are character heights in
+// pixels, so the layout reads the same on every screen; a null face keeps the
+// platform's default one. Colours are those of the enabled control: a disabled
+// one is drawn greyed, whatever colour it has here.
+struct Look
+{
+    const char *name;
+    const char *face;
+    int pixels;
+    bool bold;
+    bool underline;
+    const char *colour;
+};
+
+constexpr const char *Semibold = "Segoe UI Semibold";
+constexpr const char *Segoe = "Segoe UI";
+constexpr const char *Tahoma = "Tahoma";
+
+const Look Looks[] = {
+    // Labels
+    {"bola", Segoe, 64, true, false, nullptr},
+    {"idb", Semibold, 15, true, true, "#000000"},
+    {"cb", Semibold, 21, true, false, nullptr},
+    {"idb1", Semibold, 21, true, false, nullptr},
+    {"idb2", Segoe, 16, true, false, "#000000"},
+    {"idb4", Semibold, 15, true, true, "#000000"},
+    {"idb3", Semibold, 21, true, false, "#0000FF"},
+    {"pl", Semibold, 15, true, false, "#000080"},
+    {"pb", Semibold, 15, true, false, "#000080"},
+    {"pl1", Semibold, 15, true, false, "#000080"},
+    {"pl2", Semibold, 15, true, false, "#000080"},
+    // Buttons
+    {"b_ok", Semibold, 15, true, false, nullptr},
+    {"b_ini", Semibold, 15, true, false, nullptr},
+    {"b_bola", Semibold, 15, true, false, nullptr},
+    {"b_lin", Semibold, 15, true, false, nullptr},
+    {"b_bin", Semibold, 15, true, false, "#800000"},
+    {"b_cgen", Semibold, 15, true, false, "#000000"},
+    {"b_vcaj", Semibold, 15, true, false, "#000000"},
+    {"b_close", Semibold, 15, true, false, nullptr},
+    // The fields' labels
+    {"tlin_label", Tahoma, 19, false, false, "#000080"},
+    {"tbin_label", Tahoma, 19, false, false, "#000080"},
+    {"trec_label", Tahoma, 19, false, false, "#000080"},
+    {"orden_label", Segoe, 15, true, false, "#000000"},
+    {"plin_label", Semibold, 13, true, false, nullptr},
+    {"pbin_label", Semibold, 13, true, false, nullptr},
+    {"pcaja_label", Semibold, 13, true, false, nullptr},
+    {"tcaja_label", Semibold, 13, true, false, "#000000"},
+    {"snro_label", Semibold, 13, true, false, nullptr},
+    {"fec_label", Semibold, 13, true, false, nullptr},
+    {"vcar_label", Semibold, 13, true, false, "#000080"},
+    {"ncar_label", Semibold, 13, true, false, nullptr},
+    // The fields
+    {"tlin", Semibold, 19, true, false, "#0000FF"},
+    {"tbin", Semibold, 19, true, false, "#800080"},
+    {"trec", Semibold, 19, true, false, "#FF00FF"},
+    {"orden", "Franklin Gothic Medium", 21, false, false, "#00FF00"},
+    {"plin", nullptr, 13, false, false, nullptr},
+    {"pbin", nullptr, 13, false, false, nullptr},
+    {"pcaja", nullptr, 13, false, false, nullptr},
+    {"tcaja", Semibold, 13, true, false, "#006600"},
+    {"snro", nullptr, 16, false, false, nullptr},
+    {"fec", nullptr, 16, false, false, nullptr},
+    {"vcar", Semibold, 16, true, false, nullptr},
+    {"ncar", Semibold, 16, true, false, nullptr},
+    // The board
+    {"grilla", Tahoma, 35, false, false, "#FF9428"},
+};
+
+// Labels that size themselves to their caption and keep their left and top.
+// `bola` keeps its fixed size so that one and two digits stay centred alike.
+const char *const SelfSizingLabels[] = {"idb", "cb", "idb1", "idb2", "idb4", "idb3",
+                                        "pl", "pb", "pl1", "pl2"};
+
+struct ButtonPicture
+{
+    const char *name;
+    int icon;
+    int gap; // between picture and caption
+};
+
+const ButtonPicture ButtonPictures[] = {
+    {"b_ok", 6, 10},   {"b_ini", 1, 6},   {"b_bola", 13, 8}, {"b_lin", 8, 6},
+    {"b_bin", 7, 10},  {"b_cgen", 14, 8}, {"b_vcaj", 3, 5},  {"b_close", 5, 0},
+};
+
+const char *const IconGapProperty = "zqIconGap";
+
+const QColor BoardBackground(0x23, 0x23, 0x23);
+const QColor BoardLines(0x58, 0x58, 0x58);
+
+QPalette::ColorRole TextRole(const QWidget *widget)
+{
+    if (qobject_cast<const QAbstractButton *>(widget))
+        return QPalette::ButtonText;
+    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QAbstractItemView *>(widget))
+        return QPalette::Text;
+    return QPalette::WindowText;
+}
+
+void ApplyLook(QWidget &window, const Look &look)
+{
+    QWidget *widget = window.findChild<QWidget *>(QLatin1String(look.name));
+    Q_ASSERT_X(widget, "SetUpMainLayout", look.name);
+    if (!widget)
+        return;
+
+    QFont font = widget->font();
+    if (look.face)
+        font.setFamily(QLatin1String(look.face));
+    font.setPixelSize(look.pixels);
+    font.setBold(look.bold);
+    font.setUnderline(look.underline);
+    widget->setFont(font);
+
+    if (look.colour) {
+        // The disabled group keeps the platform's greyed text.
+        QPalette palette = widget->palette();
+        const QColor colour(QLatin1String(look.colour));
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, TextRole(widget), colour);
+        widget->setPalette(palette);
+    }
+}
+
+// A panel drawn behind the controls: a fill (or none) and a black border.
+void PaintPanel(QFrame *panel, const QColor &fill)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    if (fill.isValid()) {
+        palette.setColor(QPalette::Window, fill);
+        panel->setAutoFillBackground(true);
+    }
+    panel->setPalette(palette);
+}
+
+// Draws a push button's picture and caption centred together, with the gap
+// that the button carries in its zqIconGap property between them; the
+// platform's own label keeps a fixed gap of its choosing.
+class IconGapStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        const QVariant gapValue = widget ? widget->property(IconGapProperty) : QVariant();
+        if (element != CE_PushButtonLabel || !button || button->icon.isNull()
+            || button->text.isEmpty() || !gapValue.isValid()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+
+        const int gap = gapValue.toInt();
+        QRect area = button->rect;
+        if (button->state & (State_On | State_Sunken)) {
+            area.translate(proxy()->pixelMetric(PM_ButtonShiftHorizontal, option, widget),
+                           proxy()->pixelMetric(PM_ButtonShiftVertical, option, widget));
+        }
+
+        const bool enabled = button->state & State_Enabled;
+        const QIcon::Mode mode = !enabled ? QIcon::Disabled
+                                 : (button->state & State_HasFocus) ? QIcon::Active
+                                                                    : QIcon::Normal;
+        const QIcon::State state = (button->state & State_On) ? QIcon::On : QIcon::Off;
+        const QPixmap picture =
+            button->icon.pixmap(button->iconSize, painter->device()->devicePixelRatio(), mode, state);
+
+        const QSize iconSize = button->iconSize;
+        const int textWidth = button->fontMetrics.horizontalAdvance(button->text);
+        const int total = iconSize.width() + gap + textWidth;
+        const int left = area.x() + (area.width() - total) / 2;
+
+        const QRect iconRect(left, area.y() + (area.height() - iconSize.height()) / 2,
+                             iconSize.width(), iconSize.height());
+        painter->drawPixmap(iconRect, picture);
+
+        const QRect textRect(iconRect.right() + 1 + gap, area.y(), textWidth + 1, area.height());
+        proxy()->drawItemText(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                              button->palette, enabled, button->text, QPalette::ButtonText);
+    }
+};
+
+// The board's cells: text centred both ways whoever made the item, and no
+// focus rectangle, since no cell can be chosen.
+class BoardDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+void SetUpBoard(QTableWidget *board)
+{
+    QPalette palette = board->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, BoardBackground);
+        palette.setColor(group, QPalette::Window, BoardBackground);
+    }
+    board->setPalette(palette);
+    // The style takes the colour of the lines between cells from the board's
+    // style sheet only; nothing else is styled there.
+    board->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(BoardLines.name()));
+
+    board->setItemDelegate(new BoardDelegate(board));
+    board->setShowGrid(true);
+    board->setWordWrap(false);
+    board->setTabKeyNavigation(false);
+    for (QHeaderView *header : {board->horizontalHeader(), board->verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setDefaultSectionSize(49);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->hide();
+    }
+    board->clearContents();
+}
+
+} // namespace
+
+void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
+{
+    // A sizing border and a title bar with the system menu, minimise and close.
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint);
+    window.move(323, 172);
+    window.setWindowIcon(WindowIcon());
+
+    for (const Look &look : Looks)
+        ApplyLook(window, look);
+
+    PaintPanel(ui.Shape4, QColor(0xEB, 0xEB, 0xD8));
+    PaintPanel(ui.Shape3, Qt::white);
+    PaintPanel(ui.Shape2, Qt::white);
+    PaintPanel(ui.bord_bol, QColor());
+
+    for (const char *name : SelfSizingLabels) {
+        if (QLabel *label = window.findChild<QLabel *>(QLatin1String(name)))
+            label->adjustSize();
+    }
+    for (QCheckBox *check : {ui.ck_db, ui.ck_caj, ui.ck_voz, ui.ck_grab})
+        check->adjustSize();
+
+    auto *gapStyle = new IconGapStyle;
+    gapStyle->setParent(&window);
+    for (const ButtonPicture &entry : ButtonPictures) {
+        auto *button = window.findChild<QPushButton *>(QLatin1String(entry.name));
+        Q_ASSERT_X(button, "SetUpMainLayout", entry.name);
+        button->setIcon(IconAt(entry.icon));
+        button->setIconSize(QSize(32, 32));
+        button->setProperty(IconGapProperty, entry.gap);
+        button->setStyle(gapStyle);
+    }
+
+    // Labels beside a field size themselves to their caption; labels above
+    // one keep the field's width.
+    ui.tlin_label->adjustSize();
+    ui.tbin_label->adjustSize();
+    ui.trec_label->adjustSize();
+    ui.plin_label->adjustSize();
+    ui.pbin_label->adjustSize();
+    ui.pcaja_label->adjustSize();
+    ui.tlin->bindLabel(ui.tlin_label, LabelPlace::Left, 5);
+    ui.tbin->bindLabel(ui.tbin_label, LabelPlace::Left, 5);
+    ui.trec->bindLabel(ui.trec_label, LabelPlace::Left, 5);
+    ui.orden->bindLabel(ui.orden_label, LabelPlace::Above, 1);
+    ui.plin->bindLabel(ui.plin_label, LabelPlace::Right, 5);
+    ui.pbin->bindLabel(ui.pbin_label, LabelPlace::Right, 5);
+    ui.pcaja->bindLabel(ui.pcaja_label, LabelPlace::Right, 5);
+    ui.tcaja->bindLabel(ui.tcaja_label, LabelPlace::Above, 1);
+    ui.snro->bindLabel(ui.snro_label, LabelPlace::Above, 1);
+    ui.fec->bindLabel(ui.fec_label, LabelPlace::Above, 1);
+    ui.vcar->bindLabel(ui.vcar_label, LabelPlace::Above, 1);
+    ui.ncar->bindLabel(ui.ncar_label, LabelPlace::Above, 1);
+
+    // The order of exit: bright green on the board's dark background.
+    QPalette orden = ui.orden->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        orden.setColor(group, QPalette::Base, BoardBackground);
+    ui.orden->setPalette(orden);
+
+    // Read-only fields, the percentages' three characters, the alignment and
+    // snro's place in the Tab order (reached by a click only) are in the form.
+    ui.tlin->setValue(0);
+    ui.tbin->setValue(0);
+    ui.trec->setValue(0);
+    ui.tcaja->setValue(0);
+    ui.vcar->setValue(0);
+    ui.plin->setValue(20);
+    ui.pbin->setValue(75);
+    ui.pcaja->setValue(5);
+    ui.snro->setValue(0);
+    ui.ncar->setValue(0);
+    ui.fec->setDisplayFormat(QStringLiteral("d/M/yyyy"));
+    ui.fec->setDate(QDate());
+    ui.orden->setValue(QStringLiteral("(10) (25) (89)"));
+
+    SetUpBoard(ui.grilla);
+}
+
+} // namespace zq
