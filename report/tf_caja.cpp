@@ -24,10 +24,18 @@ const QString DatesMissing = QStringLiteral("Debe llenar los datos de fechas!");
 // look with the screen's setting, which the application already scales for.
 QFont LayoutFont(const QString &family, int pixels, bool bold)
 {
-    QFont font = family.isEmpty() ? QApplication::font() : QFont(family);
+    QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+// The layout's sizes were drawn around Segoe UI, the user-interface face of
+// the desktop it was made on; the usual default faces here are wider and
+// would cut the dates in the date fields and in the grid's FECHA column.
+QFont DefaultFace(int pixels)
+{
+    return LayoutFont(QStringLiteral("Segoe UI"), pixels, false);
 }
 
 QFont Semibold(int pixels)
@@ -87,11 +95,14 @@ public:
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
+        // The style leaves its own clip behind; the arrow goes over it.
+        painter->save();
         QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
         if (logicalIndex != m_view->currentIndex().row())
             return;
         const QPointF c = QRectF(rect).center();
-        const qreal h = qMin(rect.width(), rect.height()) / 4.0;
+        const qreal h = qMin(rect.width() / 3.0, rect.height() / 4.0);
         const QPointF arrow[] = {{c.x() - h / 2, c.y() - h}, {c.x() + h / 2 + 1, c.y()},
                                  {c.x() - h / 2, c.y() + h}};
         painter->save();
@@ -222,7 +233,7 @@ void Tf_caja::setUpLayout()
     SetTextColour(ui->tcaja_label, QColor(0x00, 0x00, 0x80));
 
     for (DateEdit *field : {ui->fd, ui->fh}) {
-        field->setFont(LayoutFont(QString(), 21, false));
+        field->setFont(DefaultFace(21));
         field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         field->setButtonWidth(34);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -251,6 +262,7 @@ void Tf_caja::setUpLayout()
 
     ui->Label1->adjustSize();
     ui->can->adjustSize();
+    ui->ck_cero->adjustSize();
 }
 
 void Tf_caja::setUpGrid()
@@ -260,7 +272,7 @@ void Tf_caja::setUpGrid()
 
     grid->setVerticalHeader(new RowIndicator(grid));
     grid->setModel(m_games);
-    grid->setFont(LayoutFont(QString(), 13, false));
+    grid->setFont(DefaultFace(13));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setTabKeyNavigation(false);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -438,6 +438,42 @@ private slots:
         QCOMPARE(w.form()->tcaja->value(), 19.75);
     }
 
+    // The indicator column marks the current row, and follows it.
+    void rowIndicatorMarksTheCurrentRow()
+    {
+        addGame("2020-10-20", 1.0);
+        addGame("2020-10-21", 2.0);
+        addGame("2020-10-22", 3.0);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        QTableView *grid = w.form()->lista;
+        QHeaderView *indicator = grid->verticalHeader();
+        QVERIFY(indicator->isVisible());
+        QVERIFY(indicator->width() > 0);
+
+        // Dark pixels in a row's indicator cell: the section's own border and
+        // shading are light, the marker is drawn in the text colour.
+        const auto marked = [indicator](int row) {
+            const QImage image = indicator->grab().toImage();
+            const int top = indicator->sectionViewportPosition(row);
+            int dark = 0;
+            for (int y = top; y < top + indicator->sectionSize(row) && y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 80;
+            return dark;
+        };
+        QVERIFY(marked(0) > 0);
+        QCOMPARE(marked(1), 0);
+        QCOMPARE(marked(2), 0);
+
+        grid->setCurrentIndex(grid->model()->index(2, 3));
+        QCOMPARE(marked(0), 0);
+        QVERIFY(marked(2) > 0);
+    }
+
     // The operator moves through the grid with the keys but cannot change it;
     // Tab leaves it for the next control.
     void gridIsReadOnlyAndTabLeavesIt()
