@@ -225,8 +225,9 @@ void SetUpBoard(QTableWidget *board)
         palette.setColor(group, QPalette::Window, BoardBackground);
     }
     board->setPalette(palette);
-    // The style takes the colour of the lines between cells from the board's
-    // style sheet only; nothing else is styled there.
+    // The platform's style derives the colour of the lines between cells from
+    // the background; a style sheet is the one way to name it. Nothing else
+    // of the board is styled there.
     board->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(BoardLines.name()));
 
     board->setItemDelegate(new BoardDelegate(board));
@@ -261,6 +262,8 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
     PaintPanel(ui.Shape2, Qt::white);
     PaintPanel(ui.bord_bol, QColor());
 
+    // One digit or two, the last ball stays centred in the same box.
+    ui.bola->setFixedSize(ui.bola->size());
     for (const char *name : SelfSizingLabels) {
         if (QLabel *label = window.findChild<QLabel *>(QLatin1String(name)))
             label->adjustSize();

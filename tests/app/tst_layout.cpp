@@ -77,6 +77,15 @@ QRect FigureBounds(const QImage &image, const QRect &area)
     return bounds;
 }
 
+int Count(const QImage &image, const QRect &area, const QColor &colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 class TestLayout : public QObject
@@ -95,6 +104,8 @@ private slots:
     void stackingOrder();
     void panels();
     void ballPictureKeepsItsSize();
+    void lastBallStaysCentred_data();
+    void lastBallStaysCentred();
     void buttonPictures();
     void fields_data();
     void fields();
@@ -312,12 +323,10 @@ void TestLayout::stackingOrder()
         QVERIFY2(at("bg_bola") < children.indexOf(label), qPrintable(label->objectName()));
         lastLabel = qMax(lastLabel, int(children.indexOf(label)));
     }
-    const QList<QWidget *> controls = {
-        m_window->find<QPushButton>("b_ok"), m_window->find<QPushButton>("b_ini"), m_window->find<QPushButton>("b_close"), m_window->find<QCheckBox>("ck_db"),
-        m_window->find<QCheckBox>("ck_grab"), m_window->find<QWidget>("tlin"), m_window->find<QWidget>("orden"), m_window->find<QWidget>("snro"),
-        m_window->find<QWidget>("fec"), m_window->find<QWidget>("ncar"), m_window->find<QTableWidget>("grilla")};
-    for (QWidget *control : controls)
-        QVERIFY2(lastLabel < children.indexOf(control), qPrintable(control->objectName()));
+    const char *const controls[] = {"b_ok", "b_ini", "b_close", "ck_db", "ck_grab", "tlin",
+                                    "orden", "snro", "fec", "ncar", "grilla"};
+    for (const char *control : controls)
+        QVERIFY2(lastLabel < at(control), control);
 }
 
 void TestLayout::panels()
@@ -367,6 +376,34 @@ void TestLayout::ballPictureKeepsItsSize()
     QVERIFY(shown.pixelColor(20, 9) != QColor(Qt::red));
     QVERIFY(shown.pixelColor(19, 10) != QColor(Qt::red));
     QVERIFY(shown.pixelColor(100, 65) != QColor(Qt::red));
+}
+
+void TestLayout::lastBallStaysCentred_data()
+{
+    QTest::addColumn<QString>("ball");
+    QTest::newRow("one digit") << "7";
+    QTest::newRow("two digits") << "88";
+}
+
+void TestLayout::lastBallStaysCentred()
+{
+    QFETCH(QString, ball);
+    QLabel *bola = m_window->find<QLabel>("bola");
+    bola->setText(ball);
+    bola->adjustSize();
+    QCOMPARE(bola->size(), QSize(72, 90));
+
+    const QImage image = bola->grab().toImage();
+    QRect figure;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightness() < 96)
+                figure |= QRect(x, y, 1, 1);
+    QVERIFY(!figure.isEmpty());
+    QVERIFY2(qAbs(figure.left() - (image.width() - 1 - figure.right())) <= 2,
+             qPrintable(QStringLiteral("%1..%2").arg(figure.left()).arg(figure.right())));
+    // At the top of its box: the figures start within the first third.
+    QVERIFY(figure.top() < image.height() / 3);
 }
 
 void TestLayout::buttonPictures()
@@ -647,21 +684,17 @@ void TestLayout::boardFiguresAreCentred()
     const QRect cell(board->columnViewportPosition(column), board->rowViewportPosition(row), 48, 48);
     const QRect figure = FigureBounds(image, cell);
     QVERIFY(!figure.isEmpty());
-    QVERIFY2(image.pixelColor(figure.center()) == QColor(0xFF, 0x94, 0x28)
-                 || [&] {
-                        for (int y = figure.top(); y <= figure.bottom(); ++y)
-                            for (int x = figure.left(); x <= figure.right(); ++x)
-                                if (image.pixelColor(x, y) == QColor(0xFF, 0x94, 0x28))
-                                    return true;
-                        return false;
-                    }(),
-             "the figures are drawn in #FF9428");
+    // The strokes of the figures are solid #FF9428 where no edge smooths them.
+    QVERIFY(Count(image, figure, QColor(0xFF, 0x94, 0x28)) > 0);
     const int leftRoom = figure.left() - cell.left();
     const int rightRoom = cell.right() - figure.right();
     const int topRoom = figure.top() - cell.top();
     const int bottomRoom = cell.bottom() - figure.bottom();
-    QVERIFY2(qAbs(leftRoom - rightRoom) <= 2, qPrintable(QStringLiteral("%1 | %2").arg(leftRoom).arg(rightRoom)));
-    QVERIFY2(qAbs(topRoom - bottomRoom) <= 4, qPrintable(QStringLiteral("%1 | %2").arg(topRoom).arg(bottomRoom)));
+    QVERIFY2(qAbs(leftRoom - rightRoom) <= 2,
+             qPrintable(QStringLiteral("left %1, right %2").arg(leftRoom).arg(rightRoom)));
+    // Figures have no descenders, so a little more room is left below them.
+    QVERIFY2(qAbs(topRoom - bottomRoom) <= 4,
+             qPrintable(QStringLiteral("top %1, bottom %2").arg(topRoom).arg(bottomRoom)));
     // Tahoma at 35 pixels: the digits stand about 25 pixels tall.
     QVERIFY(figure.height() >= 20);
 }
