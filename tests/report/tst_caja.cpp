@@ -438,6 +438,23 @@ private slots:
         QCOMPARE(w.form()->tcaja->value(), 19.75);
     }
 
+    // Enter while typing a date must not run a search behind the field's
+    // back: the field has not taken its text yet, so the search would refuse.
+    void enterInADateFieldDoesNotSearch()
+    {
+        addGame("2020-10-20", 1.0);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.form()->fd));
+        QTest::keyClicks(w.form()->fd, QStringLiteral("20/10/2020"));
+        QTest::keyClick(w.form()->fd, Qt::Key_Return);
+        QVERIFY(dialogs.log.isEmpty());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.form()->can->text(), QStringLiteral("0"));
+    }
+
     // The indicator column marks the current row, and follows it.
     void rowIndicatorMarksTheCurrentRow()
     {
