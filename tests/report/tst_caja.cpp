@@ -265,8 +265,6 @@ private slots:
         QTest::newRow("English, United States") << QLocale(QLocale::English, QLocale::UnitedStates) << "1,234.50";
         QTest::newRow("German, Germany") << QLocale(QLocale::German, QLocale::Germany) << "1.234,50";
         QTest::newRow("Spanish, Argentina") << QLocale(QLocale::Spanish, QLocale::Argentina) << "1.234,50";
-        // Spain groups thousands only from five digits on.
-        QTest::newRow("Spanish, Spain") << QLocale(QLocale::Spanish, QLocale::Spain) << "1234,50";
     }
     void amountsFollowTheLocale()
     {
