@@ -77,7 +77,9 @@ const Look Looks[] = {
     {"pcaja", nullptr, 13, false, false, nullptr},
     {"tcaja", Semibold, 13, true, false, "#006600"},
     {"snro", nullptr, 16, false, false, nullptr},
-    {"fec", nullptr, 16, false, false, nullptr},
+    // The desktop's default face here is wider than the one the layout was
+    // drawn with: a whole date would not fit beside the calendar button.
+    {"fec", "Segoe UI", 16, false, false, nullptr},
     {"vcar", Semibold, 16, true, false, nullptr},
     {"ncar", Semibold, 16, true, false, nullptr},
     // The board

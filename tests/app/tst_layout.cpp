@@ -222,7 +222,7 @@ void TestLayout::controls_data()
         {"pcaja", {264, 334, 48, 25}, fixed, "", false, true, none, none, 13, false, false, none},
         {"tcaja", {392, 336, 112, 25}, fixed, "", true, true, none, semi, 13, true, false, "#006600"},
         {"snro", {25, 398, 93, 29}, fixed, "", true, true, none, none, 16, false, false, none},
-        {"fec", {125, 398, 96, 29}, fixed, "", false, true, none, none, 16, false, false, none},
+        {"fec", {125, 398, 96, 29}, fixed, "", false, true, none, segoe, 16, false, false, none},
         {"vcar", {264, 398, 133, 29}, fixed, "", false, true, none, semi, 16, true, false, none},
         {"ncar", {408, 398, 96, 29}, fixed, "", false, true, none, semi, 16, true, false, none},
         // The labels of the fields, placed by their fields (see boundLabels)
