@@ -245,6 +245,18 @@ void SetUpBoard(QTableWidget *board)
     board->clearContents();
 }
 
+// The game date's box is narrow beside its calendar button: the widest date
+// must still read whole, so its font gives up a pixel or two when needed.
+void FitWidestDate(DateEdit &field)
+{
+    const QString widest = QStringLiteral("28/12/2026");
+    QFont font = field.font();
+    const int room = field.width() - 33 - 10; // the button, the frame and the text margins
+    while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(widest) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    field.setFont(font);
+}
+
 } // namespace
 
 void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
@@ -325,6 +337,7 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
     ui.ncar->setValue(0);
     ui.fec->setDisplayFormat(QStringLiteral("d/M/yyyy"));
     ui.fec->setDate(QDate());
+    FitWidestDate(*ui.fec);
     ui.orden->setValue(QStringLiteral("(10) (25) (89)"));
 
     SetUpBoard(ui.grilla);

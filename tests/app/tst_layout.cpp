@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -121,6 +122,7 @@ private slots:
     void boardFiguresAreCentred();
     void typing_data();
     void typing();
+    void gameDateReadsWhole();
 
 private:
     std::unique_ptr<Window> m_window;
@@ -288,7 +290,11 @@ void TestLayout::controls()
     if (pixels == 0) {
         QCOMPARE(font, QApplication::font(widget));
     } else {
-        QCOMPARE(font.pixelSize(), pixels);
+        // The game date may give up a pixel or two so the widest date fits.
+        if (widget->objectName() == QLatin1String("fec"))
+            QVERIFY(font.pixelSize() <= pixels && font.pixelSize() >= pixels - 4);
+        else
+            QCOMPARE(font.pixelSize(), pixels);
         QCOMPARE(font.family(), face.isEmpty() ? QApplication::font(widget).family() : face);
         QCOMPARE(font.bold(), bold);
         QCOMPARE(font.underline(), underline);
@@ -730,4 +736,18 @@ void TestLayout::typing()
 }
 
 QTEST_MAIN(TestLayout)
+
+// The widest date the game can show fits beside the calendar button, in the
+// font the field ends up with.
+void TestLayout::gameDateReadsWhole()
+{
+    auto *fec = m_window->window->findChild<DateEdit *>(QStringLiteral("fec"));
+    QVERIFY(fec);
+    fec->setDate(QDate(2026, 12, 28));
+    QCOMPARE(fec->text(), QStringLiteral("28/12/2026"));
+    const int room = fec->width() - fec->calendarButton()->width() - 8;
+    QVERIFY2(QFontMetrics(fec->font()).horizontalAdvance(fec->text()) <= room,
+             qPrintable(QString::number(fec->font().pixelSize())));
+}
+
 #include "tst_layout.moc"
