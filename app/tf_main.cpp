@@ -21,7 +21,6 @@ const QString FirstBallCaption = QStringLiteral("1ra Bola!");
 const QString NextBallCaption = QStringLiteral("Siguiente");
 const QString Playing = QStringLiteral("[Jugando]");
 const QString Confirmed = QStringLiteral("[Confirmado]");
-const QString ConfirmQuestion = QStringLiteral("Se confirma el premio ?");
 } // namespace
 
 Tf_main::Tf_main(const Seams &seams, QWidget *parent)
@@ -237,8 +236,7 @@ void Tf_main::b_bolaClick()
 {
     if (ui->b_bola->text() == FirstBallCaption) {
         if (voiceOn()) {
-            m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::Comenzamos));
-            m_seams.pause->wait(4000);
+            announceAndPause(sounds::Comenzamos, 4000);
         } else {
             m_seams.dialogs->notice(
                 QStringLiteral("Presione Aceptar y el Juego del ZOVEV comienza,\rEsperando..."));
@@ -324,24 +322,40 @@ void Tf_main::setBoardCell(int row, int column, const QString &text)
     item->setText(text);
 }
 
+void Tf_main::announce(const char *name)
+{
+    // The voice box is read afresh for every sound.
+    if (voiceOn())
+        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(name));
+}
+
+void Tf_main::announceAndPause(const char *name, int milliseconds)
+{
+    // The pause belongs to the sound: no voice, no pause.
+    if (voiceOn()) {
+        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(name));
+        m_seams.pause->wait(milliseconds);
+    }
+}
+
+bool Tf_main::claimConfirmed(const char *claimSound, const QString &title)
+{
+    announce(claimSound);
+    if (m_seams.dialogs->confirm(title, QStringLiteral("Se confirma el premio ?")))
+        return true;
+    announce(sounds::NoGana);
+    return false;
+}
+
 void Tf_main::b_linClick()
 {
-    if (voiceOn())
-        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::HayLinea));
-    if (!m_seams.dialogs->confirm(QStringLiteral("Se ha cantado LINEA!"), ConfirmQuestion)) {
-        if (voiceOn())
-            m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::NoGana));
+    if (!claimConfirmed(sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
         return;
-    }
     vars.lgana = ui->cb->text().toInt();
     ui->pl->setText(Confirmed);
     ui->pl->adjustSize();
-    if (voiceOn()) {
-        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::ConfirmaLinea));
-        m_seams.pause->wait(2000);
-    }
-    if (voiceOn())
-        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::SigueZovev));
+    announceAndPause(sounds::ConfirmaLinea, 2000);
+    announce(sounds::SigueZovev);
     ui->b_lin->setEnabled(false);
     ui->b_bin->setEnabled(true);
     focusIfEnabled(ui->b_bola);
@@ -349,22 +363,14 @@ void Tf_main::b_linClick()
 
 void Tf_main::b_binClick()
 {
-    if (voiceOn())
-        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::HayZovev));
-    if (!m_seams.dialogs->confirm(QStringLiteral("Se ha cantado ZOVEV!"), ConfirmQuestion)) {
-        if (voiceOn())
-            m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::NoGana));
+    if (!claimConfirmed(sounds::HayZovev, QStringLiteral("Se ha cantado ZOVEV!")))
         return;
-    }
     vars.bgana = ui->cb->text().toInt();
     ui->pb->setText(Confirmed);
     ui->pb->adjustSize();
-    if (voiceOn()) {
-        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::ConfirmaZovev));
-        m_seams.pause->wait(2000);
-    }
-    if (voiceOn())
-        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(sounds::Finalizado));
+    announceAndPause(sounds::ConfirmaZovev, 2000);
+    // Heard while the game is being stored.
+    announce(sounds::Finalizado);
 
     if (ui->ck_grab->isChecked()) {
         GameRecord game;

@@ -58,6 +58,10 @@ private:
     void setBoardCell(int row, int column, const QString &text);
     QString programFolder() const;
     bool voiceOn() const;
+    void announce(const char *name);
+    void announceAndPause(const char *name, int milliseconds);
+    // Announces a claim and asks for it; a rejected claim is announced too.
+    bool claimConfirmed(const char *claimSound, const QString &title);
     void focusIfEnabled(QWidget *widget);
 
     std::unique_ptr<Ui::Tf_main> ui;
