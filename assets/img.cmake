@@ -3,6 +3,7 @@
 # of colour or shape is a change of source.
 add_executable(zq_drawballs ${CMAKE_SOURCE_DIR}/tools/drawballs.cpp)
 target_link_libraries(zq_drawballs PRIVATE Qt6::Gui)
+target_include_directories(zq_drawballs PRIVATE ${CMAKE_SOURCE_DIR}/widgets)
 set_target_properties(zq_drawballs PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 
 set(ZQ_BALL_PICTURES

@@ -8,6 +8,7 @@
 // picture, and that part of the ball must be a light disc so the number reads
 // from the back of the hall whatever the colour of the ball.
 
+#include "colourmix.h"
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -17,6 +18,10 @@
 #include <QString>
 
 #include <cstdio>
+
+using zq::Darker;
+using zq::Lighter;
+using zq::Mix;
 
 namespace {
 
@@ -28,17 +33,6 @@ const qreal BallRadius = 59;
 const QPointF DiscCentre(97, 53);
 const qreal DiscRadius = 47;
 const qreal DiscFlattening = 0.92;
-
-QColor Mix(const QColor &a, const QColor &b, qreal t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t,
-                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
-QColor Lighter(const QColor &c, qreal t) { return Mix(c, Qt::white, t); }
-QColor Darker(const QColor &c, qreal t) { return Mix(c, Qt::black, t); }
 
 QColor Alpha(QColor c, int alpha)
 {

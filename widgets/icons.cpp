@@ -1,3 +1,4 @@
+#include "colourmix.h"
 #include "icons.h"
 
 #include <QCoreApplication>
@@ -22,17 +23,6 @@ namespace {
 using Drawing = void (*)(QPainter &);
 
 const QColor Outline(0x37, 0x47, 0x4F);
-
-QColor Mix(const QColor &a, const QColor &b, qreal t)
-{
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t,
-                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
-QColor Lighter(const QColor &c, qreal t) { return Mix(c, Qt::white, t); }
-QColor Darker(const QColor &c, qreal t) { return Mix(c, Qt::black, t); }
 
 // A round body lit from the upper left, the common look of balls, badges and
 // coins in this set.
