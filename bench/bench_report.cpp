@@ -9,6 +9,7 @@
 
 #include "dialogs.h"
 #include "gamestore.h"
+#include "schemascript.h"
 #include "tf_caja.h"
 #include "ui_tf_caja.h"
 
@@ -49,23 +50,9 @@ void MakeStore(GameStore &store, const QString &path)
 {
     if (!store.Connect(path))
         Fail(QStringLiteral("cannot open ") + path);
-    QString source = qEnvironmentVariable("ZQ_SOURCE_DIR");
-    if (source.isEmpty())
-        source = QStringLiteral(ZQ_SOURCE_DIR_DEFAULT);
-    QFile file(source + QStringLiteral("/assets/db/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("cannot read ") + file.fileName());
-    // Comments go first: they may hold a ";" of their own.
-    QString code;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            code += line + QLatin1Char('\n');
-    }
-    QSqlQuery query(store.database());
-    for (const QString &statement : code.split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty() && !query.exec(statement))
-            Fail(statement + QStringLiteral(": ") + query.lastError().text());
-    }
+    const QString error = RunSqlFile(store.database(), SuppliedSchemaPath());
+    if (!error.isEmpty())
+        Fail(error);
 }
 
 void FillGames(GameStore &store, int games, const QDate &first, const QDate &last)

@@ -6,6 +6,7 @@
 // Run by hand: build/bench/bench_store [repetitions]
 
 #include "gamestore.h"
+#include "schemascript.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,32 +39,13 @@ void Exec(QSqlQuery &query, const QString &sql)
         Fail(sql + QStringLiteral(": ") + query.lastError().text());
 }
 
-QString Schema()
-{
-    QString path = qEnvironmentVariable("ZQ_SOURCE_DIR");
-    if (path.isEmpty())
-        path = QStringLiteral(ZQ_SOURCE_DIR_DEFAULT);
-    QFile file(path + QStringLiteral("/assets/db/schema.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("cannot read ") + file.fileName());
-    return QString::fromUtf8(file.readAll());
-}
-
 void MakeStore(GameStore &store, const QString &path)
 {
     if (!store.Connect(path))
         Fail(QStringLiteral("cannot open ") + path);
-    QSqlQuery query(store.database());
-    // Comments go first: they may hold a ";" of their own.
-    QString code;
-    for (const QString &line : Schema().split(QLatin1Char('\n'))) {
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            code += line + QLatin1Char('\n');
-    }
-    for (const QString &statement : code.split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty())
-            Exec(query, statement);
-    }
+    const QString error = RunSqlFile(store.database(), SuppliedSchemaPath());
+    if (!error.isEmpty())
+        Fail(error);
 }
 
 struct Stats

@@ -1,4 +1,5 @@
 #include "gamestore.h"
+#include "schemascript.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,7 @@ QString NewConnectionName()
 
 QString SuppliedSchema()
 {
-    QString source = qEnvironmentVariable("ZQ_SOURCE_DIR");
-    if (source.isEmpty())
-        source = QStringLiteral(ZQ_SOURCE_DIR_DEFAULT);
-    QFile file(source + QStringLiteral("/assets/db/schema.sql"));
+    QFile file(SuppliedSchemaPath());
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("schema.sql not found: set ZQ_SOURCE_DIR");
     return QString::fromUtf8(file.readAll());
@@ -86,16 +84,9 @@ void MakeStore(const QString &path, const QString &script)
         db.setDatabaseName(path);
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
-        // Comments go first: they may hold a ";" of their own.
-        QString code;
-        for (const QString &line : script.split(QLatin1Char('\n'))) {
-            if (!line.trimmed().startsWith(QLatin1String("--")))
-                code += line + QLatin1Char('\n');
-        }
-        for (const QString &statement : code.split(QLatin1Char(';'))) {
-            if (!statement.trimmed().isEmpty())
-                Exec(db, statement);
-        }
+        const QString error = RunSqlScript(db, script);
+        if (!error.isEmpty())
+            throw std::runtime_error(error.toStdString());
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -2,6 +2,7 @@
 // all its balls or nothing of it, and a sound database file.
 
 #include "gamestore.h"
+#include "schemascript.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +12,6 @@
 #include <QtTest>
 #include <random>
 
-#ifndef ZQ_SOURCE_DIR_DEFAULT
-#define ZQ_SOURCE_DIR_DEFAULT ""
-#endif
 
 class TestSaveCrash : public QObject
 {
@@ -23,9 +21,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString db = dir.path() + QStringLiteral("/zovev.db");
-        const QString source = qEnvironmentVariable("ZQ_SOURCE_DIR", QStringLiteral(ZQ_SOURCE_DIR_DEFAULT));
         QProcess sqlite;
-        sqlite.setStandardInputFile(source + QStringLiteral("/assets/db/schema.sql"));
+        sqlite.setStandardInputFile(zq::SuppliedSchemaPath());
         sqlite.start(QStringLiteral("sqlite3"), {db});
         QVERIFY(sqlite.waitForFinished());
         QCOMPARE(sqlite.exitCode(), 0);

@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "schemascript.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,29 +10,12 @@ namespace zq::testing {
 
 bool FakeWorld::RunSqlFile(const QString &database, const QString &sqlFile)
 {
-    QFile file(sqlFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QString script = QString::fromUtf8(file.readAll());
     const QString name = QUuid::createUuid().toString();
-    bool ok = true;
+    bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(database);
-        ok = db.open();
-        if (ok) {
-            QSqlQuery query(db);
-            // Comment lines go first: a comment may hold a ";" of its own.
-            QStringList lines;
-            for (const QString &line : script.split(QLatin1Char('\n')))
-                if (!line.trimmed().startsWith(QLatin1String("--")))
-                    lines << line;
-            for (QString statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-                statement = statement.trimmed();
-                if (!statement.isEmpty() && !query.exec(statement))
-                    ok = false;
-            }
-        }
+        ok = db.open() && zq::RunSqlFile(db, sqlFile).isEmpty();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

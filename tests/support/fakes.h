@@ -4,6 +4,7 @@
 
 #include "announcer.h"
 #include "dialogs.h"
+#include "schemascript.h"
 #include "seams.h"
 
 #include <QDate>
@@ -89,8 +90,7 @@ public:
     bool makeStore() const
     {
         QDir(dir.path()).mkpath(QStringLiteral("db"));
-        const QString schema = qEnvironmentVariable("ZQ_SOURCE_DIR") + QStringLiteral("/assets/db/schema.sql");
-        return RunSqlFile(folder() + QStringLiteral("db/zovev.db"), schema);
+        return RunSqlFile(folder() + QStringLiteral("db/zovev.db"), SuppliedSchemaPath());
     }
 
     // Copies the build's ball pictures into img/.
