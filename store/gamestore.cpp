@@ -1,4 +1,5 @@
 #include "gamestore.h"
+#include "storeschema.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -75,8 +76,22 @@ bool GameStore::Connect(const QString &databasePath)
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
         return true; // an open connection keeps the file it has
-    db.setDatabaseName(databasePath);
-    return db.open();
+    return OpenFile(db);
+}
+
+bool GameStore::OpenFile(QSqlDatabase &db)
+{
+    db.setDatabaseName(m_databasePath);
+    if (!db.open())
+        return false;
+    try {
+        BringUpToDate(db);
+    } catch (...) {
+        // Left open, the next statement would run against tables it does not know.
+        db.close();
+        throw;
+    }
+    return true;
 }
 
 bool GameStore::IsConnected() const
@@ -106,8 +121,7 @@ void GameStore::EnsureOpen()
         return;
     if (m_databasePath.isEmpty())
         throw StoreError(QStringLiteral("No se indicó el archivo de la Base de Datos"));
-    db.setDatabaseName(m_databasePath);
-    if (!db.open())
+    if (!OpenFile(db))
         throw StoreError(db.lastError().text());
 }
 
@@ -204,6 +218,7 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
                 {{":IJ", number}, {":NR", nro}, {":BO", bola}});
         }
         ClearDraw();
+        ForgetGameInProgress();
         m_qexe->finish();
         if (!db.commit())
             throw StoreError(db.lastError().text());
@@ -212,6 +227,90 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
         Abandon(db);
         throw;
     }
+}
+
+void GameStore::KeepGameInProgress(const GameSetUp &setUp)
+{
+    // A game without a date is kept as such ("") and comes back without one.
+    const QString fec = DateText(setUp.fe);
+    EnsureOpen();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    m_qexe->finish();
+    // The old row goes with the new one coming, or stays: never none, never two.
+    if (!db.transaction())
+        throw StoreError(db.lastError().text());
+    try {
+        ForgetGameInProgress();
+        Run(*m_qexe,
+            QStringLiteral("INSERT INTO partida(id_ju,fec,vcar,cartones,trec,plin,pbin,pcaja,sincaja,"
+                           "linea,zovev,caja,lgana) "
+                           "VALUES(:IJ,:FE,:VC,:CA,:TR,:PL,:PB,:PK,:SC,:LI,:BI,:PC,0)"),
+            {{":IJ", setUp.number},
+             {":FE", fec},
+             {":VC", setUp.price},
+             {":CA", setUp.ca},
+             {":TR", setUp.tr},
+             {":PL", setUp.plin},
+             {":PB", setUp.pbin},
+             {":PK", setUp.pcaja},
+             {":SC", setUp.houseOff ? 1 : 0},
+             {":LI", setUp.li},
+             {":BI", setUp.bi},
+             {":PC", setUp.pc}});
+        m_qexe->finish();
+        if (!db.commit())
+            throw StoreError(db.lastError().text());
+    } catch (...) {
+        Abandon(db);
+        throw;
+    }
+}
+
+void GameStore::KeepConfirmedLine(int gl)
+{
+    Run(*m_qexe, QStringLiteral("UPDATE partida SET lgana=:GL"), {{":GL", gl}});
+}
+
+void GameStore::ForgetGameInProgress()
+{
+    Run(*m_qexe, QStringLiteral("DELETE FROM partida"), {});
+}
+
+std::optional<InterruptedGame> GameStore::FindInterruptedGame()
+{
+    Run(*m_qexe, QStringLiteral("SELECT * FROM partida"), {});
+    if (!m_qexe->next()) {
+        if (m_qexe->lastError().isValid())
+            throw StoreError(m_qexe->lastError().text());
+        return std::nullopt;
+    }
+    const QSqlQuery &row = *m_qexe;
+    InterruptedGame game;
+    GameSetUp &s = game.setUp;
+    s.number = WholeNumber(row.value(QStringLiteral("id_ju")), "id_ju");
+    s.fe = QDate::fromString(row.value(QStringLiteral("fec")).toString(), QStringLiteral("yyyy-MM-dd"));
+    s.price = row.value(QStringLiteral("vcar")).toDouble();
+    s.ca = WholeNumber(row.value(QStringLiteral("cartones")), "cartones");
+    s.tr = row.value(QStringLiteral("trec")).toDouble();
+    s.plin = WholeNumber(row.value(QStringLiteral("plin")), "plin");
+    s.pbin = WholeNumber(row.value(QStringLiteral("pbin")), "pbin");
+    s.pcaja = WholeNumber(row.value(QStringLiteral("pcaja")), "pcaja");
+    s.houseOff = WholeNumber(row.value(QStringLiteral("sincaja")), "sincaja") != 0;
+    s.li = row.value(QStringLiteral("linea")).toDouble();
+    s.bi = row.value(QStringLiteral("zovev")).toDouble();
+    s.pc = row.value(QStringLiteral("caja")).toDouble();
+    game.gl = WholeNumber(row.value(QStringLiteral("lgana")), "lgana");
+
+    Run(*m_qexe, QStringLiteral("SELECT bola FROM temp ORDER BY nro"), {});
+    while (m_qexe->next())
+        game.balls.append(WholeNumber(m_qexe->value(0), "bola"));
+    if (m_qexe->lastError().isValid())
+        throw StoreError(m_qexe->lastError().text());
+    m_qexe->finish();
+    // A game stopped before its first ball loses nothing: it is not offered.
+    if (game.balls.isEmpty())
+        return std::nullopt;
+    return game;
 }
 
 void GameStore::ListGames(QSqlQuery &query, const QDate &from, const QDate &to,

@@ -5,8 +5,10 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -34,7 +36,34 @@ struct GameRecord
     int gb = 0;    // ball count at the confirmed bingo
 };
 
-// The game store: one SQLite file with the tables `juegos`, `sorteos` and `temp`.
+// The set-up of the game in progress, as "Jugar!" accepted it (`partida`).
+struct GameSetUp
+{
+    int number = 0;       // the game number shown
+    QDate fe;             // date of the game
+    double price = 0;     // price of a card
+    int ca = 0;           // cards sold
+    double tr = 0;        // money collected
+    int plin = 0;         // line, bingo and house percentages
+    int pbin = 0;
+    int pcaja = 0;
+    bool houseOff = false; // "Desactivar Recaudación Caja" ticked
+    double li = 0;        // line prize
+    double bi = 0;        // bingo prize
+    double pc = 0;        // house share
+};
+
+// A game the program lost before it closed: its set-up, the ball count at its
+// confirmed line (0 when none) and its balls in draw order.
+struct InterruptedGame
+{
+    GameSetUp setUp;
+    int gl = 0;
+    QVector<int> balls;
+};
+
+// The game store: one SQLite file with the tables `juegos`, `sorteos` and
+// `temp`, and `partida` for the game in progress.
 // Every statement closes the shared query, replaces its text, binds its named
 // parameters and runs; a connection that is not open is opened again first.
 class GameStore
@@ -45,8 +74,10 @@ public:
     GameStore(const GameStore &) = delete;
     GameStore &operator=(const GameStore &) = delete;
 
-    // Sets the database file and connects when not connected yet. Returns false
-    // when the file cannot be opened or created (for instance its folder is missing).
+    // Sets the database file and connects when not connected yet, bringing a
+    // store of an earlier version up to date. Returns false when the file
+    // cannot be opened or created (for instance its folder is missing); raises
+    // StoreError, with the connection closed, when it cannot be brought up to date.
     bool Connect(const QString &databasePath);
     bool IsConnected() const;
     QSqlDatabase database() const;
@@ -60,6 +91,15 @@ public:
     // Returns the game number. On failure nothing is written, `temp` is kept
     // and StoreError is raised.
     int SaveGameWithDraws(const GameRecord &game);
+    // The game in progress, kept so that it outlives the program: each write is
+    // one transaction. The row is replaced at "Jugar!", given the line's ball
+    // count when the line is confirmed, and removed when the game closes
+    // (SaveGameWithDraws removes it with the balls it files).
+    void KeepGameInProgress(const GameSetUp &setUp);
+    void KeepConfirmedLine(int gl);
+    void ForgetGameInProgress();
+    // The game in progress when it has a set-up and at least one ball.
+    std::optional<InterruptedGame> FindInterruptedGame();
     // Runs the cash report's selection on the given query (of this store's connection).
     void ListGames(QSqlQuery &query, const QDate &from, const QDate &to, bool skipZeroHouseShare);
 
@@ -67,6 +107,7 @@ public:
 
 private:
     void EnsureOpen();
+    bool OpenFile(QSqlDatabase &db);
     void Run(QSqlQuery &query, const QString &sql,
              std::initializer_list<std::pair<const char *, QVariant>> values);
     void Abandon(QSqlDatabase &db);

@@ -1,9 +1,6 @@
 #include "schemascript.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringList>
 
 namespace zq {
 
@@ -13,21 +10,6 @@ QString SuppliedSchemaPath()
     if (source.isEmpty())
         source = QStringLiteral(ZQ_SOURCE_DIR_DEFAULT);
     return source + QStringLiteral("/assets/db/schema.sql");
-}
-
-QString RunSqlScript(const QSqlDatabase &db, const QString &script)
-{
-    // Comment lines go first: a comment may hold a ";" of its own.
-    QStringList lines;
-    for (const QString &line : script.split(QLatin1Char('\n')))
-        if (!line.trimmed().startsWith(QLatin1String("--")))
-            lines << line;
-    QSqlQuery query(db);
-    for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty() && !query.exec(statement))
-            return statement.trimmed() + QStringLiteral(": ") + query.lastError().text();
-    }
-    return QString();
 }
 
 QString RunSqlFile(const QSqlDatabase &db, const QString &path)

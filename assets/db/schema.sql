@@ -1,6 +1,10 @@
--- The store of Zovev Quelva: finished games, their balls, and the balls of the
--- game in progress. Dates are "YYYY-MM-DD" texts, so comparing them as text
--- orders them by date.
+-- The store of Zovev Quelva: finished games, their balls, and the game in
+-- progress. Dates are "YYYY-MM-DD" texts, so comparing them as text orders
+-- them by date.
+--
+-- This is a new store of the version set at the end. The program brings a
+-- store of an earlier version up to this one when it opens it (the upgrades
+-- in store/storeschema.cpp): a change here goes there too, with the version.
 
 -- id_ju is the row id without AUTOINCREMENT: a new game gets the largest
 -- number plus one (1 when empty), the number "Nuevo" offered beforehand.
@@ -30,6 +34,27 @@ CREATE TABLE temp (
   bola INTEGER
 );
 
+-- The set-up of the game in progress as "Jugar!" accepted it, and the ball
+-- count at its confirmed line (0 until then): with the balls of `temp`, what
+-- takes up a game the program lost. One row from "Jugar!" until the game closes.
+CREATE TABLE partida (
+  id_ju    INTEGER,
+  fec      TEXT,
+  vcar     REAL,
+  cartones INTEGER,
+  trec     REAL,
+  plin     INTEGER,
+  pbin     INTEGER,
+  pcaja    INTEGER,
+  sincaja  INTEGER,
+  linea    REAL,
+  zovev    REAL,
+  caja     REAL,
+  lgana    INTEGER
+);
+
 -- The cash report selects a range of dates, newest first.
 CREATE INDEX juegos_fec ON juegos(fec);
 CREATE INDEX sorteos_id_ju ON sorteos(id_ju);
+
+PRAGMA user_version = 1;

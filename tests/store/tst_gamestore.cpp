@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -69,7 +70,8 @@ Rows TableRows(const QSqlDatabase &db, const QString &table)
                        .arg(table))
             .isEmpty())
         return {};
-    const QString order = table == QLatin1String("juegos")    ? QStringLiteral("id_ju")
+    const QString order = table == QLatin1String("juegos") || table == QLatin1String("partida")
+                              ? QStringLiteral("id_ju")
                           : table == QLatin1String("sorteos") ? QStringLiteral("id_ju, nro, bola")
                                                               : QStringLiteral("nro, bola");
     return Select(db, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order));
@@ -131,6 +133,61 @@ struct Fixture
     QString path;
     std::unique_ptr<GameStore> store;
 };
+
+// The shape of a store: every table and index with its columns, and the version.
+QStringList Shape(const QSqlDatabase &db)
+{
+    QStringList shape{QStringLiteral("version %1").arg(StoreVersion(db))};
+    const Rows objects = Select(db, QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master ORDER BY name"));
+    for (const QVariantList &object : objects) {
+        const QString kind = object.at(0).toString();
+        const QString name = object.at(1).toString();
+        const QString columns = kind == QLatin1String("index")
+                                    ? QStringLiteral("SELECT seqno, name FROM pragma_index_info('%1')")
+                                    : QStringLiteral("SELECT cid, name, type, \"notnull\", dflt_value, pk "
+                                                     "FROM pragma_table_info('%1')");
+        QStringList parts{kind, name, object.at(2).toString()};
+        for (const QVariantList &column : Select(db, columns.arg(name)))
+            for (const QVariant &value : column)
+                parts << value.toString();
+        shape << parts.join(QLatin1Char(' '));
+    }
+    return shape;
+}
+
+QString SourceFile(const QString &relative)
+{
+    return QFileInfo(SuppliedSchemaPath()).absolutePath() + QStringLiteral("/../../") + relative;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+GameSetUp SomeSetUp()
+{
+    GameSetUp s;
+    s.number = 8;
+    s.fe = QDate(2020, 10, 23);
+    s.price = 2.5;
+    s.ca = 100;
+    s.tr = 250;
+    s.plin = 20;
+    s.pbin = 75;
+    s.pcaja = 0;
+    s.houseOff = true;
+    s.li = 50;
+    s.bi = 187.5;
+    s.pc = 12.5;
+    return s;
+}
+
+QVariantList Fields(const GameSetUp &s)
+{
+    return {s.number, s.fe, s.price, s.ca, s.tr, s.plin, s.pbin, s.pcaja, s.houseOff, s.li, s.bi, s.pc};
+}
 
 const QList<int> kTwentyBalls = {45, 3, 88, 17, 90, 1, 62, 34, 9, 71,
                                  26, 58, 80, 12, 49, 5, 66, 38, 23, 84};
@@ -356,16 +413,171 @@ private slots:
         QVERIFY(store.IsConnected());
     }
 
-    void fileMissingIsCreated()
+    // A store of an earlier version, or an empty file, takes the current
+    // shape at its first opening, keeping its games; once current it is not
+    // written to by opening it again.
+    void storeIsBroughtUpToDateOnce_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("missing file") << QString();
+        QTest::newRow("empty file") << "";
+        QTest::newRow("first version with games") << "tests/store/data/schema-version0.sql";
+        QTest::newRow("current") << "assets/db/schema.sql";
+    }
+    void storeIsBroughtUpToDateOnce()
+    {
+        QFETCH(QString, schema);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zovev.db"));
+        if (!schema.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        if (!schema.isEmpty()) {
+            QFile script(SourceFile(schema));
+            QVERIFY(script.open(QIODevice::ReadOnly));
+            MakeStore(path, QString::fromUtf8(script.readAll()));
+        }
+        const bool withGames = !schema.isEmpty();
+        Rows games, balls, listed;
+        double total = 0;
+        {
+            GameStore store(NewConnectionName());
+            if (withGames) {
+                // The games go in through a plain connection, as the older program left them.
+                const QString name = NewConnectionName();
+                {
+                    QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                    raw.setDatabaseName(path);
+                    QVERIFY(raw.open());
+                    Exec(raw, "INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) VALUES"
+                              "('2020-10-23',100,30,50,187.5,12.5,250,6,30),"
+                              "('2020-10-24',40,20,20,75,5,100,5,20),"
+                              "('2021-01-02',10,16,5,17.5,2.5,25,0,16)");
+                    Exec(raw, "INSERT INTO sorteos VALUES(1,1,45),(1,2,3),(2,1,88),(3,1,90)");
+                    Exec(raw, "INSERT INTO temp VALUES(1,17),(2,62)");
+                    raw.close();
+                }
+                QSqlDatabase::removeDatabase(name);
+            }
+            QVERIFY(store.Connect(path));
+            QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
+            games = TableRows(store.database(), QStringLiteral("juegos"));
+            balls = TableRows(store.database(), QStringLiteral("sorteos"));
+            QSqlQuery report(store.database());
+            store.ListGames(report, QDate(2020, 1, 1), QDate(2021, 12, 31), false);
+            while (report.next()) {
+                listed << QVariantList{report.value(QStringLiteral("id_ju"))};
+                total += report.value(QStringLiteral("caja")).toDouble();
+            }
+            // The leftover balls of an older program's game are not a game to take up.
+            QVERIFY(!store.FindInterruptedGame());
+            QCOMPARE(store.NextGameNumber(), withGames ? 4 : 1);
+        }
+        if (withGames) {
+            QCOMPARE(games.size(), 3);
+            QCOMPARE(balls.size(), 4);
+            QCOMPARE(listed, Rows({{3}, {2}, {1}}));
+            QCOMPARE(total, 20.0);
+        }
+
+        // The same shape as a new store made by the build.
+        Fixture fresh;
+        GameStore store(NewConnectionName());
+        QVERIFY(store.Connect(path));
+        QCOMPARE(Shape(store.database()), Shape(fresh.db()));
+        store.database().close();
+
+        const QByteArray bytes = FileBytes(path);
+        {
+            GameStore again(NewConnectionName());
+            QVERIFY(again.Connect(path));
+            QCOMPARE(TableRows(again.database(), QStringLiteral("juegos")), games);
+            QCOMPARE(TableRows(again.database(), QStringLiteral("sorteos")), balls);
+        }
+        QCOMPARE(FileBytes(path), bytes);
+    }
+
+    // An upgrade that fails half way leaves the store as it was, and closed.
+    void failedUpgradeChangesNothing()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zovev.db"));
+        QFile script(SourceFile(QStringLiteral("tests/store/data/schema-version0.sql")));
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        MakeStore(path, QString::fromUtf8(script.readAll())
+                            + QStringLiteral(";INSERT INTO juegos(fec,caja) VALUES('2020-10-23',12.5)"
+                                             ";CREATE TABLE partida(x)"));
+        const QByteArray bytes = FileBytes(path);
         GameStore store(NewConnectionName());
-        QVERIFY(store.Connect(path));
-        QVERIFY(QFile::exists(path));
-        QVERIFY(store.IsConnected());
-        const QString error = ErrorOf([&] { store.ClearDraw(); });
-        QVERIFY2(error.contains(QLatin1String("no such table")), qPrintable(error));
+        const QString error = ErrorOf([&] { store.Connect(path); });
+        QVERIFY2(error.contains(QLatin1String("partida")), qPrintable(error));
+        QVERIFY(!store.IsConnected());
+        QCOMPARE(FileBytes(path), bytes);
+        // Each statement tries again, and fails the same way.
+        QVERIFY(!ErrorOf([&] { store.ClearDraw(); }).isEmpty());
+        QCOMPARE(FileBytes(path), bytes);
+    }
+
+    // What "Jugar!" and the confirmed line keep comes back with the balls in
+    // draw order; each new "Jugar!" replaces the game kept before.
+    void gameInProgressComesBack()
+    {
+        Fixture f;
+        GameSetUp first = SomeSetUp();
+        f.store->KeepGameInProgress(first);
+        f.store->KeepConfirmedLine(6);
+        GameSetUp second = SomeSetUp();
+        second.number = 9;
+        second.houseOff = false;
+        second.pcaja = 5;
+        second.fe = QDate(2021, 2, 28);
+        f.store->KeepGameInProgress(second);
+        f.store->RecordBall(2, 40);
+        f.store->RecordBall(1, 7);
+        f.store->RecordBall(3, 90);
+        std::optional<InterruptedGame> game = f.store->FindInterruptedGame();
+        QVERIFY(game);
+        QCOMPARE(Fields(game->setUp), Fields(second));
+        QCOMPARE(game->gl, 0);
+        QCOMPARE(game->balls, QVector<int>({7, 40, 90}));
+
+        f.store->KeepConfirmedLine(5);
+        game = f.store->FindInterruptedGame();
+        QVERIFY(game);
+        QCOMPARE(game->gl, 5);
+        QCOMPARE(TableRows(f.db(), QStringLiteral("partida")).size(), 1);
+    }
+
+    void nothingToTakeUp_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<int>("balls");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("nothing kept") << false << 0 << "";
+        QTest::newRow("set-up without balls") << true << 0 << "";
+        QTest::newRow("balls without set-up") << false << 4 << "";
+        QTest::newRow("game saved") << true << 16 << "save";
+        QTest::newRow("game closed without saving") << true << 16 << "forget";
+    }
+    void nothingToTakeUp()
+    {
+        QFETCH(bool, keep);
+        QFETCH(int, balls);
+        QFETCH(QString, end);
+        Fixture f;
+        if (keep)
+            f.store->KeepGameInProgress(SomeSetUp());
+        f.DrawBalls(kTwentyBalls.mid(0, balls));
+        if (end == QLatin1String("save")) {
+            GameRecord record;
+            record.fe = QDate(2020, 10, 23);
+            f.store->SaveGameWithDraws(record);
+        } else if (end == QLatin1String("forget")) {
+            f.store->ForgetGameInProgress();
+        }
+        QVERIFY(!f.store->FindInterruptedGame());
+        QCOMPARE(TableRows(f.db(), QStringLiteral("partida")).size(), keep && end.isEmpty() ? 1 : 0);
     }
 
     void emptyNameIsRefused()
@@ -414,8 +626,11 @@ private slots:
         Fixture f;
         f.AddGames({1, 2, 3, 4, 5, 6, 7});
         Exec(f.db(), QStringLiteral("INSERT INTO sorteos VALUES(7,1,10),(7,2,11)"));
+        f.store->KeepGameInProgress(SomeSetUp());
         f.DrawBalls(kTwentyBalls);
         Exec(f.db(), sabotage);
+        const Rows partida = TableRows(f.db(), QStringLiteral("partida"));
+        QCOMPARE(partida.size(), 1);
         const Rows juegos = TableRows(f.db(), QStringLiteral("juegos"));
         const Rows sorteos = TableRows(f.db(), QStringLiteral("sorteos"));
         const Rows temp = TableRows(f.db(), QStringLiteral("temp"));
@@ -429,6 +644,7 @@ private slots:
         QCOMPARE(TableRows(f.db(), QStringLiteral("juegos")), juegos);
         QCOMPARE(TableRows(f.db(), QStringLiteral("sorteos")), sorteos);
         QCOMPARE(TableRows(f.db(), QStringLiteral("temp")), temp);
+        QCOMPARE(TableRows(f.db(), QStringLiteral("partida")), partida);
 
         // No transaction is left behind: what the store writes next is
         // committed and seen by another connection to the file.

@@ -1,0 +1,124 @@
+#include "storeschema.h"
+#include "gamestore.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace zq {
+
+namespace {
+
+// What each version of the store adds to the one before it: entry N brings a
+// store from version N to N + 1. assets/db/schema.sql describes the result
+// of all of them together, and must be changed with them.
+const char *const Upgrades[] = {
+    // 1: the set-up and the confirmed line of the game in progress, so that a
+    // game lost to a power cut can be taken up again.
+    "CREATE TABLE partida (\n"
+    "  id_ju    INTEGER,\n"
+    "  fec      TEXT,\n"
+    "  vcar     REAL,\n"
+    "  cartones INTEGER,\n"
+    "  trec     REAL,\n"
+    "  plin     INTEGER,\n"
+    "  pbin     INTEGER,\n"
+    "  pcaja    INTEGER,\n"
+    "  sincaja  INTEGER,\n"
+    "  linea    REAL,\n"
+    "  zovev    REAL,\n"
+    "  caja     REAL,\n"
+    "  lgana    INTEGER\n"
+    ")",
+};
+static_assert(std::size(Upgrades) == CurrentStoreVersion, "one upgrade per version");
+
+QString NewStoreScript()
+{
+    QFile file(QStringLiteral(":/store/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("No se encontró la descripción de la Base de Datos"));
+    return QString::fromUtf8(file.readAll());
+}
+
+int FirstNumber(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql) || !query.next())
+        throw StoreError(query.lastError().text());
+    const int number = query.value(0).toInt();
+    query.finish();
+    return number;
+}
+
+bool HasNoTables(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return FirstNumber(query, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) == 0;
+}
+
+void Upgrade(const QSqlDatabase &db, int from)
+{
+    QString error;
+    if (from == 0 && HasNoTables(db)) {
+        // A file that was never a store (the plain open of a missing file
+        // makes one): it becomes a new store, version included.
+        error = RunSqlScript(db, NewStoreScript());
+    } else {
+        QStringList steps;
+        for (int version = from; version < CurrentStoreVersion; ++version)
+            steps << QString::fromUtf8(Upgrades[version]);
+        steps << QStringLiteral("PRAGMA user_version = %1").arg(CurrentStoreVersion);
+        error = RunSqlScript(db, steps.join(QLatin1Char(';')));
+    }
+    if (!error.isEmpty())
+        throw StoreError(error);
+}
+
+} // namespace
+
+int StoreVersion(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return FirstNumber(query, QStringLiteral("PRAGMA user_version"));
+}
+
+void BringUpToDate(const QSqlDatabase &db)
+{
+    if (StoreVersion(db) >= CurrentStoreVersion)
+        return;
+    // The handle is shared with the caller's connection: a copy is needed
+    // only because transaction() is not a const member.
+    QSqlDatabase connection = db;
+    // A store half brought up to date would be neither version: one transaction.
+    if (!connection.transaction())
+        throw StoreError(connection.lastError().text());
+    try {
+        // Read again inside the transaction, in case another program did it meanwhile.
+        const int version = StoreVersion(connection);
+        if (version < CurrentStoreVersion)
+            Upgrade(connection, version);
+        if (!connection.commit())
+            throw StoreError(connection.lastError().text());
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+}
+
+QString RunSqlScript(const QSqlDatabase &db, const QString &script)
+{
+    // Comment lines go first: a comment may hold a ";" of its own.
+    QStringList lines;
+    for (const QString &line : script.split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            lines << line;
+    QSqlQuery query(db);
+    for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+        if (!statement.trimmed().isEmpty() && !query.exec(statement))
+            return statement.trimmed() + QStringLiteral(": ") + query.lastError().text();
+    }
+    return QString();
+}
+
+} // namespace zq
