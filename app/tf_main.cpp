@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <QUrl>
 
@@ -96,20 +97,118 @@ void Tf_main::focusIfEnabled(QWidget *widget)
 
 void Tf_main::FormActivate()
 {
-    OpenStore();
+    if (OpenStore() && !m_interruptedGameOffered) {
+        m_interruptedGameOffered = true;
+        OfferInterruptedGame();
+    }
 }
 
-void Tf_main::OpenStore()
+bool Tf_main::OpenStore()
 {
     // The engine is linked into the program; only the database file is named.
     const QString database = InFolder(programFolder(), QStringLiteral("db\\zovev.db"));
-    if (!m_store.Connect(database)) {
+    bool connected = false;
+    QString reason;
+    try {
+        connected = m_store.Connect(database);
+    } catch (const StoreError &error) {
+        // Opened, but its tables could not be brought up to date.
+        reason = QStringLiteral("\r") + error.message();
+    }
+    if (!connected) {
         ui->ck_db->setChecked(false);
-        m_seams.dialogs->notice(QStringLiteral("Error! No se pudo conectar con la Base de Datos!"));
-        return;
+        m_seams.dialogs->notice(QStringLiteral("Error! No se pudo conectar con la Base de Datos!") + reason);
+        return false;
     }
     ui->ck_db->setChecked(true);
     focusIfEnabled(ui->b_ini);
+    return true;
+}
+
+void Tf_main::OfferInterruptedGame()
+{
+    const std::optional<InterruptedGame> game = m_store.FindInterruptedGame();
+    if (!game)
+        return;
+    // No leaves everything as it is: the next "Nuevo" clears the balls.
+    if (m_seams.dialogs->confirm(
+            QStringLiteral("Juego interrumpido"),
+            QStringLiteral("Hay un juego sin terminar con %1 bolas. ¿Desea continuarlo?").arg(game->balls.size())))
+        ResumeGame(*game);
+}
+
+void Tf_main::ResumeGame(const InterruptedGame &game)
+{
+    const GameSetUp &setUp = game.setUp;
+    prepareDraw();
+
+    ui->snro->setValue(setUp.number);
+    ui->fec->setDate(setUp.fe);
+    ui->vcar->setValue(setUp.price);
+    ui->ncar->setValue(setUp.ca);
+    ui->trec->setValue(setUp.tr);
+    ui->plin->setValue(setUp.plin);
+    ui->pbin->setValue(setUp.pbin);
+    ui->pcaja->setValue(setUp.pcaja);
+    {
+        // Put back as it was, not changed by the operator: no handler runs.
+        const QSignalBlocker quiet(ui->ck_caj);
+        ui->ck_caj->setChecked(setUp.houseOff);
+    }
+    ui->tlin->setValue(setUp.li);
+    ui->tbin->setValue(setUp.bi);
+    ui->tcaja->setValue(setUp.pc);
+
+    // The board, the order of exit and the pictures as the draw left them.
+    ui->grilla->clearContents();
+    QString order;
+    QString picture = QString::fromLatin1(RedBall);
+    for (int i = 0; i < game.balls.size(); ++i) {
+        const int ball = game.balls.at(i);
+        setBoardCell(BoardRow(ball), BoardColumn(LastDigit(ball)), TwoDigitText(ball));
+        order += OrderEntry(ball);
+        if (i > 0)
+            picture = NextBallPicture(picture);
+    }
+    ui->orden->setText(order);
+    ui->orden->end(false);
+
+    const int ball = game.balls.last();
+    const int drawn = int(game.balls.size());
+    showBallPicture(picture);
+    ui->bola->setText(QString::number(ball));
+    ui->cb->setText(QString::number(drawn));
+    ui->cb->adjustSize();
+    vars.img_bola = NextBallPicture(picture);
+    vars.nbola = std::uint8_t(ball);
+    vars.digito = LastDigit(ball);
+    vars.fil = std::uint8_t(BoardRow(ball));
+    vars.col = std::uint8_t(BoardColumn(vars.digito));
+    vars.nsal = std::uint8_t(drawn + 1);
+    vars.lgana = game.gl;
+    vars.bgana = 0;
+
+    ui->pl->setText(game.gl > 0 ? Confirmed : Playing);
+    ui->pb->setText(Playing);
+    for (QLabel *status : {ui->pl, ui->pb})
+        status->adjustSize();
+
+    // The play phase: the set-up locked as "Jugar!" leaves it, the claims
+    // open as the draw and the confirmed line opened them.
+    ui->b_ini->setEnabled(false);
+    ui->b_vcaj->setEnabled(false);
+    ui->ck_caj->setEnabled(true);
+    ui->b_bola->setText(NextBallCaption);
+    ui->b_lin->setEnabled(game.gl == 0 && vars.nsal >= 6);
+    ui->b_bin->setEnabled(game.gl > 0 || vars.nsal >= 16);
+    lockSetUp();
+}
+
+void Tf_main::prepareDraw()
+{
+    vars.ruta = programFolder();
+    m_seams.sound->preload(vars.ruta);
+    m_generator.seed(m_seams.tickCount());
 }
 
 void Tf_main::b_iniClick()
@@ -125,9 +224,7 @@ void Tf_main::b_iniClick()
     ui->grilla->clearContents();
     ui->snro->setValue(m_store.NextGameNumber());
     ui->fec->setDate(m_seams.today());
-    vars.ruta = programFolder();
-    m_seams.sound->preload(vars.ruta);
-    m_generator.seed(m_seams.tickCount());
+    prepareDraw();
 
     vars.nsal = 1;
     vars.col = 0;
@@ -205,6 +302,32 @@ void Tf_main::b_okClick()
     // The house takes what the two prizes, as shown, leave of the collected amount.
     ui->tcaja->setValue((ui->trec->value() - ui->tlin->value()) - ui->tbin->value());
 
+    // Kept before the game opens, so a game that is under way can always be taken up again.
+    m_store.KeepGameInProgress(setUpOnScreen());
+    lockSetUp();
+}
+
+GameSetUp Tf_main::setUpOnScreen() const
+{
+    GameSetUp setUp;
+    setUp.number = ui->snro->value();
+    setUp.fe = ui->fec->date();
+    setUp.price = ui->vcar->value();
+    setUp.ca = ui->ncar->value();
+    setUp.tr = ui->trec->value();
+    setUp.plin = ui->plin->value();
+    setUp.pbin = ui->pbin->value();
+    setUp.pcaja = ui->pcaja->value();
+    setUp.houseOff = ui->ck_caj->isChecked();
+    setUp.li = ui->tlin->value();
+    setUp.bi = ui->tbin->value();
+    setUp.pc = ui->tcaja->value();
+    return setUp;
+}
+
+// The set-up closes and the draw opens, as an accepted "Jugar!" leaves the window.
+void Tf_main::lockSetUp()
+{
     ui->pl->show();
     ui->pb->show();
 
@@ -250,6 +373,7 @@ void Tf_main::DrawBall()
     vars.nbola = std::uint8_t(m_generator.candidate());
 
     if (vars.nsal > BallCount) {
+        m_store.ForgetGameInProgress();
         m_seams.dialogs->notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
         ui->b_ini->setEnabled(true);
         ui->b_bola->setEnabled(false);
@@ -272,20 +396,7 @@ void Tf_main::DrawBall()
     ui->orden->setText(ui->orden->text() + OrderEntry(ball));
     ui->orden->end(false);
 
-    const QString picture = InFolder(vars.ruta, QStringLiteral("img\\") + vars.img_bola);
-    QPixmap pixmap;
-    if (pixmap.load(picture)) {
-        ui->bg_bola->setPixmap(pixmap);
-    } else {
-        // The hall still sees the number; the operator hears of the missing
-        // picture once per run instead of at every ball.
-        ui->bg_bola->clear();
-        if (!m_pictureErrorShown) {
-            m_pictureErrorShown = true;
-            m_seams.dialogs->notice(
-                QStringLiteral("No se pudo cargar la imagen de la bola:\r%1").arg(picture));
-        }
-    }
+    showBallPicture(vars.img_bola);
 
     ui->bola->setText(QString::number(ball));
     ui->cb->setText(QString::number(ui->cb->text().toInt() + 1));
@@ -308,6 +419,25 @@ void Tf_main::DrawBall()
 
     // Let the window repaint and a press queued meanwhile draw the next ball.
     QCoreApplication::processEvents();
+}
+
+// Shows the picture under the last ball's number.
+void Tf_main::showBallPicture(const QString &name)
+{
+    const QString picture = InFolder(vars.ruta, QStringLiteral("img\\") + name);
+    QPixmap pixmap;
+    if (pixmap.load(picture)) {
+        ui->bg_bola->setPixmap(pixmap);
+    } else {
+        // The hall still sees the number; the operator hears of the missing
+        // picture once per run instead of at every ball.
+        ui->bg_bola->clear();
+        if (!m_pictureErrorShown) {
+            m_pictureErrorShown = true;
+            m_seams.dialogs->notice(
+                QStringLiteral("No se pudo cargar la imagen de la bola:\r%1").arg(picture));
+        }
+    }
 }
 
 void Tf_main::setBoardCell(int row, int column, const QString &text)
@@ -351,7 +481,10 @@ void Tf_main::b_linClick()
 {
     if (!claimConfirmed(sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
         return;
-    vars.lgana = ui->cb->text().toInt();
+    const int lineBalls = ui->cb->text().toInt();
+    // Kept first: a line the store did not take is not shown as confirmed.
+    m_store.KeepConfirmedLine(lineBalls);
+    vars.lgana = lineBalls;
     ui->pl->setText(Confirmed);
     ui->pl->adjustSize();
     announceAndPause(sounds::ConfirmaLinea, 2000);
@@ -384,6 +517,9 @@ void Tf_main::b_binClick()
         game.gl = vars.lgana;
         game.gb = vars.bgana;
         m_store.SaveGameWithDraws(game);
+    } else {
+        // The balls stay in `temp` until "Nuevo", but the game is closed.
+        m_store.ForgetGameInProgress();
     }
 
     ui->b_ini->setEnabled(true);

@@ -53,8 +53,16 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void OpenStore();
+    bool OpenStore();
+    // The first time the store opens: a game the program lost before it
+    // closed (a power cut) is offered, and taken up where it stopped.
+    void OfferInterruptedGame();
+    void ResumeGame(const InterruptedGame &game);
+    GameSetUp setUpOnScreen() const;
+    void prepareDraw();
+    void lockSetUp();
     void DrawBall();
+    void showBallPicture(const QString &name);
     void setBoardCell(int row, int column, const QString &text);
     QString programFolder() const;
     bool voiceOn() const;
@@ -71,6 +79,7 @@ private:
     BallGenerator m_generator;
     GameVariables vars;
     bool m_activatedOnce = false;
+    bool m_interruptedGameOffered = false;
     bool m_pictureErrorShown = false;
 };
 

@@ -83,20 +83,22 @@ class FakeWorld
 {
 public:
     FakeWorld() : sound(timeline), pause(timeline) {}
+    // A world on a program folder that another process made and checks.
+    explicit FakeWorld(const QString &programFolder) : FakeWorld() { m_folder = programFolder; }
 
-    QString folder() const { return dir.path() + QLatin1Char('/'); }
+    QString folder() const { return (m_folder.isEmpty() ? dir.path() : m_folder) + QLatin1Char('/'); }
 
     // Makes db/zovev.db from the schema; false when it could not.
     bool makeStore() const
     {
-        QDir(dir.path()).mkpath(QStringLiteral("db"));
+        QDir(folder()).mkpath(QStringLiteral("db"));
         return RunSqlFile(folder() + QStringLiteral("db/zovev.db"), SuppliedSchemaPath());
     }
 
     // Copies the build's ball pictures into img/.
     void copyPictures() const
     {
-        QDir(dir.path()).mkpath(QStringLiteral("img"));
+        QDir(folder()).mkpath(QStringLiteral("img"));
         const QString from = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/");
         for (const char *name : {"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"})
             QFile::copy(from + QLatin1String(name), folder() + QStringLiteral("img/") + QLatin1String(name));
@@ -126,6 +128,9 @@ public:
     quint32 tick = 12345;
     QDate today = QDate(2020, 10, 23);
     QList<QUrl> opened;
+
+private:
+    QString m_folder;
 };
 
 } // namespace zq::testing

@@ -1,0 +1,316 @@
+// A game lost with the program (the window gone without closing the game, as
+// a power cut leaves it) is offered at the next start and comes back as the
+// operator last saw it; with nothing to take up, the start is as always.
+
+#include "fakes.h"
+#include "tf_main.h"
+#include "ui_tf_main.h"
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+#include <set>
+
+using namespace zq;
+using namespace zq::testing;
+
+namespace {
+
+const QString ResumeQuestion =
+    QStringLiteral("confirm: Juego interrumpido | Hay un juego sin terminar con %1 bolas. ¿Desea continuarlo?");
+
+// One program folder whose main window can be lost and started again on the
+// same store, as the program is after a power cut.
+struct Hall
+{
+    Hall()
+    {
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+    }
+
+    // A new main window, shown and activated: the store opens, and a game it
+    // holds is offered.
+    void start()
+    {
+        window.reset(); // the old one's connection goes first: one "conex" at a time
+        window = std::make_unique<Tf_main>(world.seams());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    Ui::Tf_main &ui() { return *window->form(); }
+
+    void click(QAbstractButton *button)
+    {
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + " is disabled"));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void type(QLineEdit *field, const QString &text, QWidget *next)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        next->setFocus();
+    }
+
+    // "Nuevo", 2.50 a card, 100 cards, "Jugar!".
+    void startGame(bool houseOff = false)
+    {
+        click(ui().b_ini);
+        type(ui().vcar, QStringLiteral("2.50"), ui().ncar);
+        type(ui().ncar, QStringLiteral("100"), ui().vcar);
+        if (houseOff)
+            ui().ck_caj->setChecked(true);
+        click(ui().b_ok);
+    }
+
+    // Draws until `balls` are out, confirming the line at `lineAt` balls (0: never).
+    void drawTo(int balls, int lineAt)
+    {
+        while (ui().cb->text().toInt() < balls) {
+            click(ui().b_bola);
+            if (ui().cb->text().toInt() == lineAt)
+                click(ui().b_lin);
+        }
+    }
+
+    int count(const QString &sql) const
+    {
+        QSqlQuery q(window->store().database());
+        if (!q.exec(sql) || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
+
+    QList<int> column(const QString &sql) const
+    {
+        QSqlQuery q(window->store().database());
+        QList<int> values;
+        if (q.exec(sql))
+            while (q.next())
+                values << q.value(0).toInt();
+        return values;
+    }
+
+    QList<int> ballsInOrder() const
+    {
+        return column(QStringLiteral("SELECT bola FROM temp ORDER BY nro"));
+    }
+
+    FakeWorld world;
+    std::unique_ptr<Tf_main> window;
+};
+
+QString PictureKey(const QLabel *label)
+{
+    const QPixmap pixmap = label->pixmap();
+    if (pixmap.isNull())
+        return QStringLiteral("none");
+    const QImage image = pixmap.toImage();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()),
+                                 QCryptographicHash::Md5)
+            .toHex());
+}
+
+// What the operator and the hall see, and what the next events depend on.
+QMap<QString, QString> Screen(Hall &hall)
+{
+    Ui::Tf_main &ui = hall.ui();
+    QMap<QString, QString> screen;
+    for (QLineEdit *field : {static_cast<QLineEdit *>(ui.snro), static_cast<QLineEdit *>(ui.fec),
+                             static_cast<QLineEdit *>(ui.vcar), static_cast<QLineEdit *>(ui.ncar),
+                             static_cast<QLineEdit *>(ui.trec), static_cast<QLineEdit *>(ui.plin),
+                             static_cast<QLineEdit *>(ui.pbin), static_cast<QLineEdit *>(ui.pcaja),
+                             static_cast<QLineEdit *>(ui.tlin), static_cast<QLineEdit *>(ui.tbin),
+                             static_cast<QLineEdit *>(ui.tcaja), static_cast<QLineEdit *>(ui.orden)})
+        screen[field->objectName()] = field->text();
+    const QList<QWidget *> controls{ui.b_ini, ui.b_ok, ui.b_bola, ui.b_lin, ui.b_bin, ui.b_cgen,
+                                    ui.b_vcaj, ui.ck_caj, ui.plin, ui.pbin, ui.pcaja, ui.fec,
+                                    ui.vcar, ui.ncar, ui.trec};
+    for (QWidget *w : controls)
+        screen[w->objectName() + QStringLiteral(" enabled")] = w->isEnabled() ? "yes" : "no";
+    screen["ck_caj"] = ui.ck_caj->isChecked() ? "ticked" : "unticked";
+    QStringList board;
+    for (int r = 0; r < ui.grilla->rowCount(); ++r)
+        for (int c = 0; c < ui.grilla->columnCount(); ++c)
+            board << (ui.grilla->item(r, c) ? ui.grilla->item(r, c)->text() : QString());
+    screen["board"] = board.join(QLatin1Char(','));
+    screen["cb"] = ui.cb->text();
+    screen["bola"] = ui.bola->text();
+    screen["picture"] = PictureKey(ui.bg_bola);
+    screen["pl"] = ui.pl->isHidden() ? "hidden" : ui.pl->text();
+    screen["pb"] = ui.pb->isHidden() ? "hidden" : ui.pb->text();
+    screen["caption"] = ui.b_bola->text();
+    QWidget *focus = hall.window->focusWidget();
+    screen["focus"] = focus ? focus->objectName() : QString();
+    const GameVariables &vars = hall.window->variables();
+    screen["next picture"] = vars.img_bola;
+    screen["next draw-order number"] = QString::number(vars.nsal);
+    screen["line ball count"] = QString::number(vars.lgana);
+    return screen;
+}
+
+QString Diff(const QMap<QString, QString> &expected, const QMap<QString, QString> &actual)
+{
+    QStringList out;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (actual.value(it.key()) != it.value())
+            out << QStringLiteral("%1: expected \"%2\", got \"%3\"").arg(it.key(), it.value(), actual.value(it.key()));
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestResume : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // The window lost at the last ball comes back as it was, and the game
+    // goes on to a stored game holding every ball once, the old ones first.
+    void gameComesBackAsItWas_data()
+    {
+        QTest::addColumn<int>("balls");
+        QTest::addColumn<int>("lineAt");
+        QTest::addColumn<bool>("houseOff");
+        QTest::newRow("one ball") << 1 << 0 << false;
+        QTest::newRow("line open") << 7 << 0 << false;
+        QTest::newRow("line confirmed") << 12 << 6 << false;
+        QTest::newRow("bingo open, line confirmed, house off") << 17 << 5 << true;
+        QTest::newRow("bingo open, no line") << 16 << 0 << false;
+        QTest::newRow("all 90 out") << 90 << 9 << false;
+    }
+    void gameComesBackAsItWas()
+    {
+        QFETCH(int, balls);
+        QFETCH(int, lineAt);
+        QFETCH(bool, houseOff);
+        Hall hall;
+        hall.start();
+        hall.startGame(houseOff);
+        hall.drawTo(balls, lineAt);
+        const QMap<QString, QString> before = Screen(hall);
+        const QList<int> drawn = hall.ballsInOrder();
+        QCOMPARE(drawn.size(), balls);
+
+        hall.world.dialogs.log.clear();
+        hall.world.tick = 999; // another start, another seed
+        hall.start();
+        QCOMPARE(hall.world.dialogs.log, QStringList{ResumeQuestion.arg(balls)});
+        const QString diff = Diff(before, Screen(hall));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+
+        // On to the bingo: the line first when it is still open, and a ball
+        // more when any is left, to see the draw go on among the free ones.
+        Ui::Tf_main &ui = hall.ui();
+        if (lineAt == 0) {
+            while (!ui.b_lin->isEnabled())
+                hall.click(ui.b_bola);
+            hall.click(ui.b_lin);
+        }
+        while (!ui.b_bin->isEnabled())
+            hall.click(ui.b_bola);
+        if (balls < 90)
+            hall.click(ui.b_bola);
+        const int total = ui.cb->text().toInt();
+        const int lineBalls = hall.window->variables().lgana;
+        hall.click(ui.b_bin);
+
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM partida"), 0);
+        QSqlQuery game(hall.window->store().database());
+        QVERIFY(game.exec("SELECT id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana FROM juegos"));
+        QVERIFY(game.next());
+        const QVariantList stored{game.value(0).toInt(), game.value(1).toString(), game.value(2).toInt(),
+                                  game.value(3).toInt(), game.value(4).toDouble(), game.value(5).toDouble(),
+                                  game.value(6).toDouble(), game.value(7).toDouble(), game.value(8).toInt(),
+                                  game.value(9).toInt()};
+        const QVariantList expected{1, QString("2020-10-23"), 100, total, 50.0, 187.5, 12.5, 250.0,
+                                    lineAt ? lineAt : lineBalls, total};
+        QCOMPARE(stored, expected);
+        QVERIFY(lineBalls >= 5);
+
+        const QList<int> filed = hall.column("SELECT bola FROM sorteos WHERE id_ju=1 ORDER BY nro");
+        QCOMPARE(hall.column("SELECT nro FROM sorteos ORDER BY nro").size(), total);
+        QCOMPARE(filed.mid(0, balls), drawn);
+        QCOMPARE(int(std::set<int>(filed.cbegin(), filed.cend()).size()), total);
+        QList<int> order;
+        for (int nro = 1; nro <= total; ++nro)
+            order << nro;
+        QCOMPARE(hall.column("SELECT nro FROM sorteos ORDER BY nro"), order);
+    }
+
+    // No: the window starts as always and the balls wait for "Nuevo".
+    void answeredNoLeavesTheGameToNuevo()
+    {
+        Hall hall;
+        hall.start();
+        const QMap<QString, QString> atStart = Screen(hall);
+        hall.startGame();
+        hall.drawTo(7, 0);
+
+        hall.world.dialogs.answers = {false};
+        hall.world.dialogs.log.clear();
+        hall.start();
+        QCOMPARE(hall.world.dialogs.log, QStringList{ResumeQuestion.arg(7)});
+        const QString diff = Diff(atStart, Screen(hall));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 7);
+
+        hall.click(hall.ui().b_ini);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
+        hall.start();
+        QCOMPARE(hall.world.dialogs.log.size(), 1);
+    }
+
+    // Nothing lost, nothing asked: the window starts as it always has.
+    void nothingToOffer_data()
+    {
+        QTest::addColumn<QString>("game");
+        QTest::newRow("new store") << "";
+        QTest::newRow("set-up only") << "Jugar!";
+        QTest::newRow("Nuevo only") << "Nuevo";
+        QTest::newRow("bingo stored") << "bingo";
+        QTest::newRow("bingo not stored") << "bingo, not stored";
+        QTest::newRow("all 90 out and closed") << "91";
+    }
+    void nothingToOffer()
+    {
+        QFETCH(QString, game);
+        Hall hall;
+        hall.start();
+        const QMap<QString, QString> atStart = Screen(hall);
+        Ui::Tf_main &ui = hall.ui();
+        if (game == "Nuevo")
+            hall.click(ui.b_ini);
+        else if (!game.isEmpty())
+            hall.startGame();
+        if (game.startsWith("bingo")) {
+            ui.ck_grab->setChecked(!game.endsWith("not stored"));
+            hall.drawTo(15, 0);
+            hall.click(ui.b_bin);
+        } else if (game == "91") {
+            hall.drawTo(90, 0);
+            hall.click(ui.b_bola);
+            QVERIFY(ui.b_ini->isEnabled());
+        }
+        const bool saved = game == "bingo";
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), saved ? 1 : 0);
+
+        hall.world.dialogs.log.clear();
+        hall.start();
+        QCOMPARE(hall.world.dialogs.log, QStringList());
+        const QString diff = Diff(atStart, Screen(hall));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+};
+
+QTEST_MAIN(TestResume)
+#include "tst_resume.moc"
