@@ -13,7 +13,7 @@ void MessageDialogs::notice(const QString &text)
 bool MessageDialogs::confirm(const QString &title, const QString &text)
 {
     return QMessageBox::question(m_parent, title, LineBreaks(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 

@@ -6,7 +6,11 @@
 #include "tf_main.h"
 #include "ui_tf_main.h"
 
+#include "messagedialogs.h"
+
 #include <QCryptographicHash>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -32,13 +36,20 @@ struct Hall
 
     // A new main window, shown and activated: the store opens, and a game it
     // holds is offered.
-    void start()
+    void start(MessageDialogs *boxes = nullptr)
     {
         window.reset(); // the old one's connection goes first: one "conex" at a time
-        window = std::make_unique<Tf_main>(world.seams());
+        Seams seams = world.seams();
+        if (boxes)
+            seams.dialogs = boxes;
+        window = std::make_unique<Tf_main>(seams);
+        if (boxes)
+            boxes->setParent(window.get()); // as the program has them
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        // A real question box keeps the activation to itself.
+        if (!boxes)
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
     Ui::Tf_main &ui() { return *window->form(); }
@@ -245,6 +256,38 @@ private slots:
         for (int nro = 1; nro <= total; ++nro)
             order << nro;
         QCOMPARE(hall.column("SELECT nro FROM sorteos ORDER BY nro"), order);
+    }
+
+    // The real question box: Enter takes the game up.
+    void enterAnswersYes()
+    {
+        Hall hall;
+        hall.start();
+        hall.startGame();
+        hall.drawTo(6, 0);
+
+        MessageDialogs boxes;
+        QString asked;
+        bool yesIsDefault = false;
+        int tries = 0;
+        std::function<void()> answer = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                if (++tries < 10000)
+                    QTimer::singleShot(0, answer);
+                return;
+            }
+            asked = box->windowTitle() + " | " + box->text();
+            yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, answer);
+        hall.start(&boxes);
+        QVERIFY(QTest::qWaitFor([&] { return hall.ui().b_bola->isEnabled(); }));
+        QCOMPARE(asked, QString("Juego interrumpido | Hay un juego sin terminar con 6 bolas. ¿Desea continuarlo?"));
+        QVERIFY(yesIsDefault);
+        QCOMPARE(hall.ui().cb->text(), QString("6"));
+        QVERIFY(hall.ui().b_bola->isEnabled());
     }
 
     // No: the window starts as always and the balls wait for "Nuevo".
