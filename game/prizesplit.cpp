@@ -1,6 +1,7 @@
 #include "prizesplit.h"
 #include "money.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace zq {
@@ -18,6 +19,13 @@ PrizeShares SplitPrizes(double trec, int plin, int pbin)
     PrizeShares shares;
     shares.tlin = RoundToCent((plin / 100.0) * trec);
     shares.tbin = RoundToCent((pbin / 100.0) * trec);
+    // Both prizes can round up by half a cent (45 % and 55 % of 27.50): the
+    // bingo prize gives up the cent the two take beyond the collected amount,
+    // so the house never gets a negative share. Counted in whole cents.
+    const auto cents = [](double amount) { return std::llround(amount * 100.0); };
+    const long long excess = cents(shares.tlin) + cents(shares.tbin) - cents(trec);
+    if (excess > 0)
+        shares.tbin = double(cents(shares.tbin) - excess) / 100.0;
     shares.tcaja = RoundToCent((trec - shares.tlin) - shares.tbin);
     return shares;
 }

@@ -13,7 +13,9 @@ struct PrizeShares
 };
 
 // Each prize is (percent / 100) x collected, kept to the cent; the house takes
-// what is left, so the three always add up to the collected amount.
+// what is left, so the three always add up to the collected amount. When the
+// two rounded prizes come to more than the collected amount, the bingo prize
+// gives up the excess cent: no part is ever negative.
 PrizeShares SplitPrizes(double trec, int plin, int pbin);
 
 // Cards sold times card price, kept to the cent.

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QtTest>
 #include <array>
+#include <cmath>
 #include <set>
 
 using namespace zq;
@@ -111,6 +112,8 @@ private slots:
         QTest::newRow("6 at 0.45") << 6 << 0.45 << 20 << 75 << 2.70 << 0.54 << 2.03 << 0.13;
         QTest::newRow("halves to even") << 1 << 0.50 << 25 << 75 << 0.50 << 0.12 << 0.38 << 0.0;
         QTest::newRow("sum 95: house 10 %") << 100 << 2.50 << 20 << 70 << 250.0 << 50.0 << 175.0 << 25.0;
+        // 12.375 and 15.125 both round up: the bingo prize gives up the cent.
+        QTest::newRow("both prizes round up") << 11 << 2.50 << 45 << 55 << 27.50 << 12.38 << 15.12 << 0.0;
     }
     void prizeSplit()
     {
@@ -129,6 +132,32 @@ private slots:
         QCOMPARE(shares.tbin, bingoPrize);
         QCOMPARE(shares.tcaja, house);
         QCOMPARE(RoundToCent(shares.tlin + shares.tbin + shares.tcaja), collected);
+    }
+
+    // Every common price (0.25 to 5.00 in steps of 5 cents), card count (1 to
+    // 500) and split: no part is negative and the three make up the collected
+    // amount to the cent.
+    void prizeSplitSweep()
+    {
+        const std::array<std::pair<int, int>, 12> splits{{{20, 75}, {45, 55}, {25, 75}, {30, 70},
+                                                          {40, 60}, {50, 50}, {10, 90}, {15, 85},
+                                                          {35, 65}, {20, 70}, {15, 80}, {33, 67}}};
+        const auto cents = [](double amount) { return std::llround(amount * 100.0); };
+        for (int priceCents = 25; priceCents <= 500; priceCents += 5) {
+            for (int cards = 1; cards <= 500; ++cards) {
+                const double trec = Collected(cards, priceCents / 100.0);
+                for (const auto &[line, bingo] : splits) {
+                    const PrizeShares s = SplitPrizes(trec, line, bingo);
+                    if (s.tlin < 0 || s.tbin < 0 || s.tcaja < 0
+                        || cents(s.tlin) + cents(s.tbin) + cents(s.tcaja) != cents(trec)) {
+                        QFAIL(qPrintable(QStringLiteral("%1 cards at %2 with %3/%4: %5 + %6 + %7 for %8")
+                                             .arg(cards).arg(priceCents / 100.0, 0, 'f', 2)
+                                             .arg(line).arg(bingo).arg(s.tlin).arg(s.tbin)
+                                             .arg(s.tcaja).arg(trec)));
+                    }
+                }
+            }
+        }
     }
 
     void percentageSum_data()
