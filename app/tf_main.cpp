@@ -37,10 +37,15 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     for (Field *field : findChildren<Field *>())
         field->setDialogs(m_seams.dialogs);
     ui->fec->setToday(m_seams.today);
-    // Money and percentages are never negative: a minus sign cannot be typed.
+    // Money and percentages are never negative nor beyond what a hall reaches:
+    // the fields refuse such text however it is put in, and say why.
     for (IntegerEdit *field : {ui->plin, ui->pbin, ui->pcaja, ui->ncar})
         field->setAllowNegative(false);
+    for (IntegerEdit *field : {ui->plin, ui->pbin, ui->pcaja})
+        field->setMaximum(MaxPercentage);
+    ui->ncar->setMaximum(MaxCards);
     ui->vcar->setAllowNegative(false);
+    ui->vcar->setMaximum(MaxCardPrice);
 
     connect(ui->b_ini, &QPushButton::clicked, this, &Tf_main::b_iniClick);
     connect(ui->b_ok, &QPushButton::clicked, this, &Tf_main::b_okClick);
@@ -238,6 +243,10 @@ void Tf_main::b_iniClick()
     vars.img_bola = QString::fromLatin1(RedBall);
 
     ui->b_ini->setEnabled(false);
+    // The claims of the game before are closed: a claim in this set-up would
+    // file a game that was never played.
+    ui->b_lin->setEnabled(false);
+    ui->b_bin->setEnabled(false);
     for (QWidget *w : {static_cast<QWidget *>(ui->b_ok), static_cast<QWidget *>(ui->ck_caj),
                        static_cast<QWidget *>(ui->plin), static_cast<QWidget *>(ui->pbin),
                        static_cast<QWidget *>(ui->pcaja), static_cast<QWidget *>(ui->fec),
@@ -284,11 +293,29 @@ void Tf_main::ncarExit()
 {
     // The field takes its typed text only after this handler, so the number
     // just typed is read from the text.
-    ui->trec->setValue(Collected(ui->ncar->currentValue(), ui->vcar->value()));
+    const double collected = Collected(ui->ncar->currentValue(), ui->vcar->value());
+    if (collected > MaxCollected) {
+        // Refused as the field refuses a text: the cards keep their last value
+        // and the operator corrects them.
+        m_seams.dialogs->notice(
+            QStringLiteral("El monto recaudado (%1) supera el máximo de %2.\r"
+                           "Revise el Valor del Cartón y el Nº de Cartones.")
+                .arg(FormatAmount(collected), FormatAmount(MaxCollected)));
+        ui->ncar->setValue(ui->ncar->value());
+        focusIfEnabled(ui->ncar);
+        return;
+    }
+    ui->trec->setValue(collected);
 }
 
 void Tf_main::b_okClick()
 {
+    // Without a date the game could never be filed.
+    if (!ui->fec->date().isValid()) {
+        m_seams.dialogs->notice(QStringLiteral("Debe ingresar la Fecha del Sorteo!"));
+        focusIfEnabled(ui->fec);
+        return;
+    }
     if (!PercentagesFit(ui->pcaja->value(), ui->plin->value(), ui->pbin->value())) {
         m_seams.dialogs->notice(QStringLiteral(
             "La suma de los 3 porcentajes es superior a 100,\rRevise los datos e Intente nuevamente!"));
@@ -522,8 +549,11 @@ void Tf_main::b_binClick()
         m_store.ForgetGameInProgress();
     }
 
+    // The game is closed for every claim: a second bingo or a line now would
+    // file it, or a made-up one, again.
     ui->b_ini->setEnabled(true);
     ui->b_bola->setEnabled(false);
+    ui->b_lin->setEnabled(false);
     ui->b_bin->setEnabled(false);
     ui->b_vcaj->setEnabled(true);
 }

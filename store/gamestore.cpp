@@ -161,6 +161,9 @@ int GameStore::NextGameNumber()
     if (!m_qexe->next())
         throw StoreError(m_qexe->lastError().text());
     const QVariant last = m_qexe->value(QStringLiteral("ULT"));
+    // A reading statement left open holds a read lock on the file through the
+    // whole set-up, and another program writing to it gets "database is locked".
+    m_qexe->finish();
     if (last.isNull())
         return 1;
     return WholeNumber(last, "ULT") + 1;
@@ -186,6 +189,25 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
     if (!db.transaction())
         throw StoreError(db.lastError().text());
     try {
+        Run(*m_qsorteo, QStringLiteral("SELECT * FROM temp"), {});
+        QVector<std::pair<int, int>> draws;
+        while (m_qsorteo->next()) {
+            draws.append({WholeNumber(m_qsorteo->value(QStringLiteral("nro")), "nro"),
+                          WholeNumber(m_qsorteo->value(QStringLiteral("bola")), "bola")});
+        }
+        if (m_qsorteo->lastError().isValid())
+            throw StoreError(m_qsorteo->lastError().text());
+        // `temp` is emptied below; its reading statement must be done by then.
+        m_qsorteo->finish();
+        // A game whose ball count is not that of the balls in progress is not
+        // the game on the board (a second bingo of a closed game, a made-up
+        // one): filing it would put money in the cash report twice.
+        if (draws.size() != game.bo) {
+            throw StoreError(QStringLiteral(
+                "No se guardó el juego: indica %1 bolas y el juego en curso tiene %2.")
+                                 .arg(game.bo).arg(draws.size()));
+        }
+
         Run(*m_qexe,
             QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
                            "VALUES(:FE,:CA,:BO,:LI,:BI,:PC,:TR,:GL,:GB)"),
@@ -201,17 +223,6 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
         // The number the row really received, so the balls can never be filed
         // under another game even if someone else wrote to `juegos` meanwhile.
         const int number = WholeNumber(m_qexe->lastInsertId(), "id_ju");
-
-        Run(*m_qsorteo, QStringLiteral("SELECT * FROM temp"), {});
-        QVector<std::pair<int, int>> draws;
-        while (m_qsorteo->next()) {
-            draws.append({WholeNumber(m_qsorteo->value(QStringLiteral("nro")), "nro"),
-                          WholeNumber(m_qsorteo->value(QStringLiteral("bola")), "bola")});
-        }
-        if (m_qsorteo->lastError().isValid())
-            throw StoreError(m_qsorteo->lastError().text());
-        // `temp` is emptied below; its reading statement must be done by then.
-        m_qsorteo->finish();
 
         for (const auto &[nro, bola] : draws) {
             Run(*m_qexe, QStringLiteral("INSERT INTO sorteos(id_ju,nro,bola) VALUES(:IJ,:NR,:BO)"),

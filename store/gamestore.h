@@ -88,8 +88,9 @@ public:
     int NextGameNumber();
     // Stores the finished game and files the balls of `temp` under the number its
     // row received, then empties `temp`: all in one transaction, all or nothing.
-    // Returns the game number. On failure nothing is written, `temp` is kept
-    // and StoreError is raised.
+    // Returns the game number. A game whose ball count is not the number of
+    // balls in `temp` is refused. On failure nothing is written, `temp` is
+    // kept and StoreError is raised.
     int SaveGameWithDraws(const GameRecord &game);
     // The game in progress, kept so that it outlives the program: each write is
     // one transaction. The row is replaced at "Jugar!", given the line's ball

@@ -4,9 +4,12 @@
 #include "messagedialogs.h"
 #include "money.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -71,6 +74,76 @@ bool parseAmount(const QString &input, double *value)
     return true;
 }
 
+// A text as a notice quotes it: a pasted page of digits is cut short.
+QString Quoted(const QString &text)
+{
+    constexpr int Longest = 24;
+    const QString shown = text.size() > Longest ? text.left(Longest) + QStringLiteral("...") : text;
+    return QStringLiteral("\"%1\"").arg(shown);
+}
+
+QString NotANumber(const QString &text)
+{
+    return QStringLiteral("%1 no es un número.").arg(Quoted(text));
+}
+
+QString NoNegatives(const QString &text)
+{
+    return QStringLiteral("%1: este campo no admite números negativos.").arg(Quoted(text));
+}
+
+QString AboveMaximum(const QString &text, const QString &maximum)
+{
+    return QStringLiteral("%1: el máximo de este campo es %2.").arg(Quoted(text), maximum);
+}
+
+QString BelowMinimum(const QString &text, const QString &minimum)
+{
+    return QStringLiteral("%1: el mínimo de este campo es %2.").arg(Quoted(text), minimum);
+}
+
+int CountDigits(const QString &text)
+{
+    int digits = 0;
+    for (const QChar c : text)
+        digits += isAsciiDigit(c) ? 1 : 0;
+    return digits;
+}
+
+// Holds back the mouse press that is being delivered while a field keeps the
+// focus: the button the operator clicked to leave the field does nothing. It
+// goes with that one press, or when the event loop next runs without one.
+class ClickHold : public QObject
+{
+public:
+    explicit ClickHold(QWidget *target)
+        : m_target(target)
+    {
+        qApp->installEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { release(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto *receiver = qobject_cast<QWidget *>(watched);
+        const bool onTarget = receiver && m_target
+            && (receiver == m_target || m_target->isAncestorOf(receiver));
+        release();
+        return onTarget;
+    }
+
+private:
+    void release()
+    {
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+    QPointer<QWidget> m_target;
+};
+
 // The system's short date format made numeric with a four-digit year, so that
 // what the field shows while editing reads back as the same date.
 QString editDateFormat()
@@ -124,6 +197,106 @@ int expandYear(int shortYear, int currentYear)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Rules of the numeric fields
+
+QValidator::State NumberRule::validate(QString &input, int &) const
+{
+    const QString why = refusal(input);
+    if (!why.isEmpty()) {
+        m_refused = why;
+        return Invalid;
+    }
+    return complete(input) ? Acceptable : Intermediate;
+}
+
+QString NumberRule::takeRefusal()
+{
+    QString why;
+    std::swap(why, m_refused);
+    return why;
+}
+
+void WholeNumberRule::setRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+}
+
+bool WholeNumberRule::read(const QString &text, int *value) const
+{
+    int number = 0;
+    if (!parseWhole(text, &number) || number < m_minimum || number > m_maximum)
+        return false;
+    *value = number;
+    return true;
+}
+
+bool WholeNumberRule::complete(const QString &text) const
+{
+    int number = 0;
+    return read(text, &number);
+}
+
+QString WholeNumberRule::refusal(const QString &input) const
+{
+    const QString text = input.trimmed();
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c) && c != QLatin1Char('-'))
+            return NotANumber(text);
+    }
+    if (m_minimum >= 0 && text.contains(QLatin1Char('-')))
+        return NoNegatives(text);
+    // Only a number with its sign in front has a size; "1-2" waits for the
+    // field to be left and is refused there.
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? text.mid(1) : text;
+    if (!allDigits(digits))
+        return QString();
+    const qlonglong magnitude = digits.size() > 12 ? qlonglong(1e12) : digits.toLongLong();
+    const qlonglong number = negative ? -magnitude : magnitude;
+    if (number > m_maximum)
+        return AboveMaximum(text, QString::number(m_maximum));
+    if (number < m_minimum)
+        return BelowMinimum(text, QString::number(m_minimum));
+    return QString();
+}
+
+bool AmountRule::read(const QString &text, double *value) const
+{
+    double number = 0;
+    if (!parseAmount(text, &number) || std::abs(number) > m_maximum
+        || (number < 0 && !m_allowNegative))
+        return false;
+    *value = number;
+    return true;
+}
+
+bool AmountRule::complete(const QString &text) const
+{
+    double number = 0;
+    return read(text, &number);
+}
+
+QString AmountRule::refusal(const QString &input) const
+{
+    const QString text = input.trimmed();
+    const QLocale locale;
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c) && !QStringLiteral("+-.,").contains(c)
+            && !locale.decimalPoint().contains(c) && !locale.groupSeparator().contains(c))
+            return NotANumber(text);
+    }
+    if (!m_allowNegative && text.contains(QLatin1Char('-')))
+        return NoNegatives(text);
+    double number = 0;
+    const bool isNumber = parseAmount(text, &number);
+    // Beyond the limit, or too many digits for a double to hold its cents.
+    if ((isNumber && std::abs(number) > m_maximum) || (!isNumber && CountDigits(text) > 15))
+        return AboveMaximum(text, FormatAmount(m_maximum));
+    return QString();
+}
 
 // ---------------------------------------------------------------------------
 // Field
@@ -282,6 +455,56 @@ void Field::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
+void Field::setRule(NumberRule *rule)
+{
+    m_rule = rule;
+    setValidator(rule);
+}
+
+bool Field::event(QEvent *event)
+{
+    // Every way text gets in by hand: keys (and the paste keys), the input
+    // method, a drop, the middle button's paste on release.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return QLineEdit::event(event);
+    }
+    if (m_rule)
+        m_rule->takeRefusal();
+    QPointer<Field> self(this);
+    const bool handled = QLineEdit::event(event);
+    if (self)
+        showRefusal();
+    return handled;
+}
+
+void Field::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu's Paste runs after this handler: its refusal is shown then.
+    QMenu *menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::triggered, this, &Field::showRefusal);
+    if (m_rule)
+        m_rule->takeRefusal();
+    menu->popup(event->globalPos());
+}
+
+void Field::showRefusal()
+{
+    if (!m_rule)
+        return;
+    const QString why = m_rule->takeRefusal();
+    if (!why.isEmpty())
+        notify(why);
+}
+
 void Field::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
@@ -312,11 +535,18 @@ void Field::focusOutEvent(QFocusEvent *event)
     if (!m_entered)
         return;
     m_entered = false;
-    leave();
+    // The control that takes the focus now: what the operator clicked or tabbed to.
+    leave(event->reason(), QApplication::focusWidget());
 }
 
-void Field::leave()
+void Field::leave(Qt::FocusReason reason, QWidget *next)
 {
+    // A button clicked to leave a field that keeps the focus does nothing:
+    // no game starts and no ball comes on a value other than the one shown.
+    const auto holdTheClick = [reason, next] {
+        if (reason == Qt::MouseFocusReason && qobject_cast<QAbstractButton *>(next))
+            new ClickHold(next);
+    };
     if (m_leaving)
         return;
     QPointer<Field> self(this);
@@ -328,8 +558,10 @@ void Field::leave()
         return;
     m_leaving = false;
     m_returning = false;
-    if (m_entered)
+    if (m_entered) {
+        holdTheClick();
         return; // back in the field: its text is taken when it is left again
+    }
 
     if (isReadOnly()) {
         refresh();
@@ -351,6 +583,8 @@ void Field::leave()
     if (!m_entered)
         refresh(); // the focus could not come back: show the value kept
     notify(invalidTextNotice(typed));
+    if (self && m_entered)
+        holdTheClick();
 }
 
 // ---------------------------------------------------------------------------
@@ -358,8 +592,20 @@ void Field::leave()
 
 IntegerEdit::IntegerEdit(QWidget *parent)
     : Field(parent)
+    , m_rule(new WholeNumberRule(this))
 {
+    setRule(m_rule);
     refresh();
+}
+
+void IntegerEdit::setAllowNegative(bool allow)
+{
+    m_rule->setRange(allow ? INT_MIN : 0, m_rule->maximum());
+}
+
+void IntegerEdit::setMaximum(int maximum)
+{
+    m_rule->setRange(m_rule->minimum(), maximum);
 }
 
 void IntegerEdit::setValue(int value)
@@ -371,7 +617,7 @@ void IntegerEdit::setValue(int value)
 int IntegerEdit::currentValue() const
 {
     int number = 0;
-    if (parseWhole(text(), &number))
+    if (m_rule->read(text(), &number))
         return number;
     return m_value;
 }
@@ -389,7 +635,7 @@ QString IntegerEdit::editText() const
 bool IntegerEdit::takeText(const QString &text)
 {
     int number = 0;
-    if (!parseWhole(text, &number) || (number < 0 && !m_allowNegative))
+    if (!m_rule->read(text, &number))
         return false;
     m_value = number;
     return true;
@@ -406,9 +652,9 @@ bool IntegerEdit::acceptsKey(QKeyEvent *event)
         return true;
     if (isReadOnly())
         return false;
-    const QString typed = event->text();
-    for (const QChar c : typed) {
-        if (!isAsciiDigit(c) && !(c == QLatin1Char('-') && m_allowNegative))
+    // Only the characters of a number; whether the sign may stay is the rule's.
+    for (const QChar c : event->text()) {
+        if (!isAsciiDigit(c) && c != QLatin1Char('-'))
             return false;
     }
     return true;
@@ -419,7 +665,9 @@ bool IntegerEdit::acceptsKey(QKeyEvent *event)
 
 AmountEdit::AmountEdit(QWidget *parent)
     : Field(parent)
+    , m_rule(new AmountRule(this))
 {
+    setRule(m_rule);
     refresh();
 }
 
@@ -456,7 +704,7 @@ QString AmountEdit::editText() const
 bool AmountEdit::takeText(const QString &text)
 {
     double number = 0;
-    if (!parseAmount(text, &number) || (number < 0 && !m_allowNegative))
+    if (!m_rule->read(text, &number))
         return false;
     m_value = RoundToCent(number);
     if (m_value == 0)
@@ -476,8 +724,7 @@ bool AmountEdit::acceptsKey(QKeyEvent *event)
     if (isReadOnly())
         return false;
     for (const QChar c : event->text()) {
-        if (!isAsciiDigit(c) && c != QLatin1Char('+')
-            && !(c == QLatin1Char('-') && m_allowNegative))
+        if (!isAsciiDigit(c) && c != QLatin1Char('+') && c != QLatin1Char('-'))
             return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QValidator>
+#include <climits>
 #include <functional>
 
 class QCalendarWidget;
@@ -14,6 +16,67 @@ namespace zq {
 class Dialogs;
 
 enum class LabelPlace { Above, Left, Right };
+
+// The rule of a numeric field, one for typed, pasted and dropped text alike:
+// a text that can never become a value the field takes (a letter, a minus
+// where no negatives go, a number beyond the field's limit) is refused at
+// once, and the field tells the operator why. A text that may still become
+// one (empty, a sign alone) waits until the field is left.
+class NumberRule : public QValidator
+{
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+    // Why the text cannot stay in the field, in Spanish; empty when it can.
+    virtual QString refusal(const QString &text) const = 0;
+    // Whether the text is a value of the field.
+    virtual bool complete(const QString &text) const = 0;
+    // The reason of the last text refused while editing; asked once.
+    QString takeRefusal();
+
+private:
+    mutable QString m_refused;
+};
+
+// Whole numbers within a range: a signed 32-bit value unless narrowed.
+class WholeNumberRule : public NumberRule
+{
+    Q_OBJECT
+public:
+    using NumberRule::NumberRule;
+    void setRange(int minimum, int maximum);
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+    // The number the text stands for; false when it is none of the range.
+    bool read(const QString &text, int *value) const;
+    QString refusal(const QString &text) const override;
+    bool complete(const QString &text) const override;
+
+private:
+    int m_minimum = INT_MIN;
+    int m_maximum = INT_MAX;
+};
+
+// Amounts up to a limit at which every cent is still held exactly.
+class AmountRule : public NumberRule
+{
+    Q_OBJECT
+public:
+    using NumberRule::NumberRule;
+    void setMaximum(double maximum) { m_maximum = maximum; }
+    double maximum() const { return m_maximum; }
+    void setAllowNegative(bool allow) { m_allowNegative = allow; }
+    // The amount the text stands for (not yet rounded); false when it is none
+    // the field takes.
+    bool read(const QString &text, double *value) const;
+    QString refusal(const QString &text) const override;
+    bool complete(const QString &text) const override;
+
+private:
+    double m_maximum = 1e13; // 10^15 cents: still exact in a double
+    bool m_allowNegative = true;
+};
 
 // A one-line edit box with a label bound to it: the label is placed from the
 // field's geometry and is shown, hidden, enabled and disabled with the field.
@@ -51,6 +114,11 @@ protected:
     void refresh(); // re-shows the value in the form that fits the focus
     void notify(const QString &text);
 
+    // The numeric kinds give their rule; the field shows what it refuses.
+    void setRule(NumberRule *rule);
+
+    bool event(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -68,7 +136,9 @@ protected:
 
 private:
     void placeLabel();
-    void leave();
+    void leave(Qt::FocusReason reason, QWidget *next);
+    void showRefusal();
+    NumberRule *m_rule = nullptr;
     QPointer<QLabel> m_label;
     LabelPlace m_place = LabelPlace::Above;
     int m_gap = 0;
@@ -86,9 +156,11 @@ public:
     explicit IntegerEdit(QWidget *parent = nullptr);
     int value() const { return m_value; }
     void setValue(int value);
-    // The number in the text when it is a valid whole number, else the value.
+    // The number in the text when the field's rule takes it, else the value.
     int currentValue() const;
-    void setAllowNegative(bool allow) { m_allowNegative = allow; }
+    void setAllowNegative(bool allow);
+    void setMaximum(int maximum);
+    const WholeNumberRule &rule() const { return *m_rule; }
 
 protected:
     QString displayText() const override;
@@ -99,7 +171,7 @@ protected:
 
 private:
     int m_value = 0;
-    bool m_allowNegative = true;
+    WholeNumberRule *m_rule;
 };
 
 // Amount: a double kept to the cent, shown "#,0.00" with the locale's separators.
@@ -110,7 +182,9 @@ public:
     explicit AmountEdit(QWidget *parent = nullptr);
     double value() const { return m_value; }
     void setValue(double value); // rounds to the cent, halves to even
-    void setAllowNegative(bool allow) { m_allowNegative = allow; }
+    void setAllowNegative(bool allow) { m_rule->setAllowNegative(allow); }
+    void setMaximum(double maximum) { m_rule->setMaximum(maximum); }
+    const AmountRule &rule() const { return *m_rule; }
 
 protected:
     QString displayText() const override;
@@ -122,7 +196,7 @@ protected:
 
 private:
     double m_value = 0;
-    bool m_allowNegative = true;
+    AmountRule *m_rule;
 };
 
 // Date: a date or no date (shown empty), with a calendar button at its right.

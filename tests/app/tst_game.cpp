@@ -5,6 +5,7 @@
 #include "tf_main.h"
 #include "ui_tf_main.h"
 
+#include <QClipboard>
 #include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -177,10 +178,10 @@ private slots:
             {"second Jugar!", [&] { hall.click(ui.b_ok); },
              "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- "
              "pl=[Jugando] pb=[Jugando] focus=b_bola"},
-            // A bingo confirmed without a line leaves "LINEA!" on into the next game.
+            // A bingo confirmed without a line closes the game for the line too.
             {"2nd game: 15 balls", [&] { hall.draw(15); }, "b_lin=+ b_bin=+"},
             {"2nd game: bingo without line", [&] { hall.click(ui.b_bin); },
-             "b_ini=+ b_bola=- b_bin=- b_vcaj=+ pb=[Confirmado] focus=*"},
+             "b_ini=+ b_bola=- b_lin=- b_bin=- b_vcaj=+ pb=[Confirmado] focus=*"},
             {"third Nuevo", [&] { hall.click(ui.b_ini); },
              "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ "
              "pl=hidden pb=hidden focus=vcar"},
@@ -293,6 +294,211 @@ private slots:
         QCOMPARE(ui.ncar->value(), 100);
         hall.type(ui.plin, "-20", ui.pbin);
         QCOMPARE(ui.plin->value(), 20);
+    }
+
+    // Money no hall takes is refused however it gets into the window, with the
+    // reason in Spanish: the field keeps its value and no prize goes negative
+    // or absurd.
+    void moneyRefusedAsItIsPutIn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("pasted"); // else typed key by key
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<QString>("collected"); // after "Jugar!"
+        QTest::addColumn<bool>("started");
+
+        const QString huge = QStringLiteral("1") + QString(305, QLatin1Char('9'));
+        const QString sum = "La suma de los 3 porcentajes es superior a 100,\rRevise los datos e Intente nuevamente!";
+        QTest::newRow("negative cards pasted") << "ncar" << true << "-100"
+            << QStringList{"\"-100\": este campo no admite números negativos."} << "25.00" << true;
+        QTest::newRow("negative cards typed") << "ncar" << false << "-100"
+            << QStringList{"\"-\": este campo no admite números negativos."} << "250.00" << true;
+        QTest::newRow("cards beyond the limit typed") << "ncar" << false << "100000"
+            << QStringList{"\"100000\": el máximo de este campo es 99999."} << "25,000.00" << true;
+        QTest::newRow("price of 306 digits pasted") << "vcar" << true << huge
+            << QStringList{"\"" + huge.left(24) + "...\": el máximo de este campo es 99,999.99."} << "25.00" << true;
+        QTest::newRow("negative price pasted") << "vcar" << true << "-2.50"
+            << QStringList{"\"-2.50\": este campo no admite números negativos."} << "25.00" << true;
+        QTest::newRow("percentage of four digits pasted") << "plin" << true << "1984"
+            << QStringList{"\"1984\": el máximo de este campo es 999."} << "25.00" << true;
+        QTest::newRow("percentage of four digits typed") << "plin" << false << "1984"
+            << QStringList{"\"1984\": el máximo de este campo es 999.", sum} << "25.00" << false;
+        QTest::newRow("negative percentage pasted") << "pcaja" << true << "-5"
+            << QStringList{"\"-5\": este campo no admite números negativos."} << "25.00" << true;
+    }
+    void moneyRefusedAsItIsPutIn()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, pasted);
+        QFETCH(QString, input);
+        QFETCH(QStringList, notices);
+        QFETCH(QString, collected);
+        QFETCH(bool, started);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.setUpGame("2.50", "10");
+        auto *target = hall.window->findChild<QLineEdit *>(field);
+        target->setFocus(Qt::TabFocusReason);
+        target->selectAll();
+        if (pasted) {
+            QApplication::clipboard()->setText(input);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(target, Qt::Key_Backspace);
+            QTest::keyClicks(target, input);
+        }
+        QTest::mouseClick(ui.b_ok, Qt::LeftButton);
+
+        QCOMPARE(hall.world.dialogs.notices(), notices);
+        QCOMPARE(ui.trec->text(), collected);
+        QCOMPARE(ui.b_bola->isEnabled(), started);
+        for (AmountEdit *amount : {ui.vcar, ui.trec, ui.tlin, ui.tbin, ui.tcaja})
+            QVERIFY2(amount->value() >= 0, qPrintable(amount->objectName()));
+        for (IntegerEdit *whole : {ui.ncar, ui.plin, ui.pbin, ui.pcaja})
+            QVERIFY2(whole->value() >= 0 && whole->value() <= 99999, qPrintable(whole->objectName()));
+        if (started)
+            QCOMPARE(ui.tlin->value() + ui.tbin->value() + ui.tcaja->value(), ui.trec->value());
+    }
+
+    // Cards times price beyond what the amount fields show whole: the cards
+    // keep their last value, the operator is told why, "Jugar!" does nothing.
+    void collectedAmountAboveTheLimit()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.click(ui.b_ini);
+        hall.type(ui.vcar, "99999.99", ui.ncar);
+        ui.ncar->setFocus();
+        ui.ncar->selectAll();
+        QTest::keyClicks(ui.ncar, "101");
+        QTest::mouseClick(ui.b_ok, Qt::LeftButton);
+        QCOMPARE(hall.world.dialogs.notices(),
+                 QStringList{"El monto recaudado (10,099,998.99) supera el máximo de 9,999,999.99.\r"
+                             "Revise el Valor del Cartón y el Nº de Cartones."});
+        QCOMPARE(ui.ncar->value(), 0);
+        QCOMPARE(ui.ncar->text(), QString("0"));
+        QCOMPARE(ui.trec->value(), 0.0);
+        QCOMPARE(hall.window->focusWidget(), ui.ncar);
+        QVERIFY(ui.b_ok->isEnabled());
+        QVERIFY(!ui.b_bola->isEnabled());
+
+        QTest::keyClicks(ui.ncar, "100");
+        hall.click(ui.b_ok);
+        QCOMPARE(ui.trec->text(), QString("9,999,999.00"));
+        QVERIFY(ui.b_bola->isEnabled());
+    }
+
+    // "Jugar!" without a date: the game could never be filed.
+    void gameNeedsADate()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.setUpGame("2.50", "100");
+        ui.fec->setFocus();
+        ui.fec->selectAll();
+        QTest::keyClick(ui.fec, Qt::Key_Backspace);
+        const QMap<QString, QString> before = States(hall);
+        QTest::mouseClick(ui.b_ok, Qt::LeftButton);
+        QCOMPARE(hall.world.dialogs.notices(), QStringList{"Debe ingresar la Fecha del Sorteo!"});
+        QVERIFY(ui.fec->date().isNull());
+        QMap<QString, QString> expected = before;
+        Apply(expected, "focus=fec");
+        QCOMPARE(States(hall), expected);
+        QCOMPARE(ui.tlin->value(), 0.0);
+
+        QTest::keyClicks(ui.fec, "5");
+        hall.click(ui.b_ok);
+        QVERIFY(ui.b_bola->isEnabled());
+        QCOMPARE(ui.fec->date(), QDate(2020, 10, 5));
+    }
+
+    // A game once closed takes no claim: neither a line nor a second bingo
+    // after a confirmed bingo, nor a claim of the old game in the next set-up.
+    void closedGameTakesNoClaim()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        ui.ck_voz->setChecked(false);
+        hall.startGame();
+        hall.draw(15);
+        hall.click(ui.b_bin); // a bingo without a line
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+        QVERIFY(!ui.b_lin->isEnabled());
+        QVERIFY(!ui.b_bin->isEnabled());
+
+        // Balls run out without a bingo: "PREMIO" stays for that game only.
+        hall.startGame();
+        hall.draw(91);
+        QVERIFY(ui.b_bin->isEnabled());
+        hall.click(ui.b_ini);
+        QVERIFY(!ui.b_lin->isEnabled());
+        QVERIFY(!ui.b_bin->isEnabled());
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sorteos"), 15);
+    }
+
+    // During set-up the store holds no statement open: a backup tool or a
+    // second program can write to the file.
+    void outsideWriterDuringSetUp()
+    {
+        Hall hall;
+        hall.click(hall.ui().b_ini);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "outside");
+            other.setDatabaseName(hall.path("db/zovev.db"));
+            other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+            QVERIFY(other.open());
+            QSqlQuery write(other);
+            QVERIFY2(write.exec("INSERT INTO sorteos(id_ju,nro,bola) VALUES(99,1,1)"),
+                     qPrintable(write.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase("outside");
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sorteos"), 1);
+    }
+
+    // While a field holds text its kind refuses, a click on a button shows the
+    // field's notice and the button does nothing.
+    void refusedFieldHoldsTheButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Jugar!") << "b_ok";
+        QTest::newRow("Generar") << "b_cgen";
+        QTest::newRow("close") << "b_close";
+        QTest::newRow("ball in play") << "b_bola";
+    }
+    void refusedFieldHoldsTheButtons()
+    {
+        QFETCH(QString, button);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        ui.ck_voz->setChecked(false);
+        IntegerEdit *field = ui.ncar;
+        if (button == "b_bola") {
+            hall.startGame();
+            hall.draw(3);
+            // Unticking the house switch opens its percentage during play.
+            ui.ck_caj->setChecked(true);
+            ui.ck_caj->setChecked(false);
+            field = ui.pcaja;
+        } else {
+            hall.setUpGame("2.50", "10");
+        }
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        hall.world.dialogs.log.clear();
+        const QMap<QString, QString> before = States(hall);
+        const QString order = ui.orden->text();
+        const int drawn = hall.count("SELECT COUNT(*) FROM temp");
+
+        QTest::mouseClick(hall.window->findChild<QAbstractButton *>(button), Qt::LeftButton);
+        QCOMPARE(hall.world.dialogs.notices(), QStringList{" is not a valid number"});
+        QVERIFY(hall.window->isVisible());
+        QCOMPARE(States(hall), before);
+        QCOMPARE(ui.orden->text(), order);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), drawn);
+        QVERIFY(hall.world.opened.isEmpty());
     }
 
     void nuevoAfterAFinishedGame()

@@ -446,9 +446,11 @@ void TestLayout::fields_data()
     QTest::newRow("trec") << "0" << true << any << right;
     QTest::newRow("tcaja") << "0" << true << any << right;
     QTest::newRow("vcar") << "0" << false << any << right;
-    QTest::newRow("plin") << "20" << false << 3 << right;
-    QTest::newRow("pbin") << "75" << false << 3 << right;
-    QTest::newRow("pcaja") << "5" << false << 3 << right;
+    // At most three characters: the percentages' rule takes 0 to 999 (a
+    // length limit would cut a pasted "1984" to 198 without a word).
+    QTest::newRow("plin") << "20" << false << any << right;
+    QTest::newRow("pbin") << "75" << false << any << right;
+    QTest::newRow("pcaja") << "5" << false << any << right;
     QTest::newRow("snro") << "0" << true << any << right;
     QTest::newRow("ncar") << "0" << false << any << right;
     QTest::newRow("fec") << "" << false << any << right;
@@ -480,6 +482,11 @@ void TestLayout::fields()
     QCOMPARE(field->isReadOnly(), readOnly);
     QCOMPARE(field->maxLength(), maxLength);
     QCOMPARE(int(field->alignment() & Qt::AlignHorizontal_Mask), alignment);
+    if (QByteArray(QTest::currentDataTag()).startsWith('p')) {
+        auto *percentage = qobject_cast<IntegerEdit *>(field);
+        QCOMPARE(percentage->rule().minimum(), 0);
+        QCOMPARE(percentage->rule().maximum(), 999);
+    }
 }
 
 void TestLayout::boundLabels_data()

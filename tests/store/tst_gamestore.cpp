@@ -278,6 +278,7 @@ private slots:
         f.DrawBalls({4, 5});
         GameRecord game;
         game.fe = QDate(2021, 1, 2);
+        game.bo = 2;
         QCOMPARE(f.store->SaveGameWithDraws(game), 4);
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT DISTINCT id_ju FROM sorteos")), Rows({{4}}));
     }
@@ -618,6 +619,11 @@ private slots:
             << "temp protegida";
         QTest::newRow("a ball without a value in temp")
             << "INSERT INTO temp(nro,bola) VALUES(21,NULL)" << "bola";
+        // The game says 20 balls: a game that is not the one in progress.
+        QTest::newRow("a closed game filed again") << "DELETE FROM temp"
+            << "No se guardó el juego: indica 20 bolas y el juego en curso tiene 0.";
+        QTest::newRow("one ball fewer in temp") << "DELETE FROM temp WHERE nro=20"
+            << "No se guardó el juego: indica 20 bolas y el juego en curso tiene 19.";
     }
     void failedSaveChangesNothing()
     {
@@ -637,6 +643,7 @@ private slots:
 
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
+        game.bo = kTwentyBalls.size();
         game.pc = 5.0;
         const QString error = ErrorOf([&] { f.store->SaveGameWithDraws(game); });
         QVERIFY2(error.contains(message), qPrintable(error));

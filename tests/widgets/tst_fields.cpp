@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QPushButton>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -130,6 +132,9 @@ private slots:
     void exitHandlerRunsBeforeTheTextIsTaken();
     void keystrokeFilter_data();
     void keystrokeFilter();
+    void refusedAsItIsPutIn_data();
+    void refusedAsItIsPutIn();
+    void refusedFieldHoldsTheClick();
     void readOnlyFieldKeepsItsValue_data();
     void readOnlyFieldKeepsItsValue();
     void displayAndEditForms_data();
@@ -166,8 +171,6 @@ void TestFields::typedTextIsTakenOnLeaving_data()
                                     << "2147483647" << "";
     QTest::newRow("smallest 32-bit") << gb << "whole" << "5" << "-2147483648" << "-2147483648"
                                      << "-2147483648" << "";
-    QTest::newRow("beyond 32 bits") << gb << "whole" << "5" << "2147483648" << "5" << "2147483648"
-                                    << "2147483648 is not a valid number";
     QTest::newRow("minus inside") << gb << "whole" << "5" << "1-2" << "5" << "1-2"
                                   << "1-2 is not a valid number";
     QTest::newRow("minus alone") << gb << "whole" << "5" << "-" << "5" << "-"
@@ -376,6 +379,124 @@ void TestFields::keystrokeFilter()
     QCOMPARE(field->text(), text);
 }
 
+// One rule for typed and pasted text: what can never be a value of the field
+// is refused at once with the reason, the text stays as it was, and leaving
+// the field keeps its last value.
+void TestFields::refusedAsItIsPutIn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("negatives");
+    QTest::addColumn<double>("maximum"); // 0: the kind's own limit
+    QTest::addColumn<bool>("pasted");    // else typed key by key
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");   // in the field afterwards
+    QTest::addColumn<QString>("value");  // after leaving
+    QTest::addColumn<QString>("notice"); // empty: none
+
+    const QString negative = QStringLiteral("\"-100\": este campo no admite números negativos.");
+    QTest::newRow("negative cards pasted") << "whole" << false << 0.0 << true << "-100" << "5" << "5" << negative;
+    QTest::newRow("negative cards typed") << "whole" << false << 0.0 << false << "-100" << "100" << "100"
+                                          << "\"-\": este campo no admite números negativos.";
+    QTest::newRow("percentage of four digits pasted") << "whole" << false << 999.0 << true << "1984" << "5" << "5"
+                                                      << "\"1984\": el máximo de este campo es 999.";
+    QTest::newRow("percentage of four digits typed") << "whole" << false << 999.0 << false << "1984" << "198" << "198"
+                                                     << "\"1984\": el máximo de este campo es 999.";
+    QTest::newRow("beyond 32 bits typed") << "whole" << true << 0.0 << false << "2147483648" << "214748364"
+                                          << "214748364" << "\"2147483648\": el máximo de este campo es 2147483647.";
+    QTest::newRow("letters pasted") << "whole" << true << 0.0 << true << "12abc" << "5" << "5"
+                                    << "\"12abc\" no es un número.";
+    QTest::newRow("number pasted") << "whole" << false << 999.0 << true << " 42 " << " 42 " << "42" << "";
+    QTest::newRow("negative price pasted") << "amount" << false << 99999.99 << true << "-2.50" << "1" << "1.00"
+                                           << "\"-2.50\": este campo no admite números negativos.";
+    // A page of digits is quoted by its first 24.
+    const QString huge = QStringLiteral("1") + QString(305, QLatin1Char('9'));
+    const QString beyondDoubles(400, QLatin1Char('9'));
+    QTest::newRow("price of 306 digits pasted")
+        << "amount" << false << 99999.99 << true << huge << "1" << "1.00"
+        << "\"" + huge.left(24) + "...\": el máximo de este campo es 99,999.99.";
+    QTest::newRow("price of 400 digits pasted")
+        << "amount" << false << 99999.99 << true << beyondDoubles << "1" << "1.00"
+        << "\"" + beyondDoubles.left(24) + "...\": el máximo de este campo es 99,999.99.";
+    QTest::newRow("price above the limit typed") << "amount" << false << 99999.99 << false << "100000" << "10000"
+                                                 << "10000.00" << "\"100000\": el máximo de este campo es 99,999.99.";
+    QTest::newRow("exponent pasted") << "amount" << true << 0.0 << true << "1e5" << "1" << "1.00"
+                                     << "\"1e5\" no es un número.";
+    QTest::newRow("infinity pasted") << "amount" << true << 0.0 << true << "inf" << "1" << "1.00"
+                                     << "\"inf\" no es un número.";
+    QTest::newRow("grouped amount pasted") << "amount" << false << 99999.99 << true << "1,234.50" << "1,234.50"
+                                           << "1234.50" << "";
+}
+
+void TestFields::refusedAsItIsPutIn()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, negatives);
+    QFETCH(double, maximum);
+    QFETCH(bool, pasted);
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QFETCH(QString, notice);
+
+    Form form;
+    QVERIFY(form.ready());
+    Field *field = form.field(kind);
+    setValueOf(field, kind == QLatin1String("whole") ? QStringLiteral("5") : QStringLiteral("1"));
+    setAllowNegative(field, negatives);
+    if (maximum > 0) {
+        if (auto *whole = qobject_cast<IntegerEdit *>(field))
+            whole->setMaximum(int(maximum));
+        else if (auto *amount = qobject_cast<AmountEdit *>(field))
+            amount->setMaximum(maximum);
+    }
+
+    field->setFocus(Qt::TabFocusReason); // selects the whole text
+    if (pasted) {
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, input);
+    }
+    QCOMPARE(field->text(), text);
+    QCOMPARE(form.dialogs.notices, notice.isEmpty() ? QStringList() : QStringList(notice));
+    if (auto *whole = qobject_cast<IntegerEdit *>(field))
+        QCOMPARE(QString::number(whole->currentValue()), value);
+
+    form.next->setFocus(Qt::TabFocusReason);
+    QCOMPARE(valueOf(field), value);
+    QCOMPARE(QApplication::focusWidget(), form.next);
+    QCOMPARE(form.dialogs.notices.size(), notice.isEmpty() ? 0 : 1);
+}
+
+// A click on a button while a field holds text it refuses: the notice, the
+// focus back in the field, and the button does nothing.
+void TestFields::refusedFieldHoldsTheClick()
+{
+    Form form;
+    QVERIFY(form.ready());
+    auto *button = new QPushButton(QStringLiteral("Jugar!"), &form.window);
+    button->setGeometry(200, 10, 100, 30);
+    button->show();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    form.whole->setValue(5);
+    form.whole->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.whole, Qt::Key_Backspace);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(form.dialogs.notices, QStringList(" is not a valid number"));
+    QCOMPARE(QApplication::focusWidget(), form.whole);
+    QCOMPARE(clicked.count(), 0);
+    QVERIFY(!button->isDown());
+
+    // Corrected, the next click is the button's.
+    QTest::keyClicks(form.whole, "7");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(form.whole->value(), 7);
+    QCOMPARE(form.dialogs.notices.size(), 1);
+}
+
 void TestFields::readOnlyFieldKeepsItsValue_data()
 {
     QTest::addColumn<QString>("kind");
@@ -531,7 +652,8 @@ void TestFields::currentValueReadsTheText_data()
     QTest::newRow("negative number") << "-3" << -3;
     QTest::newRow("not a number") << "3-" << 5;
     QTest::newRow("empty") << "" << 5;
-    QTest::newRow("beyond 32 bits") << "99999999999" << 5;
+    // The digit that would go beyond 32 bits is refused as it is typed.
+    QTest::newRow("beyond 32 bits") << "99999999999" << 999999999;
 }
 
 void TestFields::currentValueReadsTheText()
