@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 namespace zq {
 
 void MessageDialogs::notice(const QString &text)
 {
     QMessageBox::information(m_parent, QString::fromUtf8(ApplicationTitle), LineBreaks(text));
+    // Back to the window the operator was in: where no window manager hands
+    // it back, an inactive window takes the next click on a button without
+    // the field that holds the focus ever being left, and so unchecked.
+    if (m_parent)
+        m_parent->window()->activateWindow();
 }
 
 bool MessageDialogs::confirm(const QString &title, const QString &text)
