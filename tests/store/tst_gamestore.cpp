@@ -573,6 +573,7 @@ private slots:
         if (end == QLatin1String("save")) {
             GameRecord record;
             record.fe = QDate(2020, 10, 23);
+            record.bo = balls;
             f.store->SaveGameWithDraws(record);
         } else if (end == QLatin1String("forget")) {
             f.store->ForgetGameInProgress();
