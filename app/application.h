@@ -1,25 +1,15 @@
 #pragma once
 
 #include <QApplication>
-#include <functional>
 
 namespace zq {
 
-// The application object. An error that escapes an event handler ends that
-// handler; its message is shown in a message box and the event loop goes on.
+// The application object, named after the program. Errors never reach it:
+// every handler runs under the guard of handlerguard.h, which reports them.
 class Application : public QApplication
 {
 public:
     Application(int &argc, char **argv);
-
-    bool notify(QObject *receiver, QEvent *event) override;
-
-    // Where the messages of escaped errors go; a message box by default.
-    void setErrorReport(std::function<void(const QString &)> report) { m_report = std::move(report); }
-    void reportError(const QString &message);
-
-private:
-    std::function<void(const QString &)> m_report;
 };
 
 } // namespace zq

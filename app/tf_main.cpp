@@ -3,6 +3,7 @@
 
 #include "board.h"
 #include "dialogs.h"
+#include "handlerguard.h"
 #include "money.h"
 #include "prizesplit.h"
 #include "tf_caja.h"
@@ -47,23 +48,24 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     ui->vcar->setAllowNegative(false);
     ui->vcar->setMaximum(MaxCardPrice);
 
-    connect(ui->b_ini, &QPushButton::clicked, this, &Tf_main::b_iniClick);
-    connect(ui->b_ok, &QPushButton::clicked, this, &Tf_main::b_okClick);
-    connect(ui->b_bola, &QPushButton::clicked, this, &Tf_main::b_bolaClick);
-    connect(ui->b_lin, &QPushButton::clicked, this, &Tf_main::b_linClick);
-    connect(ui->b_bin, &QPushButton::clicked, this, &Tf_main::b_binClick);
-    connect(ui->b_cgen, &QPushButton::clicked, this, &Tf_main::b_cgenClick);
-    connect(ui->b_vcaj, &QPushButton::clicked, this, &Tf_main::b_vcajClick);
-    connect(ui->b_close, &QPushButton::clicked, this, &Tf_main::b_closeClick);
-    connect(ui->ck_caj, &QCheckBox::toggled, this, &Tf_main::ck_cajChange);
-    connect(ui->ncar, &Field::exited, this, &Tf_main::ncarExit);
-    connect(ui->trec, &Field::exited, this, &Tf_main::trecExit);
-    connect(ui->plin, &Field::clicked, this, &Tf_main::plinClick);
-    connect(ui->plin, &Field::entered, this, &Tf_main::plinEnter);
-    connect(ui->snro, &Field::clicked, this, &Tf_main::plinClick);
-    connect(ui->snro, &Field::entered, this, &Tf_main::plinEnter);
-    connect(ui->pbin, &Field::clicked, this, &Tf_main::pbinClick);
-    connect(ui->pbin, &Field::entered, this, &Tf_main::pbinEnter);
+    // Every handler runs under the guard: an error ends it and is reported.
+    GuardedConnect(ui->b_ini, &QPushButton::clicked, this, &Tf_main::b_iniClick);
+    GuardedConnect(ui->b_ok, &QPushButton::clicked, this, &Tf_main::b_okClick);
+    GuardedConnect(ui->b_bola, &QPushButton::clicked, this, &Tf_main::b_bolaClick);
+    GuardedConnect(ui->b_lin, &QPushButton::clicked, this, &Tf_main::b_linClick);
+    GuardedConnect(ui->b_bin, &QPushButton::clicked, this, &Tf_main::b_binClick);
+    GuardedConnect(ui->b_cgen, &QPushButton::clicked, this, &Tf_main::b_cgenClick);
+    GuardedConnect(ui->b_vcaj, &QPushButton::clicked, this, &Tf_main::b_vcajClick);
+    GuardedConnect(ui->b_close, &QPushButton::clicked, this, &Tf_main::b_closeClick);
+    GuardedConnect(ui->ck_caj, &QCheckBox::toggled, this, &Tf_main::ck_cajChange);
+    GuardedConnect(ui->ncar, &Field::exited, this, &Tf_main::ncarExit);
+    GuardedConnect(ui->trec, &Field::exited, this, &Tf_main::trecExit);
+    GuardedConnect(ui->plin, &Field::clicked, this, &Tf_main::plinClick);
+    GuardedConnect(ui->plin, &Field::entered, this, &Tf_main::plinEnter);
+    GuardedConnect(ui->snro, &Field::clicked, this, &Tf_main::plinClick);
+    GuardedConnect(ui->snro, &Field::entered, this, &Tf_main::plinEnter);
+    GuardedConnect(ui->pbin, &Field::clicked, this, &Tf_main::pbinClick);
+    GuardedConnect(ui->pbin, &Field::entered, this, &Tf_main::pbinEnter);
 }
 
 Tf_main::~Tf_main() = default;
@@ -76,7 +78,7 @@ bool Tf_main::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && !m_activatedOnce) {
         m_activatedOnce = true;
         const bool handled = QWidget::event(event);
-        FormActivate();
+        Guard([this] { FormActivate(); });
         return handled;
     }
     return QWidget::event(event);

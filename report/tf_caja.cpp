@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "fields.h"
 #include "gamestore.h"
+#include "handlerguard.h"
 #include "icons.h"
 #include "money.h"
 
@@ -208,7 +209,7 @@ Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent)
     ui->setupUi(this);
     setUpLayout();
     setUpGrid();
-    connect(ui->b_loc, &QPushButton::clicked, this, &Tf_caja::b_locClick);
+    GuardedConnect(ui->b_loc, &QPushButton::clicked, this, &Tf_caja::b_locClick);
     ui->fd->setFocus(Qt::OtherFocusReason);
 }
 
@@ -308,8 +309,8 @@ void Tf_caja::setUpGrid()
     rows->setFixedWidth(12);
     rows->setHighlightSections(false);
     rows->setSectionsClickable(false);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, rows,
-            [rows] { rows->viewport()->update(); });
+    GuardedConnect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, rows,
+                   [rows] { rows->viewport()->update(); });
 }
 
 void Tf_caja::b_locClick()

@@ -12,6 +12,11 @@ StoreError::StoreError(const QString &message)
 {
 }
 
+StoreError::StoreError(const QSqlError &error)
+    : StoreError(error.databaseText().isEmpty() ? error.text() : error.databaseText())
+{
+}
+
 QString StoreError::message() const
 {
     return QString::fromStdString(what());
@@ -122,7 +127,7 @@ void GameStore::EnsureOpen()
     if (m_databasePath.isEmpty())
         throw StoreError(QStringLiteral("No se indicó el archivo de la Base de Datos"));
     if (!OpenFile(db))
-        throw StoreError(db.lastError().text());
+        throw StoreError(db.lastError());
 }
 
 void GameStore::Run(QSqlQuery &query, const QString &sql,
@@ -131,11 +136,11 @@ void GameStore::Run(QSqlQuery &query, const QString &sql,
     EnsureOpen();
     query.finish();
     if (!query.prepare(sql))
-        throw StoreError(query.lastError().text());
+        throw StoreError(query.lastError());
     for (const auto &[name, value] : values)
         query.bindValue(QLatin1String(name), value);
     if (!query.exec())
-        throw StoreError(query.lastError().text());
+        throw StoreError(query.lastError());
 }
 
 bool GameStore::BallDrawn(int ball)
@@ -159,7 +164,7 @@ int GameStore::NextGameNumber()
 {
     Run(*m_qexe, QStringLiteral("SELECT MAX(id_ju) AS ULT FROM juegos"), {});
     if (!m_qexe->next())
-        throw StoreError(m_qexe->lastError().text());
+        throw StoreError(m_qexe->lastError());
     const QVariant last = m_qexe->value(QStringLiteral("ULT"));
     // A reading statement left open holds a read lock on the file through the
     // whole set-up, and another program writing to it gets "database is locked".
@@ -187,7 +192,7 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
     // One transaction: a game without its balls, or balls filed twice because
     // `temp` was not emptied, would spoil the record of the hall.
     if (!db.transaction())
-        throw StoreError(db.lastError().text());
+        throw StoreError(db.lastError());
     try {
         Run(*m_qsorteo, QStringLiteral("SELECT * FROM temp"), {});
         QVector<std::pair<int, int>> draws;
@@ -196,7 +201,7 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
                           WholeNumber(m_qsorteo->value(QStringLiteral("bola")), "bola")});
         }
         if (m_qsorteo->lastError().isValid())
-            throw StoreError(m_qsorteo->lastError().text());
+            throw StoreError(m_qsorteo->lastError());
         // `temp` is emptied below; its reading statement must be done by then.
         m_qsorteo->finish();
         // A game whose ball count is not that of the balls in progress is not
@@ -232,7 +237,7 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
         ForgetGameInProgress();
         m_qexe->finish();
         if (!db.commit())
-            throw StoreError(db.lastError().text());
+            throw StoreError(db.lastError());
         return number;
     } catch (...) {
         Abandon(db);
@@ -249,7 +254,7 @@ void GameStore::KeepGameInProgress(const GameSetUp &setUp)
     m_qexe->finish();
     // The old row goes with the new one coming, or stays: never none, never two.
     if (!db.transaction())
-        throw StoreError(db.lastError().text());
+        throw StoreError(db.lastError());
     try {
         ForgetGameInProgress();
         Run(*m_qexe,
@@ -270,7 +275,7 @@ void GameStore::KeepGameInProgress(const GameSetUp &setUp)
              {":PC", setUp.pc}});
         m_qexe->finish();
         if (!db.commit())
-            throw StoreError(db.lastError().text());
+            throw StoreError(db.lastError());
     } catch (...) {
         Abandon(db);
         throw;
@@ -292,7 +297,7 @@ std::optional<InterruptedGame> GameStore::FindInterruptedGame()
     Run(*m_qexe, QStringLiteral("SELECT * FROM partida"), {});
     if (!m_qexe->next()) {
         if (m_qexe->lastError().isValid())
-            throw StoreError(m_qexe->lastError().text());
+            throw StoreError(m_qexe->lastError());
         return std::nullopt;
     }
     const QSqlQuery &row = *m_qexe;
@@ -316,7 +321,7 @@ std::optional<InterruptedGame> GameStore::FindInterruptedGame()
     while (m_qexe->next())
         game.balls.append(WholeNumber(m_qexe->value(0), "bola"));
     if (m_qexe->lastError().isValid())
-        throw StoreError(m_qexe->lastError().text());
+        throw StoreError(m_qexe->lastError());
     m_qexe->finish();
     // A game stopped before its first ball loses nothing: it is not offered.
     if (game.balls.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,8 @@ class StoreError : public std::runtime_error
 {
 public:
     explicit StoreError(const QString &message);
+    // The engine's own words ("database is locked"), or Qt's when it has none.
+    explicit StoreError(const QSqlError &error);
     QString message() const;
 };
 

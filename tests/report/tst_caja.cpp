@@ -402,7 +402,8 @@ private slots:
         QSqlQuery drop(store->database());
         QVERIFY2(drop.exec(QStringLiteral("DROP TABLE juegos")), qPrintable(drop.lastError().text()));
 
-        QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+        w.form()->b_loc->click();
+        QCOMPARE(world->errors, QStringList{"Error de la base de datos: no such table: juegos"});
         QCOMPARE(w.form()->lista->model()->rowCount(), 0);
         QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
         QCOMPARE(w.form()->tcaja->value(), 19.75);

@@ -4,6 +4,7 @@
 
 #include "announcer.h"
 #include "dialogs.h"
+#include "handlerguard.h"
 #include "schemascript.h"
 #include "seams.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVector>
+#include <functional>
 
 namespace zq::testing {
 
@@ -23,7 +25,12 @@ namespace zq::testing {
 class FakeDialogs : public Dialogs
 {
 public:
-    void notice(const QString &text) override { log << QStringLiteral("notice: ") + text; }
+    void notice(const QString &text) override
+    {
+        log << QStringLiteral("notice: ") + text;
+        if (onNotice)
+            onNotice(text);
+    }
     bool confirm(const QString &title, const QString &text) override
     {
         log << QStringLiteral("confirm: %1 | %2").arg(title, text);
@@ -39,6 +46,8 @@ public:
     }
     QStringList log;
     QVector<bool> answers;
+    // Lets a test look at the window while a notice is open.
+    std::function<void(const QString &)> onNotice;
 };
 
 // Sounds played and pauses taken, in one timeline: "play <path>", "pause <ms>".
@@ -79,12 +88,22 @@ private:
 
 // A program folder in a temporary directory, with a store made from the
 // project's schema, the executable's path inside it, and recording seams.
+// While it lives, the default error report writes to `errors` instead of
+// showing a message box that no one would close.
 class FakeWorld
 {
 public:
-    FakeWorld() : sound(timeline), pause(timeline) {}
+    FakeWorld()
+        : sound(timeline)
+        , pause(timeline)
+        , m_previousReport(SetErrorReport([this](const QString &text) { errors << text; }))
+    {
+    }
     // A world on a program folder that another process made and checks.
     explicit FakeWorld(const QString &programFolder) : FakeWorld() { m_folder = programFolder; }
+    ~FakeWorld() { SetErrorReport(m_previousReport); }
+    FakeWorld(const FakeWorld &) = delete;
+    FakeWorld &operator=(const FakeWorld &) = delete;
 
     QString folder() const { return (m_folder.isEmpty() ? dir.path() : m_folder) + QLatin1Char('/'); }
 
@@ -128,8 +147,10 @@ public:
     quint32 tick = 12345;
     QDate today = QDate(2020, 10, 23);
     QList<QUrl> opened;
+    QStringList errors; // what the default error report showed, in order
 
 private:
+    ErrorReport m_previousReport;
     QString m_folder;
 };
 
