@@ -84,6 +84,20 @@ bool Tf_main::event(QEvent *event)
     return QWidget::event(event);
 }
 
+bool Tf_main::focusNextPrevChild(bool next)
+{
+    // Qt hands the focus of a control that is being disabled on to the next
+    // one in the Tab order, where a stray Space or Enter would press it (after
+    // a confirmed bingo that is the close button). The window keeps it
+    // instead, until a handler moves it on.
+    QWidget *focus = focusWidget();
+    if (focus && focus != this && !focus->isEnabled()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 QString Tf_main::programFolder() const
 {
     return ProgramFolder(m_seams.executablePath());

@@ -51,6 +51,7 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool OpenStore();

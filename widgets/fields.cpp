@@ -18,6 +18,7 @@
 #include <QStyleOptionFrame>
 #include <QToolButton>
 #include <cmath>
+#include <utility>
 
 namespace zq {
 
@@ -451,6 +452,12 @@ void Field::keyPressEvent(QKeyEvent *event)
 void Field::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
+    // A click into the field selects its whole text, as entering it with Tab
+    // does, so what is typed replaces the value; the press itself has put the
+    // caret under the mouse. A text dragged over keeps its own selection, and
+    // a click into a field already entered only moves the caret.
+    if (std::exchange(m_clickedIn, false) && !hasSelectedText() && !isReadOnly())
+        selectAll();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
@@ -511,6 +518,7 @@ void Field::focusInEvent(QFocusEvent *event)
     if (m_entered && isPassingFocus(event->reason()))
         return; // back from a message box or the calendar: still editing
     m_entered = true;
+    m_clickedIn = event->reason() == Qt::MouseFocusReason;
     if (m_returning) {
         // The text was refused: the operator corrects what was typed.
         m_returning = false;

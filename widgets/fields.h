@@ -146,6 +146,7 @@ private:
     bool m_leaving = false;
     bool m_entered = false;
     bool m_returning = false; // the focus comes back to a refused text
+    bool m_clickedIn = false;  // entered by a mouse press: select all on its release
 };
 
 // Whole number: a signed 32-bit value shown with the display format "0".

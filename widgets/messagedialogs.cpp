@@ -18,6 +18,8 @@ void MessageDialogs::notice(const QString &text)
 
 bool MessageDialogs::confirm(const QString &title, const QString &text)
 {
+    // As the platform's question box has it: Enter confirms; Escape or
+    // closing the box is No.
     return QMessageBox::question(m_parent, title, LineBreaks(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;

@@ -2,10 +2,13 @@
 // control states, the prize split, the draw and the claims.
 
 #include "fakes.h"
+#include "messagedialogs.h"
 #include "tf_main.h"
 #include "ui_tf_main.h"
 
 #include <QClipboard>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -20,11 +23,15 @@ namespace {
 // One main window on a temporary program folder with a fresh store.
 struct Hall
 {
-    Hall()
+    // `dialogs`: the notices and questions, the recording ones when null.
+    explicit Hall(Dialogs *dialogs = nullptr)
     {
         QVERIFY(world.makeStore());
         world.copyPictures();
-        window = std::make_unique<Tf_main>(world.seams());
+        Seams seams = world.seams();
+        if (dialogs)
+            seams.dialogs = dialogs;
+        window = std::make_unique<Tf_main>(seams);
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -102,20 +109,42 @@ QMap<QString, QString> States(Hall &hall)
     states["pl"] = ui.pl->isHidden() ? "hidden" : ui.pl->text();
     states["pb"] = ui.pb->isHidden() ? "hidden" : ui.pb->text();
     states["caption"] = ui.b_bola->text();
-    QWidget *focus = hall.window->focusWidget();
-    states["focus"] = focus ? focus->objectName() : QString();
+    QWidget *focus = QApplication::focusWidget();
+    states["focus"] = focus == hall.window.get() ? QStringLiteral("window") : focus ? focus->objectName() : QString();
     return states;
 }
 
 // "b_ini=- b_ok=+ pl=hidden": the changes an event makes; the rest stays.
-// "~" stands for a blank; "*" means not looked at (a confirmed bingo moves the
-// focus nowhere, and the disabled ball button hands it on as Qt sees fit).
+// "~" stands for a blank; "*" means not looked at. "focus=window": no control
+// holds the focus, the window keeps it.
 void Apply(QMap<QString, QString> &states, const QString &changes)
 {
     for (const QString &change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const int eq = change.indexOf(QLatin1Char('='));
         states[change.left(eq)] = change.mid(eq + 1).replace(QLatin1Char('~'), QLatin1Char(' '));
     }
+}
+
+// Answers the next message box once it is open, as the operator would.
+void WhenABoxOpens(const std::function<void(QMessageBox *)> &answer)
+{
+    QTimer::singleShot(0, [answer] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            answer(box);
+        else
+            WhenABoxOpens(answer);
+    });
+}
+
+// The ball picture on show, to compare with a picture file.
+QImage Shown(const QLabel *picture)
+{
+    return picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage PictureFile(const QString &path)
+{
+    return QImage(path).convertToFormat(QImage::Format_ARGB32);
 }
 
 QString Diff(const QMap<QString, QString> &expected, const QMap<QString, QString> &actual)
@@ -171,7 +200,7 @@ private slots:
             {"5th ball", [&] { hall.draw(1); }, "b_lin=+"},
             {"15th ball", [&] { hall.draw(10); }, "b_bin=+"},
             {"line confirmed", [&] { hall.click(ui.b_lin); }, "b_lin=- pl=[Confirmado] focus=b_bola"},
-            {"bingo confirmed", [&] { hall.click(ui.b_bin); }, "b_ini=+ b_bola=- b_bin=- b_vcaj=+ pb=[Confirmado] focus=*"},
+            {"bingo confirmed", [&] { hall.click(ui.b_bin); }, "b_ini=+ b_bola=- b_bin=- b_vcaj=+ pb=[Confirmado] focus=window"},
             {"second Nuevo", [&] { hall.click(ui.b_ini); },
              "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ "
              "pl=hidden pb=hidden focus=vcar"},
@@ -181,7 +210,7 @@ private slots:
             // A bingo confirmed without a line closes the game for the line too.
             {"2nd game: 15 balls", [&] { hall.draw(15); }, "b_lin=+ b_bin=+"},
             {"2nd game: bingo without line", [&] { hall.click(ui.b_bin); },
-             "b_ini=+ b_bola=- b_lin=- b_bin=- b_vcaj=+ pb=[Confirmado] focus=*"},
+             "b_ini=+ b_bola=- b_lin=- b_bin=- b_vcaj=+ pb=[Confirmado] focus=window"},
             {"third Nuevo", [&] { hall.click(ui.b_ini); },
              "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ "
              "pl=hidden pb=hidden focus=vcar"},
@@ -532,6 +561,11 @@ private slots:
         QCOMPARE(hall.window->focusWidget(), ui.vcar);
         // The last ball stays on show until the new game's first draw.
         QVERIFY(ui.bola->text() != "0");
+        // The last game's 16 balls would make the next one blue: every game
+        // starts red.
+        hall.click(ui.b_ok);
+        hall.draw(1);
+        QCOMPARE(Shown(ui.bg_bola), PictureFile(hall.path("img/b_rojo_200.png")));
     }
 
     // A whole game of 90 balls with a fixed seed.
@@ -555,11 +589,8 @@ private slots:
             QCOMPARE(ui.cb->text(), QString::number(k));
             QCOMPARE(ui.grilla->item((ball - 1) / 10, (ball - 1) % 10)->text(),
                      QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0')));
-            if (k <= 4) {
-                const QImage shown = ui.bg_bola->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-                const QImage file = QImage(hall.path("img/" + picture)).convertToFormat(QImage::Format_ARGB32);
-                QCOMPARE(shown, file);
-            }
+            if (k <= 4)
+                QCOMPARE(Shown(ui.bg_bola), PictureFile(hall.path("img/" + picture)));
             QCOMPARE(ui.b_lin->isEnabled(), k >= 5);
             QCOMPARE(ui.b_bin->isEnabled(), k >= 15);
         }
@@ -604,7 +635,14 @@ private slots:
         Ui::Tf_main &ui = hall.ui();
         ui.ck_voz->setChecked(voice);
         hall.startGame();
+        // What the hall sees while the start notice waits: no ball yet.
+        QStringList atNotice;
+        hall.world.dialogs.onNotice = [&](const QString &) {
+            atNotice << ui.cb->text() << ui.orden->text()
+                     << QString::number(hall.count("SELECT COUNT(*) FROM temp"));
+        };
         hall.click(ui.b_bola);
+        hall.world.dialogs.onNotice = nullptr;
         const QString number = hall.path("son/%1.wav").arg(hall.window->variables().nbola);
         if (voice) {
             QCOMPARE(hall.world.timeline.events,
@@ -614,6 +652,7 @@ private slots:
             QVERIFY(hall.world.timeline.events.isEmpty());
             QCOMPARE(hall.world.dialogs.notices(),
                      QStringList{"Presione Aceptar y el Juego del ZOVEV comienza,\rEsperando..."});
+            QCOMPARE(atNotice, QStringList({"0", "", "0"}));
         }
         // In the next game of the run the first press draws at once.
         hall.world.dialogs.answers = {true};
@@ -695,12 +734,14 @@ private slots:
     void claimRejected_data()
     {
         QTest::addColumn<bool>("line");
-        QTest::newRow("line") << true;
-        QTest::newRow("bingo") << false;
+        QTest::addColumn<QString>("title");
+        QTest::newRow("line") << true << "Se ha cantado LINEA!";
+        QTest::newRow("bingo") << false << "Se ha cantado ZOVEV!";
     }
     void claimRejected()
     {
         QFETCH(bool, line);
+        QFETCH(QString, title);
         Hall hall;
         Ui::Tf_main &ui = hall.ui();
         hall.startGame();
@@ -709,6 +750,7 @@ private slots:
         const int played = hall.world.timeline.events.size();
         hall.world.dialogs.answers = {false};
         hall.click(line ? ui.b_lin : ui.b_bin);
+        QCOMPARE(hall.world.dialogs.log, QStringList{"confirm: " + title + " | Se confirma el premio ?"});
         QCOMPARE(hall.played(played), "play " + hall.path(line ? "son/hay_linea.wav" : "son/hay_zovev.wav") +
                                           "\nplay " + hall.path("son/no_gana.wav"));
         auto after = States(hall);
@@ -719,43 +761,76 @@ private slots:
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 0);
     }
 
+    // The stored game: its balls, the ball counts of its line and its bingo,
+    // its amounts, and its balls filed under its number.
+    void bingoSaved_data()
+    {
+        QTest::addColumn<int>("lineAt");         // 0: no line confirmed
+        QTest::addColumn<int>("balls");          // drawn before the bingo
+        QTest::addColumn<bool>("pastTheLast");   // the press after the 90th ball first
+        QTest::addColumn<bool>("lineGameBefore"); // a game with a line was stored before
+        QTest::newRow("no line, 40 balls") << 0 << 40 << false << false;
+        QTest::newRow("line at 12, bingo at 20") << 12 << 20 << false << false;
+        QTest::newRow("no line after a game with one") << 0 << 16 << false << true;
+        QTest::newRow("bingo after the 90th press") << 30 << 90 << true << false;
+    }
     void bingoSaved()
     {
+        QFETCH(int, lineAt);
+        QFETCH(int, balls);
+        QFETCH(bool, pastTheLast);
+        QFETCH(bool, lineGameBefore);
         Hall hall;
         Ui::Tf_main &ui = hall.ui();
-        // Games 1..7 already stored: this one is 8.
+        // Games 1..7 already stored: this one is 8 (or 9 after another).
         QSqlQuery q(hall.db());
         for (int i = 1; i <= 7; ++i)
             QVERIFY(q.exec("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
                            "VALUES('2020-01-01',1,1,1,1,1,1,1,1)"));
+        if (lineGameBefore) {
+            hall.startGame("1.00", "10");
+            hall.draw(7);
+            hall.click(ui.b_lin);
+            hall.draw(9);
+            hall.click(ui.b_bin);
+            QCOMPARE(hall.count("SELECT lgana FROM juegos WHERE id_ju = 8"), 7);
+        }
+        const int game = lineGameBefore ? 9 : 8;
         hall.startGame("2.50", "100");
-        QCOMPARE(ui.snro->value(), 8);
-        hall.draw(40);
+        QCOMPARE(ui.snro->value(), game);
+        if (lineAt > 0) {
+            hall.draw(lineAt);
+            hall.click(ui.b_lin);
+        }
+        hall.draw(balls - lineAt);
+        if (pastTheLast)
+            hall.click(ui.b_bola);
         const int played = hall.world.timeline.events.size();
-        hall.world.dialogs.answers = {true};
+        hall.world.dialogs.log.clear();
         hall.click(ui.b_bin);
+        QCOMPARE(hall.world.dialogs.log, QStringList{"confirm: Se ha cantado ZOVEV! | Se confirma el premio ?"});
         QCOMPARE(hall.played(played), QStringList({"play " + hall.path("son/hay_zovev.wav"),
                                                    "play " + hall.path("son/confirma_zovev.wav"), "pause 2000",
                                                    "play " + hall.path("son/finalizado.wav")})
                                           .join('\n'));
-        QVERIFY(q.exec("SELECT id_ju, fec, typeof(fec), cartones, bolas, linea, zovev, caja, trec, lgana, bgana "
-                       "FROM juegos WHERE id_ju = 8"));
+        QVERIFY(q.exec(QStringLiteral("SELECT id_ju, fec, typeof(fec), cartones, bolas, linea, zovev, caja, trec, "
+                                      "lgana, bgana FROM juegos WHERE id_ju = %1").arg(game)));
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toString(), QString("2020-10-23"));
         QCOMPARE(q.value(2).toString(), QString("text"));
         QCOMPARE(q.value(3).toInt(), 100);
-        QCOMPARE(q.value(4).toInt(), 40);
+        QCOMPARE(q.value(4).toInt(), balls);
         QCOMPARE(q.value(5).toDouble(), 50.0);
         QCOMPARE(q.value(6).toDouble(), 187.5);
         QCOMPARE(q.value(7).toDouble(), 12.5);
         QCOMPARE(q.value(8).toDouble(), 250.0);
-        QCOMPARE(q.value(9).toInt(), 0);
-        QCOMPARE(q.value(10).toInt(), 40);
-        QVERIFY(q.exec("SELECT nro FROM sorteos WHERE id_ju = 8 ORDER BY nro"));
+        QCOMPARE(q.value(9).toInt(), lineAt);
+        QCOMPARE(q.value(10).toInt(), balls);
+        QVERIFY(q.exec(QStringLiteral("SELECT nro FROM sorteos WHERE id_ju = %1 ORDER BY nro").arg(game)));
         int nro = 0;
         while (q.next())
             QCOMPARE(q.value(0).toInt(), ++nro);
-        QCOMPARE(nro, 40);
+        QCOMPARE(nro, balls);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
         QCOMPARE(ui.pb->text(), QString("[Confirmado]"));
     }
@@ -801,13 +876,8 @@ private slots:
         QVERIFY(lock.exec("BEGIN IMMEDIATE"));
 
         hall.world.dialogs.answers = {true, true};
-        bool raised = false;
-        try {
-            hall.window->b_binClick();
-        } catch (const StoreError &) {
-            raised = true;
-        }
-        QVERIFY(raised);
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.world.errors, QStringList{"Error de la base de datos: database is locked"});
         QVERIFY(lock.exec("ROLLBACK"));
         lock = QSqlQuery();
         other.close();
@@ -864,13 +934,8 @@ private slots:
         const QString order = ui.orden->text();
         QSqlQuery q(hall.db());
         QVERIFY(q.exec("CREATE TRIGGER no_more BEFORE INSERT ON temp BEGIN SELECT RAISE(ABORT, 'lleno'); END"));
-        bool raised = false;
-        try {
-            hall.window->b_bolaClick();
-        } catch (const StoreError &) {
-            raised = true;
-        }
-        QVERIFY(raised);
+        hall.click(ui.b_bola);
+        QCOMPARE(hall.world.errors, QStringList{"Error de la base de datos: lleno"});
         QCOMPARE(ui.orden->text(), order);
         QCOMPARE(ui.cb->text(), QString("3"));
         QCOMPARE(int(hall.window->variables().nsal), 4);
@@ -878,6 +943,113 @@ private slots:
         hall.draw(1);
         QCOMPARE(ui.cb->text(), QString("4"));
         QCOMPARE(hall.count("SELECT MAX(nro) FROM temp"), 4);
+    }
+
+    // After a confirmed bingo no control holds the focus, so a stray Space or
+    // Enter presses nothing: the program stays open and nothing changes.
+    void strayKeysAfterTheBingo_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("PREMIO clicked") << false;
+        QTest::newRow("PREMIO pressed with Space") << true;
+    }
+    void strayKeysAfterTheBingo()
+    {
+        QFETCH(bool, byKeyboard);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame();
+        hall.draw(15);
+        if (byKeyboard) {
+            ui.b_bin->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(hall.window->windowHandle(), Qt::Key_Space);
+        } else {
+            hall.click(ui.b_bin);
+        }
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+        const auto before = States(hall);
+        QCOMPARE(before["focus"], QString("window"));
+        const QStringList asked = hall.world.dialogs.log;
+        const QStringList played = hall.world.timeline.events;
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(hall.window->windowHandle(), key);
+        QVERIFY(hall.window->isVisible());
+        QCOMPARE(States(hall), before);
+        QCOMPARE(hall.world.dialogs.log, asked);
+        QCOMPARE(hall.world.timeline.events, played);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+    }
+
+    // The claim question is the platform's question box: Yes is its default,
+    // so Enter confirms; Escape or closing it is No.
+    void claimQuestionThroughTheMessageBox_data()
+    {
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("bingo, Enter") << false << "Enter" << true;
+        QTest::newRow("bingo, Escape") << false << "Escape" << false;
+        QTest::newRow("bingo, box closed") << false << "close" << false;
+        QTest::newRow("line, Enter") << true << "Enter" << true;
+        QTest::newRow("line, Escape") << true << "Escape" << false;
+    }
+    void claimQuestionThroughTheMessageBox()
+    {
+        QFETCH(bool, line);
+        QFETCH(QString, answer);
+        QFETCH(bool, confirmed);
+        MessageDialogs boxes;
+        Hall hall(&boxes);
+        boxes.setParent(hall.window.get());
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame();
+        hall.draw(15);
+
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool yesIsDefault = false;
+        WhenABoxOpens([&](QMessageBox *box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes)
+                && box->focusWidget() == box->button(QMessageBox::Yes);
+            if (answer == "close")
+                box->close();
+            else
+                QTest::keyClick(box->windowHandle(), answer == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        const int played = hall.world.timeline.events.size();
+        hall.click(line ? ui.b_lin : ui.b_bin);
+
+        QCOMPARE(title, QString(line ? "Se ha cantado LINEA!" : "Se ha cantado ZOVEV!"));
+        QCOMPARE(text, QString("Se confirma el premio ?"));
+        QCOMPARE(icon, QMessageBox::Question);
+        QVERIFY(yesIsDefault);
+        const QString claimSound = hall.path(line ? "son/hay_linea.wav" : "son/hay_zovev.wav");
+        if (!confirmed) {
+            QCOMPARE(hall.played(played), "play " + claimSound + "\nplay " + hall.path("son/no_gana.wav"));
+            QCOMPARE(ui.b_bola->isEnabled(), true);
+            QCOMPARE((line ? ui.b_lin : ui.b_bin)->isEnabled(), true);
+        }
+        QCOMPARE((line ? ui.pl : ui.pb)->text(), QString(confirmed ? "[Confirmado]" : "[Jugando]"));
+        QCOMPARE(hall.window->variables().lgana, line && confirmed ? 15 : 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), !line && confirmed ? 1 : 0);
+    }
+
+    // A click into the price selects it: a new price typed replaces the old
+    // one rather than joining it ("3" into "2.50" is no 32.50).
+    void clickIntoThePriceReplacesIt()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.setUpGame("2.50", "100");
+        ui.ncar->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(ui.vcar, Qt::LeftButton, {}, QPoint(ui.vcar->width() / 2, ui.vcar->height() / 2));
+        QCOMPARE(ui.vcar->selectedText(), ui.vcar->text());
+        QTest::keyClicks(ui.vcar, "3");
+        QTest::keyClick(hall.window->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(ui.vcar->value(), 3.0);
     }
 
     void activation()
@@ -905,13 +1077,9 @@ private slots:
         QVERIFY(!window.form()->ck_db->isChecked());
         QCOMPARE(world.dialogs.notices(), QStringList{"Error! No se pudo conectar con la Base de Datos!"});
         // Nuevo then fails at its first step and changes nothing.
-        bool raised = false;
-        try {
-            window.b_iniClick();
-        } catch (const StoreError &) {
-            raised = true;
-        }
-        QVERIFY(raised);
+        QTest::mouseClick(window.form()->b_ini, Qt::LeftButton);
+        QCOMPARE(world.errors.size(), 1);
+        QVERIFY2(world.errors.first().startsWith("Error de la base de datos: "), qPrintable(world.errors.first()));
         QVERIFY(window.form()->b_ini->isEnabled());
         QVERIFY(!window.form()->b_ok->isEnabled());
     }

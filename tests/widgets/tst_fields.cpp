@@ -145,6 +145,8 @@ private slots:
     void currentValueReadsTheText_data();
     void currentValueReadsTheText();
     void enteringSelectsAndClickingSignals();
+    void clickingIntoAFieldSelectsItsText_data();
+    void clickingIntoAFieldSelectsItsText();
     void calendarButtonSitsInsideTheRightEdge_data();
     void calendarButtonSitsInsideTheRightEdge();
     void calendarOpensOnTheFieldsDate_data();
@@ -699,6 +701,53 @@ void TestFields::enteringSelectsAndClickingSignals()
     QTest::mouseClick(form.next, Qt::LeftButton, {}, QPoint(20, 10));
     QCOMPARE(nextEntered.count(), 1);
     QCOMPARE(nextClicked.count(), 1);
+}
+
+// A click into a field selects its whole text, as entering it with Tab does:
+// what is typed replaces the value instead of landing beside the caret.
+void TestFields::clickingIntoAFieldSelectsItsText_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("whole") << "whole" << "20" << "3" << "3";
+    QTest::newRow("amount") << "amount" << "2.50" << "3" << "3.00";
+    QTest::newRow("date") << "date" << "2024-07-28" << "3" << "2024-07-03";
+    QTest::newRow("text") << "text" << "linea" << "x" << "x";
+}
+
+void TestFields::clickingIntoAFieldSelectsItsText()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, value);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    Form form;
+    QVERIFY(form.ready());
+    Field *field = form.field(kind);
+    if (kind == QLatin1String("text"))
+        field->setText(value);
+    else
+        setValueOf(field, value);
+
+    // Between the first two characters, where the caret would otherwise land.
+    QPoint between(0, field->height() / 2);
+    while (field->cursorPositionAt(between) < 1 && between.x() < field->width())
+        between.rx()++;
+    QTest::mouseClick(field, Qt::LeftButton, {}, between);
+    QCOMPARE(field->selectedText(), field->text());
+
+    // A click into a field already entered only moves the caret.
+    QTest::mouseClick(field, Qt::LeftButton, {}, between);
+    QVERIFY(!field->hasSelectedText());
+
+    form.next->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(field, Qt::LeftButton, {}, between);
+    QTest::keyClicks(field, typed);
+    form.next->setFocus(Qt::TabFocusReason);
+    QCOMPARE(valueOf(field), result);
+    QVERIFY(form.dialogs.notices.isEmpty());
 }
 
 void TestFields::calendarButtonSitsInsideTheRightEdge_data()
