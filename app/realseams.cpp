@@ -3,19 +3,8 @@
 #include "soundoutput.h"
 
 #include <QDesktopServices>
-#include <QElapsedTimer>
-#include <ctime>
 
 namespace zq {
-
-namespace {
-quint32 MillisecondsSinceBoot()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return quint32(quint64(now.tv_sec) * 1000u + quint64(now.tv_nsec) / 1000000u);
-}
-} // namespace
 
 RealSeams::RealSeams()
     : m_sound(std::make_unique<QtSoundOutput>())
@@ -32,7 +21,7 @@ Seams RealSeams::seams()
     s.sound = m_sound.get();
     s.pause = m_pause.get();
     s.executablePath = RunningExecutable();
-    s.tickCount = MillisecondsSinceBoot;
+    s.drawSeed = EntropySeed;
     s.today = [] { return QDate::currentDate(); };
     s.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     return s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ballgenerator.h"
 #include "programfolder.h"
 
 #include <QDate>
@@ -14,14 +15,14 @@ class Pause;
 
 // What the main window needs from the world outside it. main() passes the real
 // ones; tests pass recording fakes, a temporary program folder, a fixed date
-// and a fixed tick count.
+// and a fixed draw seed.
 struct Seams
 {
     Dialogs *dialogs = nullptr;
     SoundOutput *sound = nullptr;
     Pause *pause = nullptr;
     ExecutablePath executablePath;
-    std::function<quint32()> tickCount; // milliseconds since the system started
+    std::function<SeedWords()> drawSeed; // seeds each game's draw at "Nuevo"
     std::function<QDate()> today;
     std::function<void(const QUrl &)> openUrl; // hands an address to the browser
 };

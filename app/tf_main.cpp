@@ -229,7 +229,7 @@ void Tf_main::prepareDraw()
 {
     vars.ruta = programFolder();
     m_seams.sound->preload(vars.ruta);
-    m_generator.seed(m_seams.tickCount());
+    m_generator.seed(m_seams.drawSeed());
 }
 
 void Tf_main::b_iniClick()
@@ -427,7 +427,7 @@ void Tf_main::DrawBall()
     if (ui->b_bola->text() != NextBallCaption)
         ui->b_bola->setText(NextBallCaption);
 
-    const int ball = FreeBall(m_generator, vars.nbola, [this](int b) { return m_store.BallDrawn(b); });
+    const int ball = FreeBall(m_generator, vars.nbola, [this](int b) { return m_store.BallDrawn(b); }).ball;
     if (ball == 0)
         throw StoreError(QStringLiteral("No queda ninguna bola libre en la tabla del juego actual."));
     vars.nbola = std::uint8_t(ball);

@@ -84,8 +84,8 @@ int main(int argc, char *argv[])
     seams.pause = &pause;
     const QString exe = dir.path() + QStringLiteral("/zovev-quelva");
     seams.executablePath = [exe] { return exe; };
-    quint32 tick = 1;
-    seams.tickCount = [&tick] { return tick++; };
+    std::uint32_t seed = 1;
+    seams.drawSeed = [&seed] { return SeedWords{seed++}; };
     seams.today = [] { return QDate::currentDate(); };
     seams.openUrl = [](const QUrl &) {};
 

@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
     // The amounts are typed as a person in that locale would.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     FakeWorld world(args.at(1));
-    world.tick = args.at(2).toUInt();
+    world.seed = args.at(2).toUInt();
     const int lineAt = args.at(3).toInt();
     const int bingoAt = args.at(4).toInt();
     const QString killAt = args.at(5);

@@ -1,8 +1,10 @@
 // A game played through the real main window, with recording seams: the
 // control states, the prize split, the draw and the claims.
 
+#include "fairness.h"
 #include "fakes.h"
 #include "messagedialogs.h"
+#include "realseams.h"
 #include "tf_main.h"
 #include "ui_tf_main.h"
 
@@ -154,6 +156,26 @@ QString Diff(const QMap<QString, QString> &expected, const QMap<QString, QString
         if (it.value() != QLatin1String("*") && actual.value(it.key()) != it.value())
             out << QStringLiteral("%1: expected %2, got %3").arg(it.key(), it.value(), actual.value(it.key()));
     return out.join(QStringLiteral("; "));
+}
+
+// The balls a game seeded with `words` draws in the fairness report's
+// simulation, which plays the draw's own choice over an in-memory record.
+QList<int> Replay(const SeedWords &words, int balls)
+{
+    BallGenerator generator;
+    generator.seed(words);
+    const fairness::PlayedGame game = fairness::PlayGame(generator);
+    return QList<int>(game.order.begin(), game.order.begin() + balls);
+}
+
+QList<int> DrawOrder(Hall &hall, int balls)
+{
+    QList<int> order;
+    for (int k = 0; k < balls; ++k) {
+        hall.click(hall.ui().b_bola);
+        order << hall.window->variables().nbola;
+    }
+    return order;
 }
 
 } // namespace
@@ -573,7 +595,7 @@ private slots:
     {
         Hall hall;
         Ui::Tf_main &ui = hall.ui();
-        hall.world.tick = 4242;
+        hall.world.seed = 4242;
         hall.startGame();
         QStringList order;
         std::set<int> seen;
@@ -620,6 +642,49 @@ private slots:
         QCOMPARE(hall.window->focusWidget(), ui.b_ini);
         QVERIFY(!ui.b_vcaj->isEnabled());
         QVERIFY(ui.b_bin->isEnabled());
+    }
+
+    // A fixed seed gives the same game in every window, and the same game as
+    // the fairness report plays from that seed.
+    void fixedSeedRepeatsTheGame()
+    {
+        QList<QList<int>> games;
+        for (const std::uint32_t seed : {4242u, 4242u, 4243u}) {
+            Hall hall;
+            hall.world.seed = seed;
+            hall.startGame();
+            games << DrawOrder(hall, 30);
+            QCOMPARE(games.last(), Replay({seed}, 30));
+        }
+        QCOMPARE(games[0], games[1]);
+        QVERIFY(games[0] != games[2]);
+    }
+
+    // With the program's own seed source each "Nuevo" takes fresh words from
+    // the system, a whole generator state of them, and those words alone
+    // decide the game's balls.
+    void nuevoSeedsFromTheSystem()
+    {
+        Hall hall;
+        std::vector<SeedWords> seeded;
+        RealSeams real;
+        hall.world.seedSource = [&seeded, source = real.seams().drawSeed] {
+            seeded.push_back(source());
+            return seeded.back();
+        };
+        hall.world.dialogs.answers = {true};
+        hall.startGame();
+        const QList<int> first = DrawOrder(hall, 16);
+        hall.click(hall.ui().b_bin);
+        hall.startGame();
+        const QList<int> second = DrawOrder(hall, 16);
+
+        QCOMPARE(seeded.size(), std::size_t(2));
+        QCOMPARE(seeded[0].size(), std::size_t(624));
+        QVERIFY(seeded[0] != seeded[1]);
+        QCOMPARE(first, Replay(seeded[0], 16));
+        QCOMPARE(second, Replay(seeded[1], 16));
+        QVERIFY(first != second);
     }
 
     void firstPressOfTheRun_data()

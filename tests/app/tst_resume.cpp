@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(drawn.size(), balls);
 
         hall.world.dialogs.log.clear();
-        hall.world.tick = 999; // another start, another seed
+        hall.world.seed = 999; // another start, another seed
         hall.start();
         QCOMPARE(hall.world.dialogs.log, QStringList{ResumeQuestion.arg(balls)});
         const QString diff = Diff(before, Screen(hall));

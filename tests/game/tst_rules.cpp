@@ -191,11 +191,11 @@ private slots:
         std::array<std::array<int, 91>, 3> counts{};
         for (int game = 0; game < Games; ++game) {
             BallGenerator generator;
-            generator.seed(std::uint32_t(1000 + game));
+            generator.seed({std::uint32_t(1000 + game)});
             std::set<int> out;
             for (int position = 1; position <= BallCount; ++position) {
                 const int ball = FreeBall(generator, generator.candidate(),
-                                          [&out](int b) { return out.count(b) > 0; });
+                                          [&out](int b) { return out.count(b) > 0; }).ball;
                 QVERIFY(ball >= 1 && ball <= BallCount);
                 QVERIFY(out.insert(ball).second);
                 for (std::size_t p = 0; p < positions.size(); ++p)
@@ -216,10 +216,106 @@ private slots:
     void noFreeBallEndsTheDraw()
     {
         BallGenerator generator;
-        generator.seed(7);
-        QCOMPARE(FreeBall(generator, 5, [](int) { return true; }), 0);
+        generator.seed({7});
+        QCOMPARE(FreeBall(generator, 5, [](int) { return true; }).ball, 0);
         // Only one ball free: found, whatever the candidates say.
-        QCOMPARE(FreeBall(generator, 5, [](int b) { return b != 42; }), 42);
+        QCOMPARE(FreeBall(generator, 5, [](int b) { return b != 42; }).ball, 42);
+    }
+
+    // When the loop gives up, every ball really free is equally likely, and
+    // the same generator chooses it. Rows: how many balls are free; the
+    // loop is given no attempts so that every draw falls back.
+    void fallBackIsUniform_data()
+    {
+        QTest::addColumn<int>("freeCount");
+        QTest::newRow("89 free") << 89;
+        QTest::newRow("45 free") << 45;
+        QTest::newRow("2 free") << 2;
+    }
+    void fallBackIsUniform()
+    {
+        QFETCH(int, freeCount);
+        // The free balls are spread over the board: the odd ones, then even
+        // ones from the top.
+        std::set<int> free;
+        for (int ball = 1; ball <= BallCount && int(free.size()) < freeCount; ball += 2)
+            free.insert(ball);
+        for (int ball = BallCount; int(free.size()) < freeCount; --ball)
+            free.insert(ball);
+        const auto drawn = [&free](int b) { return free.count(b) == 0; };
+
+        BallGenerator generator;
+        generator.seed({2024});
+        constexpr int PerBall = 300;
+        std::array<int, BallCount + 1> counts{};
+        for (int i = 0; i < freeCount * PerBall; ++i) {
+            const BallChoice choice = FreeBall(generator, generator.candidate(), drawn, 0);
+            QVERIFY(choice.fellBack);
+            QVERIFY2(free.count(choice.ball) == 1, qPrintable(QString::number(choice.ball)));
+            ++counts[std::size_t(choice.ball)];
+        }
+        double chi2 = 0;
+        for (int ball : free) {
+            QVERIFY2(counts[std::size_t(ball)] > 0, qPrintable(QStringLiteral("ball %1 never came").arg(ball)));
+            chi2 += (counts[std::size_t(ball)] - PerBall) * double(counts[std::size_t(ball)] - PerBall) / PerBall;
+        }
+        // The 0.1 % tail of the chi-square with freeCount - 1 degrees of
+        // freedom (Wilson-Hilferty); the seed is fixed, so this never flakes.
+        const double k = freeCount - 1;
+        const double limit = k * std::pow(1 - 2 / (9 * k) + 3.0902 * std::sqrt(2 / (9 * k)), 3);
+        QVERIFY2(chi2 < limit, qPrintable(QStringLiteral("chi-square %1 over %2").arg(chi2).arg(limit)));
+    }
+
+    // The generator's seed sequence spreads the words exactly as
+    // std::seed_seq does, for any number of words in and out.
+    void seedSequenceIsStdSeedSeq_data()
+    {
+        QTest::addColumn<int>("wordsIn");
+        QTest::addColumn<int>("wordsOut");
+        for (int in : {0, 1, 4, 624, 700})
+            for (int out : {1, 3, 7, 39, 68, 623, 624})
+                QTest::newRow(qPrintable(QStringLiteral("%1 in, %2 out").arg(in).arg(out))) << in << out;
+    }
+    void seedSequenceIsStdSeedSeq()
+    {
+        QFETCH(int, wordsIn);
+        QFETCH(int, wordsOut);
+        std::mt19937 source(std::uint32_t(wordsIn * 1000 + wordsOut));
+        SeedWords words(static_cast<std::size_t>(wordsIn));
+        for (std::uint32_t &word : words)
+            word = std::uint32_t(source());
+        std::vector<std::uint32_t> ours(static_cast<std::size_t>(wordsOut)), standard(ours.size());
+        SeedSequence(words).generate(ours.data(), ours.data() + ours.size());
+        std::seed_seq(words.begin(), words.end()).generate(standard.begin(), standard.end());
+        QCOMPARE(ours, standard);
+    }
+
+    // A game is repeatable from its seed words, and every word counts: MT19937's
+    // whole state is seeded, not one 32-bit number of it.
+    void seedWordsFixTheDraw()
+    {
+        const auto candidates = [](const SeedWords &words) {
+            BallGenerator generator;
+            generator.seed(words);
+            std::vector<int> out;
+            for (int i = 0; i < 200; ++i)
+                out.push_back(generator.candidate());
+            return out;
+        };
+        const SeedWords words = EntropySeed();
+        QCOMPARE(words.size(), std::size_t(624));
+        QCOMPARE(candidates(words), candidates(words));
+        std::seed_seq standard(words.begin(), words.end());
+        std::mt19937 engine(standard);
+        std::uniform_int_distribution<int> balls(1, 90);
+        std::vector<int> expected;
+        for (int i = 0; i < 200; ++i)
+            expected.push_back(balls(engine));
+        QCOMPARE(candidates(words), expected);
+        SeedWords lastWordChanged = words;
+        lastWordChanged.back() ^= 1u;
+        QVERIFY(candidates(lastWordChanged) != candidates(words));
+        QVERIFY(EntropySeed() != words);
     }
 };
 

@@ -131,7 +131,7 @@ public:
         s.pause = &pause;
         const QString exe = folder() + QStringLiteral("zovev-quelva");
         s.executablePath = [exe] { return exe; };
-        s.tickCount = [this] { return tick; };
+        s.drawSeed = [this] { return seedSource ? seedSource() : SeedWords{seed}; };
         s.today = [this] { return today; };
         s.openUrl = [this](const QUrl &url) { opened << url; };
         return s;
@@ -144,7 +144,8 @@ public:
     Timeline timeline;
     FakeSound sound;
     FakePause pause;
-    quint32 tick = 12345;
+    std::uint32_t seed = 12345; // the same seed gives the same game
+    std::function<SeedWords()> seedSource; // when set, seeds the games instead of `seed`
     QDate today = QDate(2020, 10, 23);
     QList<QUrl> opened;
     QStringList errors; // what the default error report showed, in order

@@ -1,0 +1,121 @@
+// zovev-fairness: plays many whole games with the caller's own draw code and
+// tests whether the draw is fair. Exit status 0 when every test passes at
+// 99 % confidence, 1 when one does not, 2 for a mistake on the command line.
+
+#include "fairness.h"
+#include "report.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <thread>
+
+using namespace zq::fairness;
+
+namespace {
+
+bool ReadCount(const QString &text, long long min, long long &value)
+{
+    bool ok = false;
+    const long long read = text.toLongLong(&ok);
+    if (!ok || read < min)
+        return false;
+    value = read;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The pictures are drawn off screen; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zovev-fairness"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Juega muchas partidas con el mismo sorteo que Zovev Quelva y prueba si es justo.\n"
+        "Sale con 0 si pasa todas las pruebas al 99 % de confianza y con 1 si no."));
+    parser.addHelpOption();
+    const QCommandLineOption gamesOption(QStringLiteral("games"), QStringLiteral("Partidas a jugar (1.000.000)."),
+                                         QStringLiteral("N"), QStringLiteral("1000000"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+                                        QStringLiteral("Semilla de la tirada, para repetirla (al azar si falta)."),
+                                        QStringLiteral("S"));
+    const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("Escribe el informe HTML en FILE."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption threadsOption(QStringLiteral("threads"),
+                                           QStringLiteral("Hilos de trabajo (tantos como procesadores)."),
+                                           QStringLiteral("N"));
+    parser.addOptions({gamesOption, seedOption, reportOption, threadsOption});
+    parser.process(app);
+
+    RunOptions options;
+    if (!ReadCount(parser.value(gamesOption), 1, options.games)) {
+        std::fprintf(stderr, "--games: se espera un número entero de partidas, 1 o más\n");
+        return 2;
+    }
+    if (parser.isSet(seedOption)) {
+        bool ok = false;
+        options.seed = parser.value(seedOption).toULongLong(&ok);
+        if (!ok) {
+            std::fprintf(stderr, "--seed: se espera un número entero entre 0 y 18446744073709551615\n");
+            return 2;
+        }
+    } else {
+        options.seed = QRandomGenerator::system()->generate64();
+    }
+    long long threads = std::max(1u, std::thread::hardware_concurrency());
+    if (parser.isSet(threadsOption) && !ReadCount(parser.value(threadsOption), 1, threads)) {
+        std::fprintf(stderr, "--threads: se espera un número entero, 1 o más\n");
+        return 2;
+    }
+    options.threads = int(std::min(threads, 256LL));
+
+    QElapsedTimer clock;
+    clock.start();
+    options.progress = [&](long long done) {
+        std::fprintf(stderr, "\rPartidas: %lld de %lld (%lld %%), %.1f s   ", done, options.games,
+                     done * 100 / options.games, double(clock.elapsed()) / 1000);
+        std::fflush(stderr);
+    };
+    const DrawTally tally = Simulate(options);
+    RunFacts facts;
+    facts.games = options.games;
+    facts.seed = options.seed;
+    facts.threads = options.threads;
+    facts.seconds = double(clock.elapsed()) / 1000;
+    std::fprintf(stderr, "\n");
+
+    const Evaluation evaluation = Evaluate(tally);
+    std::printf("%lld partidas en %.1f s, semilla %llu\n", facts.games, facts.seconds,
+                static_cast<unsigned long long>(facts.seed));
+    for (const TestResult &test : evaluation.tests)
+        std::printf("%-32s p = %.4f  %s\n    %s\n", qPrintable(test.name), test.p,
+                    test.passed ? "pasa" : "NO PASA", qPrintable(test.statistic));
+    for (const TestResult &test : evaluation.tests)
+        if (!test.passed)
+            std::printf("No pasa \"%s\" (p = %.4f < 0.01): %s\n", qPrintable(test.name), test.p,
+                        qPrintable(test.meaning));
+    std::printf("%s\n", evaluation.passed ? "El sorteo pasa todas las pruebas al 99 % de confianza."
+                                          : "El sorteo NO pasa todas las pruebas al 99 % de confianza.");
+
+    if (parser.isSet(reportOption)) {
+        QSaveFile file(parser.value(reportOption));
+        if (!file.open(QIODevice::WriteOnly) || file.write(HtmlReport(tally, evaluation, facts).toUtf8()) < 0
+            || !file.commit()) {
+            std::fprintf(stderr, "No se pudo escribir el informe %s: %s\n", qPrintable(file.fileName()),
+                         qPrintable(file.errorString()));
+            return 2;
+        }
+        std::printf("Informe: %s\n", qPrintable(file.fileName()));
+    }
+    return evaluation.passed ? 0 : 1;
+}

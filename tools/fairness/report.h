@@ -1,0 +1,38 @@
+#pragma once
+
+#include "fairness.h"
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+namespace zq::fairness {
+
+struct RunFacts
+{
+    long long games = 0;
+    std::uint64_t seed = 0;
+    int threads = 1;
+    double seconds = 0;
+};
+
+// Ball by position: one cell per ball and position, white where the ball came
+// as often as expected, red where more often, blue where less, by how many
+// standard deviations. A fair draw is an even speckle with no pattern.
+QImage HeatMap(const DrawTally &tally);
+// Where the heat map paints the cell of `ball` at `position` (both from 1).
+QRect HeatMapCell(int balls, int position, int ball);
+
+// How the per-position p-values spread over ten bins from 0 to 1, with the
+// line a fair draw scatters about.
+QImage PValueHistogram(const std::vector<double> &pValues);
+
+// The whole report: a self-contained HTML page with the pictures embedded as
+// PNG; it needs no network and no scripts. Drawing text needs a
+// QGuiApplication.
+QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const RunFacts &facts);
+
+// The command that replays a run.
+QString ReplayCommand(const RunFacts &facts);
+
+} // namespace zq::fairness
