@@ -77,31 +77,14 @@ int BallGenerator::below(int count)
     return std::uniform_int_distribution<int>(0, count - 1)(m_engine);
 }
 
-BallChoice FreeBall(BallGenerator &generator, int candidate, const std::function<bool(int)> &drawn,
-                    int attempts)
+int AnyFreeBall(BallGenerator &generator, const std::function<bool(int)> &drawn)
 {
-    // Drawing again is fair and, while the current game's record holds what
-    // the counters say, quick. Should it hold more (another copy of the
-    // program on the same folder, say), the draw falls back to choosing among
-    // the balls that are really free.
-    BallChoice choice;
-    for (int i = 0; i < attempts; ++i) {
-        ++choice.candidates;
-        if (!drawn(candidate)) {
-            choice.ball = candidate;
-            return choice;
-        }
-        candidate = generator.candidate();
-    }
-    choice.fellBack = true;
     std::array<int, BallCount> free{};
     int freeCount = 0;
     for (int ball = 1; ball <= BallCount; ++ball)
         if (!drawn(ball))
             free[std::size_t(freeCount++)] = ball;
-    if (freeCount > 0)
-        choice.ball = free[std::size_t(generator.below(freeCount))];
-    return choice;
+    return freeCount > 0 ? free[std::size_t(generator.below(freeCount))] : 0;
 }
 
 } // namespace zq

@@ -59,13 +59,36 @@ struct BallChoice
     bool fellBack = false; // chosen among the free balls after the loop gave up
 };
 
+// Chooses uniformly, with `generator`, among the balls that `drawn` says are
+// free; 0 when none is.
+int AnyFreeBall(BallGenerator &generator, const std::function<bool(int)> &drawn);
+
 // Starting from `candidate`, draws again while the ball is already out, and
 // returns the first free one: each free ball is equally likely. After
 // `attempts` candidates the choice falls back to one among the balls that are
 // really free, uniformly and from the same generator, instead of drawing for
 // ever. The ball is 0 when no ball is free. The main window's draw and the
-// fairness report both choose their balls here.
-BallChoice FreeBall(BallGenerator &generator, int candidate, const std::function<bool(int)> &drawn,
-                    int attempts = DrawAttempts);
+// fairness report both choose their balls here; `drawn` is any callable
+// taking a ball and answering whether it is out.
+template <typename Drawn>
+BallChoice FreeBall(BallGenerator &generator, int candidate, const Drawn &drawn, int attempts = DrawAttempts)
+{
+    // Drawing again is fair and, while the current game's record holds what
+    // the counters say, quick. Should it hold more (another copy of the
+    // program on the same folder, say), the draw falls back to choosing among
+    // the balls that are really free.
+    BallChoice choice;
+    for (int i = 0; i < attempts; ++i) {
+        ++choice.candidates;
+        if (!drawn(candidate)) {
+            choice.ball = candidate;
+            return choice;
+        }
+        candidate = generator.candidate();
+    }
+    choice.fellBack = true;
+    choice.ball = AnyFreeBall(generator, [&drawn](int ball) { return bool(drawn(ball)); });
+    return choice;
+}
 
 } // namespace zq
