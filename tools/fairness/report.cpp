@@ -47,7 +47,7 @@ QString Thousands(long long value)
 {
     QString digits = QString::number(value);
     for (int i = digits.size() - 3; i > (value < 0 ? 1 : 0); i -= 3)
-        digits.insert(i, QLatin1Char('.'));
+        digits.insert(i, QChar(0x00A0)); // a no-break space: 1 000 000
     return digits;
 }
 
@@ -218,14 +218,14 @@ code { background: #f4f4f4; padding: 0 0.2em; }
 el mismo generador (MT19937, sembrado en cada partida con todo su estado),
 los mismos candidatos y el mismo respaldo; sólo el registro de bolas salidas
 está en memoria en lugar de la base de datos. En promedio hicieron falta %3
-candidatos por partida (un sorteo justo: 90 × (1 + 1/2 + … + 1/90) ≈ 457,4).
+candidatos por partida (un sorteo justo: 90 × (1 + 1/2 + … + 1/90) ≈ 457.4).
 Tiempo: %4 s con %5 hilo(s). Semilla: %6; la misma tirada se repite con
 <code>%7</code>.</p>
 
 <h2>Las pruebas</h2>
 <p>Cada prueba da un valor p: la probabilidad de ver, con un sorteo justo, una
 cifra tan alejada de lo esperado como la obtenida. Una prueba pasa cuando su valor
-p es al menos 0,01 (99 % de confianza); un sorteo justo falla cada prueba una vez
+p es al menos 0.01 (99 % de confianza); un sorteo justo falla cada prueba una vez
 de cada cien tiradas.</p>
 <table>
 <tr><th>Prueba</th><th>Cifra</th><th>Valor p</th><th>Resultado</th></tr>
