@@ -1,4 +1,5 @@
 #include "application.h"
+#include "hallscreens.h"
 #include "fonts.h"
 #include "icons.h"
 #include "realseams.h"
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     // Ask for the focus too: a desktop without a window manager (a kiosk screen)
     // would otherwise never activate the window, and the store would stay closed.
     f_main.activateWindow();
+    // The hall's display on a second screen, when the computer has one.
+    f_main.hallScreens().start();
     app.exec();
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include "board.h"
 #include "dialogs.h"
+#include "halldisplay.h"
+#include "hallscreens.h"
 #include "handlerguard.h"
 #include "money.h"
 #include "prizesplit.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPixmap>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <QUrl>
@@ -31,6 +34,8 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     , m_seams(seams)
     , m_store(QStringLiteral("conex"))
     , m_announcer(*seams.sound)
+    , m_hallDisplay(std::make_unique<HallDisplay>(m_game))
+    , m_hallScreens(std::make_unique<HallScreens>(*m_hallDisplay, *this))
 {
     ui->setupUi(this);
     SetUpMainLayout(*ui, *this);
@@ -66,6 +71,8 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     GuardedConnect(ui->snro, &Field::entered, this, &Tf_main::plinEnter);
     GuardedConnect(ui->pbin, &Field::clicked, this, &Tf_main::pbinClick);
     GuardedConnect(ui->pbin, &Field::entered, this, &Tf_main::pbinEnter);
+    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
+                   &Tf_main::hallKeyPress);
 }
 
 Tf_main::~Tf_main() = default;
@@ -256,6 +263,7 @@ void Tf_main::b_iniClick()
     ui->cb->adjustSize();
 
     ui->orden->clear();
+    m_game.beginNewGame();
     vars.img_bola = QString::fromLatin1(RedBall);
 
     ui->b_ini->setEnabled(false);
@@ -344,6 +352,7 @@ void Tf_main::b_okClick()
     ui->tbin->setValue(shares.tbin);
     // The house takes what the two prizes, as shown, leave of the collected amount.
     ui->tcaja->setValue((ui->trec->value() - ui->tlin->value()) - ui->tbin->value());
+    m_game.setUp(ui->snro->value(), ui->tlin->value(), ui->tbin->value());
 
     // Kept before the game opens, so a game that is under way can always be taken up again.
     m_store.KeepGameInProgress(setUpOnScreen());
@@ -417,6 +426,7 @@ void Tf_main::DrawBall()
 
     if (vars.nsal > BallCount) {
         m_store.ForgetGameInProgress();
+        m_game.end();
         m_seams.dialogs->notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
         ui->b_ini->setEnabled(true);
         ui->b_bola->setEnabled(false);
@@ -444,6 +454,7 @@ void Tf_main::DrawBall()
     ui->bola->setText(QString::number(ball));
     ui->cb->setText(QString::number(ui->cb->text().toInt() + 1));
     ui->cb->adjustSize();
+    m_game.drawBall(ball);
     vars.img_bola = NextBallPicture(vars.img_bola);
 
     if (voiceOn())
@@ -511,10 +522,13 @@ void Tf_main::announceAndPause(const char *name, int milliseconds)
     }
 }
 
-bool Tf_main::claimConfirmed(const char *claimSound, const QString &title)
+bool Tf_main::claimConfirmed(GameInProgress::Claim claim, const char *claimSound, const QString &title)
 {
+    m_game.askClaim(claim);
     announce(claimSound);
-    if (m_seams.dialogs->confirm(title, QStringLiteral("Se confirma el premio ?")))
+    const bool confirmed = m_seams.dialogs->confirm(title, QStringLiteral("Se confirma el premio ?"));
+    m_game.decideClaim(confirmed);
+    if (confirmed)
         return true;
     announce(sounds::NoGana);
     return false;
@@ -522,7 +536,7 @@ bool Tf_main::claimConfirmed(const char *claimSound, const QString &title)
 
 void Tf_main::b_linClick()
 {
-    if (!claimConfirmed(sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
+    if (!claimConfirmed(GameInProgress::Claim::Line, sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
         return;
     const int lineBalls = ui->cb->text().toInt();
     // Kept first: a line the store did not take is not shown as confirmed.
@@ -539,7 +553,7 @@ void Tf_main::b_linClick()
 
 void Tf_main::b_binClick()
 {
-    if (!claimConfirmed(sounds::HayZovev, QStringLiteral("Se ha cantado ZOVEV!")))
+    if (!claimConfirmed(GameInProgress::Claim::Bingo, sounds::HayZovev, QStringLiteral("Se ha cantado ZOVEV!")))
         return;
     vars.bgana = ui->cb->text().toInt();
     ui->pb->setText(Confirmed);
@@ -572,6 +586,7 @@ void Tf_main::b_binClick()
     ui->b_lin->setEnabled(false);
     ui->b_bin->setEnabled(false);
     ui->b_vcaj->setEnabled(true);
+    m_game.end();
 }
 
 void Tf_main::b_cgenClick()
@@ -591,6 +606,11 @@ void Tf_main::b_vcajClick()
 void Tf_main::b_closeClick()
 {
     close();
+}
+
+void Tf_main::hallKeyPress()
+{
+    m_hallScreens->toggle();
 }
 
 } // namespace zq

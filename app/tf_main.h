@@ -4,6 +4,7 @@
 #include "gamevariables.h"
 #include "announcer.h"
 #include "ballgenerator.h"
+#include "gameinprogress.h"
 #include "seams.h"
 
 #include <QWidget>
@@ -14,6 +15,8 @@ namespace Ui { class Tf_main; }
 namespace zq {
 
 class Tf_caja;
+class HallDisplay;
+class HallScreens;
 
 // The main window: the operator's working surface and what the hall sees.
 // Its handlers run a game; the rules they apply live in game/.
@@ -27,6 +30,10 @@ public:
     Ui::Tf_main *form() const { return ui.get(); }
     GameStore &store() { return m_store; }
     const GameVariables &variables() const { return vars; }
+    // The game as the windows show it, and the hall's display of it.
+    const GameInProgress &game() const { return m_game; }
+    HallDisplay &hallDisplay() { return *m_hallDisplay; }
+    HallScreens &hallScreens() { return *m_hallScreens; }
 
 public slots:
     // Runs when the main window becomes the program's focused window: when it is
@@ -48,6 +55,8 @@ public slots:
     void plinEnter();
     void pbinClick();
     void pbinEnter();
+    // F11: opens or closes the hall's display.
+    void hallKeyPress();
 
 protected:
     bool event(QEvent *event) override;
@@ -70,7 +79,7 @@ private:
     void announce(const char *name);
     void announceAndPause(const char *name, int milliseconds);
     // Announces a claim and asks for it; a rejected claim is announced too.
-    bool claimConfirmed(const char *claimSound, const QString &title);
+    bool claimConfirmed(GameInProgress::Claim claim, const char *claimSound, const QString &title);
     void focusIfEnabled(QWidget *widget);
 
     std::unique_ptr<Ui::Tf_main> ui;
@@ -79,6 +88,9 @@ private:
     Announcer m_announcer;
     BallGenerator m_generator;
     GameVariables vars;
+    GameInProgress m_game;
+    std::unique_ptr<HallDisplay> m_hallDisplay;
+    std::unique_ptr<HallScreens> m_hallScreens;
     bool m_activatedOnce = false;
     bool m_interruptedGameOffered = false;
     bool m_pictureErrorShown = false;

@@ -1,0 +1,68 @@
+#include "halldisplay.h"
+
+#include "gameinprogress.h"
+
+#include <QPainter>
+
+namespace zq {
+
+namespace {
+// Long enough to be read from the back of the hall, short enough not to stand
+// in the way of the next ball.
+const std::chrono::milliseconds NoPrizeTime(4000);
+} // namespace
+
+HallDisplay::HallDisplay(const GameInProgress &game, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus)
+    , m_game(game)
+{
+    setWindowTitle(QStringLiteral("Zovev Quelva - Sala"));
+    // Shown, moved or raised, it leaves the operator's window active.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Closing the main window ends the program even while the hall still
+    // looks at this one.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMinimumSize(320, 180);
+    resize(960, 540);
+
+    m_noPrize.setSingleShot(true);
+    m_noPrize.setInterval(NoPrizeTime);
+    connect(&m_noPrize, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+
+    // A new game, a ball or another claim takes "NO HAY PREMIO" down at once.
+    const auto noPrizeOver = [this] {
+        m_noPrize.stop();
+        update();
+    };
+    connect(&game, &GameInProgress::newGameBegun, this, noPrizeOver);
+    connect(&game, &GameInProgress::ballDrawn, this, noPrizeOver);
+    connect(&game, &GameInProgress::claimAsked, this, noPrizeOver);
+    connect(&game, &GameInProgress::claimRejected, this, [this] {
+        m_noPrize.start();
+        update();
+    });
+    connect(&game, &GameInProgress::gameSetUp, this, qOverload<>(&QWidget::update));
+    connect(&game, &GameInProgress::claimConfirmed, this, qOverload<>(&QWidget::update));
+    connect(&game, &GameInProgress::gameEnded, this, qOverload<>(&QWidget::update));
+}
+
+HallView HallDisplay::view() const
+{
+    return ViewOf(m_game, m_noPrize.isActive());
+}
+
+void HallDisplay::setNoPrizeTime(std::chrono::milliseconds time)
+{
+    m_noPrize.setInterval(time);
+}
+
+void HallDisplay::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    PaintHall(p, size(), view());
+}
+
+} // namespace zq

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "hallview.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+
+namespace zq {
+
+class GameInProgress;
+
+// The hall's own screen, "Zovev Quelva - Sala": the game in progress drawn
+// large for the players. It follows the game's signals, takes no input and
+// never takes the focus from the operator's window; hiding or closing it
+// leaves the game as it is.
+class HallDisplay : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HallDisplay(const GameInProgress &game, QWidget *parent = nullptr);
+
+    // What the display shows now.
+    HallView view() const;
+
+    // How long "NO HAY PREMIO" stays up after a rejected claim.
+    void setNoPrizeTime(std::chrono::milliseconds time);
+    // The timer that takes "NO HAY PREMIO" down, for tests to fire.
+    QTimer &noPrizeTimer() { return m_noPrize; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const GameInProgress &m_game;
+    QTimer m_noPrize;
+};
+
+} // namespace zq

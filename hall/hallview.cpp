@@ -1,0 +1,293 @@
+#include "hallview.h"
+
+#include "ballpicture.h"
+#include "board.h"
+#include "gameinprogress.h"
+#include "money.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace zq {
+
+using Claim = GameInProgress::Claim;
+
+namespace {
+
+const int PreviousShown = 5;
+
+QString WithBalls(const char *what, int balls)
+{
+    return QStringLiteral("%1 CON %2 BOLAS").arg(QLatin1String(what)).arg(balls);
+}
+
+} // namespace
+
+HallView ViewOf(const GameInProgress &game, bool noPrize)
+{
+    HallView view;
+    const GameInProgress::Phase phase = game.phase();
+    view.idle = phase == GameInProgress::Phase::Idle || phase == GameInProgress::Phase::SetUp;
+    if (phase == GameInProgress::Phase::SetUp)
+        view.idleLine = QStringLiteral("PRÓXIMO JUEGO EN PREPARACIÓN");
+    if (view.idle)
+        return view;
+
+    const QVector<int> &balls = game.balls();
+    view.gameNumber = QStringLiteral("JUEGO %1").arg(game.number());
+    view.ballCount = QStringLiteral("BOLAS %1").arg(balls.size());
+    view.linePrize = FormatAmount(game.linePrize());
+    view.bingoPrize = FormatAmount(game.bingoPrize());
+
+    // Each game's balls take the pictures in turn from the red one on, as the
+    // main window's last-ball display does.
+    view.lit = QVector<bool>(BallCount + 1, false);
+    QVector<HallBall> inOrder;
+    QString picture = QString::fromLatin1(RedBall);
+    for (int ball : balls) {
+        inOrder.append({ball, BallPictureColour(picture)});
+        picture = NextBallPicture(picture);
+        if (ball >= 1 && ball <= BallCount)
+            view.lit[ball] = true;
+    }
+    if (!inOrder.isEmpty())
+        view.last = inOrder.takeLast();
+    for (int i = int(inOrder.size()) - 1; i >= 0 && view.previous.size() < PreviousShown; --i)
+        view.previous.append(inOrder[i]);
+
+    const int count = int(balls.size());
+    if (game.lineBalls() > 0)
+        view.lineState = WithBalls("CONFIRMADA", game.lineBalls());
+    if (game.bingoBalls() > 0)
+        view.bingoState = WithBalls("CONFIRMADO", game.bingoBalls());
+
+    if (game.pendingClaim() != Claim::None) {
+        view.banner = game.pendingClaim() == Claim::Line ? QStringLiteral("LINEA!") : QStringLiteral("ZOVEV!");
+    } else if (noPrize) {
+        view.banner = QStringLiteral("NO HAY PREMIO");
+    } else if (game.bingoBalls() > 0) {
+        view.banner = QStringLiteral("ZOVEV CONFIRMADO");
+        view.bannerDetail = QStringLiteral("CON %1 BOLAS").arg(game.bingoBalls());
+    } else if (game.lineBalls() > 0 && game.lineBalls() == count) {
+        // Until the next ball: then the prize box keeps telling it.
+        view.banner = QStringLiteral("LINEA CONFIRMADA");
+        view.bannerDetail = QStringLiteral("CON %1 BOLAS").arg(game.lineBalls());
+    }
+    return view;
+}
+
+namespace {
+
+const QColor Background(0x0B, 0x1A, 0x2E);
+const QColor BackgroundLow(0x05, 0x0D, 0x18);
+const QColor Panel(0x13, 0x26, 0x40);
+const QColor Ink(0xF4, 0xF1, 0xE8);
+const QColor Muted(0x8A, 0x9B, 0xB4);
+const QColor DimCell(0x17, 0x29, 0x42);
+const QColor DimNumber(0x3E, 0x52, 0x70);
+const QColor LitCell(0xFF, 0xD5, 0x4F);
+const QColor LitNumber(0x1A, 0x12, 0x00);
+const QColor Gold(0xFF, 0xC1, 0x07);
+const QColor Confirmed(0x4C, 0xD9, 0x64);
+const QColor Rejected(0xFF, 0x5A, 0x4F);
+
+QFont Face()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// The largest font that shows `text` on one line inside `box`: the box is
+// given by the layout, the text gives way.
+QFont Fitted(const QString &text, const QSizeF &box, qreal share = 1.0)
+{
+    QFont font = Face();
+    const qreal reference = 100;
+    font.setPixelSize(int(reference));
+    const QFontMetricsF metrics(font);
+    const qreal height = metrics.height() / reference;
+    const qreal width = std::max<qreal>(metrics.horizontalAdvance(text), 1) / reference;
+    const qreal pixels = std::min(box.height() * share / height, box.width() * 0.96 / width);
+    font.setPixelSize(std::max(1, int(pixels)));
+    return font;
+}
+
+void Text(QPainter &p, const QRectF &box, const QString &text, const QColor &colour, qreal share = 1.0,
+          Qt::Alignment align = Qt::AlignCenter)
+{
+    if (text.isEmpty())
+        return;
+    p.setFont(Fitted(text, box.size(), share));
+    p.setPen(colour);
+    p.drawText(box, int(align | Qt::TextSingleLine), text);
+}
+
+// A ball picture whose whole drawing, shadow included, fits `box`, with its
+// number on the disc when it has one.
+void Ball(QPainter &p, const QRectF &box, const HallBall &ball)
+{
+    const QRectF extent = ballpicture::Extent;
+    const qreal scale = std::min(box.width() / extent.width(), box.height() / extent.height());
+    const QPointF origin = box.center() - extent.center() * scale;
+    p.save();
+    p.translate(origin);
+    p.scale(scale, scale);
+    PaintBallPicture(p, ball.colour);
+    p.restore();
+    if (ball.number <= 0)
+        return;
+    const qreal r = ballpicture::DiscRadius * scale;
+    const QPointF disc = origin + ballpicture::DiscCentre * scale;
+    const QRectF digits(disc.x() - r * 0.72, disc.y() - r * 0.62, r * 1.44, r * 1.24);
+    Text(p, digits, QString::number(ball.number), QColor(0x10, 0x10, 0x10));
+}
+
+// A dim outline where the big ball will be, before the first ball.
+void EmptyBall(QPainter &p, const QRectF &box)
+{
+    const qreal d = std::min(box.width(), box.height()) * 0.9;
+    p.setPen(QPen(Panel.lighter(150), std::max<qreal>(1, d * 0.02), Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d));
+}
+
+void RoundedPanel(QPainter &p, const QRectF &box, const QColor &fill, const QColor &edge = QColor())
+{
+    const qreal radius = std::min(box.width(), box.height()) * 0.12;
+    p.setPen(edge.isValid() ? QPen(edge, std::max<qreal>(1, box.height() * 0.03)) : QPen(Qt::NoPen));
+    p.setBrush(fill);
+    const qreal inset = edge.isValid() ? p.pen().widthF() / 2 : 0;
+    p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+}
+
+void Board(QPainter &p, const QRectF &box, const HallView &view)
+{
+    const qreal gap = std::min(box.width() / BoardColumns, box.height() / BoardRows) * 0.1;
+    const qreal cellW = (box.width() - gap * (BoardColumns - 1)) / BoardColumns;
+    const qreal cellH = (box.height() - gap * (BoardRows - 1)) / BoardRows;
+    // One font for every cell, sized for the widest number.
+    const QFont font = Fitted(QStringLiteral("88"), QSizeF(cellW * 0.8, cellH * 0.8));
+    p.setFont(font);
+    for (int ball = 1; ball <= BallCount; ++ball) {
+        const int row = BoardRow(ball);
+        const int column = BoardColumn(LastDigit(ball));
+        const QRectF cell(box.left() + column * (cellW + gap), box.top() + row * (cellH + gap), cellW, cellH);
+        const bool lit = ball < view.lit.size() && view.lit[ball];
+        const bool last = ball == view.last.number;
+        RoundedPanel(p, cell, lit ? (last ? Ink : LitCell) : DimCell, last ? view.last.colour : QColor());
+        p.setPen(lit ? LitNumber : DimNumber);
+        p.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, TwoDigitText(ball));
+    }
+}
+
+void PrizeBox(QPainter &p, const QRectF &box, const QString &caption, const QString &amount,
+              const QString &state)
+{
+    RoundedPanel(p, box, Panel, state.isEmpty() ? QColor() : Confirmed);
+    const qreal pad = box.height() * 0.08;
+    const QRectF inner = box.adjusted(pad * 2, pad, -pad * 2, -pad);
+    const qreal h = inner.height();
+    Text(p, QRectF(inner.left(), inner.top(), inner.width(), h * 0.3), caption, Muted);
+    Text(p, QRectF(inner.left(), inner.top() + h * 0.3, inner.width(), h * 0.45), amount, Gold);
+    Text(p, QRectF(inner.left(), inner.top() + h * 0.76, inner.width(), h * 0.24), state, Confirmed);
+}
+
+void Banner(QPainter &p, const QRectF &band, const HallView &view)
+{
+    QColor shade = BackgroundLow;
+    shade.setAlpha(235);
+    const QColor edge = view.banner == QLatin1String("NO HAY PREMIO") ? Rejected
+                        : view.bannerDetail.isEmpty()                ? Gold
+                                                                     : Confirmed;
+    RoundedPanel(p, band, shade, edge);
+    const qreal pad = band.height() * 0.1;
+    const QRectF inner = band.adjusted(pad * 2, pad, -pad * 2, -pad);
+    if (view.bannerDetail.isEmpty()) {
+        Text(p, inner, view.banner, edge);
+        return;
+    }
+    const qreal h = inner.height();
+    Text(p, QRectF(inner.left(), inner.top(), inner.width(), h * 0.64), view.banner, edge);
+    Text(p, QRectF(inner.left(), inner.top() + h * 0.66, inner.width(), h * 0.34), view.bannerDetail, Ink);
+}
+
+void Idle(QPainter &p, const QRectF &area, const HallView &view)
+{
+    const qreal h = area.height();
+    const qreal ballBox = std::min(area.width() / 4.5, h * 0.3);
+    const char *const pictures[] = {RedBall, BlueBall, GreenBall};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF box(area.center().x() + (i - 1.5) * ballBox, area.top() + h * 0.14, ballBox, ballBox);
+        Ball(p, box, {0, BallPictureColour(QString::fromLatin1(pictures[i]))});
+    }
+    Text(p, QRectF(area.left(), area.top() + h * 0.5, area.width(), h * 0.2), QStringLiteral("ZOVEV QUELVA"), Ink);
+    Text(p, QRectF(area.left(), area.top() + h * 0.74, area.width(), h * 0.08), view.idleLine, Muted);
+}
+
+} // namespace
+
+void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
+{
+    const qreal W = size.width();
+    const qreal H = size.height();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient sky(0, 0, 0, H);
+    sky.setColorAt(0, Background);
+    sky.setColorAt(1, BackgroundLow);
+    p.fillRect(QRectF(0, 0, W, H), sky);
+
+    const qreal m = std::min(W, H) * 0.025;
+    const QRectF all(m, m, W - 2 * m, H - 2 * m);
+    if (view.idle) {
+        Idle(p, all, view);
+        p.restore();
+        return;
+    }
+
+    // Header: the game on the left, the count on the right.
+    const QRectF header(all.left(), all.top(), all.width(), H * 0.09);
+    const QRectF footer(all.left(), all.bottom() - H * 0.17, all.width(), H * 0.17);
+    const QRectF body(all.left(), header.bottom() + m, all.width(), footer.top() - header.bottom() - 2 * m);
+    Text(p, QRectF(header.left(), header.top(), header.width() * 0.45, header.height()), view.gameNumber, Ink, 1.0,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(header.right() - header.width() * 0.45, header.top(), header.width() * 0.45, header.height()),
+         view.ballCount, Gold, 1.0, Qt::AlignRight | Qt::AlignVCenter);
+
+    // Body: the last ball with the five before it, and the board.
+    const qreal boardW = std::min(body.width() * 0.6, body.height() * 1.35);
+    const QRectF board(body.right() - boardW, body.top(), boardW, body.height());
+    const QRectF left(body.left(), body.top(), body.width() - boardW - m, body.height());
+    const qreal previousH = std::min(left.height() * 0.22, left.width() / PreviousShown);
+    const QRectF bigBall(left.left(), left.top(), left.width(), left.height() - previousH - m);
+    if (view.last.number > 0)
+        Ball(p, bigBall, view.last);
+    else
+        EmptyBall(p, bigBall);
+    const qreal slot = left.width() / PreviousShown;
+    for (int i = 0; i < view.previous.size(); ++i)
+        Ball(p, QRectF(left.left() + i * slot, left.bottom() - previousH, slot, previousH), view.previous[i]);
+    Board(p, board, view);
+
+    // Footer: the two prizes.
+    const qreal boxW = (footer.width() - m) / 2;
+    PrizeBox(p, QRectF(footer.left(), footer.top(), boxW, footer.height()), QStringLiteral("LINEA $"),
+             view.linePrize, view.lineState);
+    PrizeBox(p, QRectF(footer.right() - boxW, footer.top(), boxW, footer.height()), QStringLiteral("ZOVEV $"),
+             view.bingoPrize, view.bingoState);
+
+    if (!view.banner.isEmpty()) {
+        const qreal bandH = body.height() * 0.46;
+        Banner(p, QRectF(all.left(), body.center().y() - bandH / 2, all.width(), bandH), view);
+    }
+    p.restore();
+}
+
+} // namespace zq
