@@ -1,5 +1,6 @@
 #include "hallscreens.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,6 +14,16 @@ HallScreens::HallScreens(QWidget &display, QWidget &operatorWindow, QObject *par
 {
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &HallScreens::screenAdded);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &HallScreens::screenRemoved);
+    m_display.installEventFilter(this);
+}
+
+bool HallScreens::eventFilter(QObject *watched, QEvent *event)
+{
+    // The display asks not to be activated; a window manager or platform that
+    // activates it all the same gets the operator's window back at once.
+    if (watched == &m_display && event->type() == QEvent::WindowActivate && m_operator.isVisible())
+        m_operator.activateWindow();
+    return QObject::eventFilter(watched, event);
 }
 
 QScreen *HallScreens::hallScreen(const QScreen *leaving) const

@@ -31,6 +31,9 @@ public:
     // when there is none.
     QScreen *hallScreen(const QScreen *leaving = nullptr) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void screenAdded();
     void screenRemoved(QScreen *screen);

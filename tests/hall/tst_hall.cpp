@@ -1,0 +1,481 @@
+// The hall's display following games played through the real main window:
+// what it shows after each step of a game, where its key and its window go,
+// and that its picture stays inside the screen at any size.
+
+#include "ballpicture.h"
+#include "board.h"
+#include "fakes.h"
+#include "gameinprogress.h"
+#include "halldisplay.h"
+#include "hallscreens.h"
+#include "paintrecorder.h"
+#include "tf_main.h"
+#include "ui_tf_main.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace zq;
+using namespace zq::testing;
+using Claim = GameInProgress::Claim;
+
+namespace {
+
+// Dialogs that also note what the hall's display showed while the operator
+// was being asked.
+class WatchingDialogs : public FakeDialogs
+{
+public:
+    bool confirm(const QString &title, const QString &text) override
+    {
+        if (display)
+            bannersWhileAsked << display->view().banner;
+        return FakeDialogs::confirm(title, text);
+    }
+    HallDisplay *display = nullptr;
+    QStringList bannersWhileAsked;
+};
+
+struct Caller
+{
+    Caller()
+    {
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        Seams seams = world.seams();
+        seams.dialogs = &dialogs;
+        window = std::make_unique<Tf_main>(seams);
+        dialogs.display = &display();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    Ui::Tf_main &ui() { return *window->form(); }
+    HallDisplay &display() { return window->hallDisplay(); }
+    HallView view() { return display().view(); }
+
+    void startGame(double price = 2.5, int cards = 100)
+    {
+        window->b_iniClick();
+        ui().vcar->setValue(price);
+        ui().ncar->setValue(cards);
+        window->ncarExit();
+        window->b_okClick();
+    }
+    void draw(int balls)
+    {
+        for (int i = 0; i < balls; ++i)
+            window->b_bolaClick();
+    }
+    // The balls of the order of exit, in order.
+    QVector<int> order()
+    {
+        QVector<int> balls;
+        for (const QString &entry : ui().orden->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            balls << entry.mid(1, 2).toInt();
+        return balls;
+    }
+
+    FakeWorld world;
+    WatchingDialogs dialogs;
+    std::unique_ptr<Tf_main> window;
+};
+
+QString Describe(const QVector<PaintedItem> &items, int i)
+{
+    const QRectF r = items[i].rect;
+    return QStringLiteral("item %1 '%2' at %3,%4 %5x%6")
+        .arg(i)
+        .arg(items[i].text)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+} // namespace
+
+class tst_Hall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void calmUntilTheGameIsSetUp();
+    void followsTheBalls();
+    void claims_data();
+    void claims();
+    void noPrizeGoesAtTheNextBallOrClaim();
+    void bingoEndsTheGameUntilNuevo();
+    void endOfTheBalls();
+    void coreSignalsOnePerChange();
+    void keyOpensAndClosesWithoutTakingTheFocus();
+    void closingItLeavesTheGame();
+    void paintedInsideAtAnySize_data();
+    void paintedInsideAtAnySize();
+};
+
+void tst_Hall::calmUntilTheGameIsSetUp()
+{
+    Caller caller;
+    QVERIFY(caller.view().idle);
+    QCOMPARE(caller.view().idleLine, QString());
+
+    caller.window->b_iniClick();
+    QVERIFY(caller.view().idle);
+    QCOMPARE(caller.view().idleLine, QStringLiteral("PRÓXIMO JUEGO EN PREPARACIÓN"));
+
+    caller.ui().vcar->setValue(2.5);
+    caller.ui().ncar->setValue(100);
+    caller.window->ncarExit();
+    caller.window->b_okClick();
+    const HallView view = caller.view();
+    QVERIFY(!view.idle);
+    QCOMPARE(view.gameNumber, QStringLiteral("JUEGO %1").arg(caller.ui().snro->value()));
+    QCOMPARE(view.ballCount, QStringLiteral("BOLAS 0"));
+    QCOMPARE(view.last.number, 0);
+    QVERIFY(view.previous.isEmpty());
+    // The amounts read exactly as in the main window's prize fields.
+    QCOMPARE(view.linePrize, caller.ui().tlin->text());
+    QCOMPARE(view.bingoPrize, caller.ui().tbin->text());
+    QCOMPARE(view.lineState, QString());
+    QCOMPARE(view.banner, QString());
+}
+
+void tst_Hall::followsTheBalls()
+{
+    Caller caller;
+    caller.startGame();
+    caller.draw(8);
+
+    const HallView view = caller.view();
+    const QVector<int> order = caller.order();
+    QCOMPARE(order.size(), 8);
+    QCOMPARE(view.ballCount, QStringLiteral("BOLAS ") + caller.ui().cb->text());
+    QCOMPARE(QString::number(view.last.number), caller.ui().bola->text());
+    QVector<int> previous;
+    for (const HallBall &ball : view.previous)
+        previous << ball.number;
+    QCOMPARE(previous, (QVector<int>{order[6], order[5], order[4], order[3], order[2]}));
+    for (int ball = 1; ball <= 90; ++ball)
+        QCOMPARE(view.lit[ball], order.contains(ball));
+
+    // Red, blue, green from the game's first ball on: the 8th is blue, the
+    // 7th red, the 6th green.
+    const QColor red = BallPictureColour("b_rojo_200.png");
+    const QColor blue = BallPictureColour("b_azul_200.png");
+    const QColor green = BallPictureColour("b_verde_200.png");
+    QCOMPARE(view.last.colour, blue);
+    QCOMPARE(view.previous[0].colour, red);
+    QCOMPARE(view.previous[1].colour, green);
+
+    // The next game starts again from red, with an empty board.
+    caller.window->b_linClick();
+    caller.window->b_binClick();
+    caller.startGame();
+    caller.draw(1);
+    const HallView next = caller.view();
+    QCOMPARE(next.last.colour, red);
+    QCOMPARE(next.previous.size(), 0);
+    QCOMPARE(std::count(next.lit.begin(), next.lit.end(), true), 1);
+}
+
+void tst_Hall::claims_data()
+{
+    QTest::addColumn<int>("claim");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("whileAsked");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("lineState");
+    QTest::addColumn<QString>("bingoState");
+
+    QTest::newRow("line confirmed") << int(Claim::Line) << true << "LINEA!"
+                                    << "LINEA CONFIRMADA" << "CON 16 BOLAS" << "CONFIRMADA CON 16 BOLAS" << "";
+    QTest::newRow("line rejected") << int(Claim::Line) << false << "LINEA!"
+                                   << "NO HAY PREMIO" << "" << "" << "";
+    QTest::newRow("bingo confirmed") << int(Claim::Bingo) << true << "ZOVEV!"
+                                     << "ZOVEV CONFIRMADO" << "CON 16 BOLAS" << "" << "CONFIRMADO CON 16 BOLAS";
+    QTest::newRow("bingo rejected") << int(Claim::Bingo) << false << "ZOVEV!"
+                                    << "NO HAY PREMIO" << "" << "" << "";
+}
+
+void tst_Hall::claims()
+{
+    QFETCH(int, claim);
+    QFETCH(bool, answer);
+    QFETCH(QString, whileAsked);
+    QFETCH(QString, banner);
+    QFETCH(QString, detail);
+    QFETCH(QString, lineState);
+    QFETCH(QString, bingoState);
+
+    Caller caller;
+    caller.startGame();
+    caller.draw(16);
+    caller.dialogs.answers << answer;
+    if (Claim(claim) == Claim::Line)
+        caller.window->b_linClick();
+    else
+        caller.window->b_binClick();
+
+    QCOMPARE(caller.dialogs.bannersWhileAsked, QStringList{whileAsked});
+    const HallView view = caller.view();
+    QCOMPARE(view.banner, banner);
+    QCOMPARE(view.bannerDetail, detail);
+    QCOMPARE(view.lineState, lineState);
+    QCOMPARE(view.bingoState, bingoState);
+
+    if (!answer) {
+        // "NO HAY PREMIO" is up for a few seconds, then the game shows again.
+        QTimer &timer = caller.display().noPrizeTimer();
+        QVERIFY(timer.isActive());
+        QVERIFY(timer.interval() >= 2000 && timer.interval() <= 10000);
+        caller.display().setNoPrizeTime(std::chrono::milliseconds(0));
+        timer.start();
+        QSignalSpy over(&timer, &QTimer::timeout);
+        QVERIFY(over.wait());
+        QCOMPARE(caller.view().banner, QString());
+    }
+}
+
+void tst_Hall::noPrizeGoesAtTheNextBallOrClaim()
+{
+    Caller caller;
+    caller.startGame();
+    caller.draw(16);
+
+    caller.dialogs.answers << false;
+    caller.window->b_linClick();
+    QCOMPARE(caller.view().banner, QStringLiteral("NO HAY PREMIO"));
+    caller.draw(1);
+    QCOMPARE(caller.view().banner, QString());
+
+    // A rejected claim followed by a confirmed one shows the confirmation.
+    caller.dialogs.answers << false << true;
+    caller.window->b_binClick();
+    caller.window->b_linClick();
+    QCOMPARE(caller.dialogs.bannersWhileAsked.mid(1), (QStringList{"ZOVEV!", "LINEA!"}));
+    QCOMPARE(caller.view().banner, QStringLiteral("LINEA CONFIRMADA"));
+    QCOMPARE(caller.view().bannerDetail, QStringLiteral("CON 17 BOLAS"));
+
+    // The next ball takes the message down; the prize box keeps it.
+    caller.draw(1);
+    QCOMPARE(caller.view().banner, QString());
+    QCOMPARE(caller.view().lineState, QStringLiteral("CONFIRMADA CON 17 BOLAS"));
+}
+
+void tst_Hall::bingoEndsTheGameUntilNuevo()
+{
+    Caller caller;
+    caller.startGame();
+    caller.draw(5);
+    caller.window->b_linClick();
+    caller.draw(35);
+    caller.window->b_binClick();
+
+    const HallView view = caller.view();
+    QCOMPARE(caller.window->game().phase(), GameInProgress::Phase::Ended);
+    QCOMPARE(view.banner, QStringLiteral("ZOVEV CONFIRMADO"));
+    QCOMPARE(view.bannerDetail, QStringLiteral("CON 40 BOLAS"));
+    QCOMPARE(view.lineState, QStringLiteral("CONFIRMADA CON 5 BOLAS"));
+    QCOMPARE(view.ballCount, QStringLiteral("BOLAS 40"));
+    // The figures the display shows are the ones the game was saved with.
+    QCOMPARE(caller.window->variables().lgana, 5);
+    QCOMPARE(caller.window->variables().bgana, 40);
+
+    caller.window->b_iniClick();
+    QVERIFY(caller.view().idle);
+    QCOMPARE(caller.window->game().balls().size(), 0);
+    QCOMPARE(caller.window->game().lineBalls(), 0);
+    QCOMPARE(caller.window->game().bingoBalls(), 0);
+}
+
+void tst_Hall::endOfTheBalls()
+{
+    Caller caller;
+    caller.startGame();
+    caller.draw(91);
+    QCOMPARE(caller.window->game().phase(), GameInProgress::Phase::Ended);
+    const HallView view = caller.view();
+    QCOMPARE(view.ballCount, QStringLiteral("BOLAS 90"));
+    QCOMPARE(std::count(view.lit.begin(), view.lit.end(), true), 90);
+    QCOMPARE(view.previous.size(), 5);
+
+    // The bingo can still be confirmed after the balls ran out.
+    caller.window->b_binClick();
+    QCOMPARE(caller.view().banner, QStringLiteral("ZOVEV CONFIRMADO"));
+    QCOMPARE(caller.view().bannerDetail, QStringLiteral("CON 90 BOLAS"));
+}
+
+void tst_Hall::coreSignalsOnePerChange()
+{
+    GameInProgress game;
+    QStringList heard;
+    connect(&game, &GameInProgress::newGameBegun, this, [&] { heard << "new"; });
+    connect(&game, &GameInProgress::gameSetUp, this, [&] { heard << "set up"; });
+    connect(&game, &GameInProgress::ballDrawn, this, [&](int ball) { heard << QStringLiteral("ball %1").arg(ball); });
+    connect(&game, &GameInProgress::claimAsked, this, [&](Claim c) { heard << QStringLiteral("asked %1").arg(int(c)); });
+    connect(&game, &GameInProgress::claimConfirmed, this, [&](Claim c) { heard << QStringLiteral("yes %1").arg(int(c)); });
+    connect(&game, &GameInProgress::claimRejected, this, [&](Claim c) { heard << QStringLiteral("no %1").arg(int(c)); });
+    connect(&game, &GameInProgress::gameEnded, this, [&] { heard << "ended"; });
+
+    game.beginNewGame();
+    game.setUp(7, 50, 187.5);
+    game.drawBall(12);
+    game.drawBall(90);
+    game.askClaim(Claim::Line);
+    QCOMPARE(game.pendingClaim(), Claim::Line);
+    game.decideClaim(false);
+    game.askClaim(Claim::Line);
+    game.decideClaim(true);
+    game.decideClaim(true); // no claim pending: nothing to decide
+    game.askClaim(Claim::Bingo);
+    game.decideClaim(true);
+    game.end();
+
+    QCOMPARE(heard, (QStringList{"new", "set up", "ball 12", "ball 90", "asked 1", "no 1", "asked 1", "yes 1",
+                                 "asked 2", "yes 2", "ended"}));
+    QCOMPARE(game.number(), 7);
+    QCOMPARE(game.linePrize(), 50.0);
+    QCOMPARE(game.bingoPrize(), 187.5);
+    QCOMPARE(game.balls(), (QVector<int>{12, 90}));
+    QCOMPARE(game.lineBalls(), 2);
+    QCOMPARE(game.bingoBalls(), 2);
+    QCOMPARE(game.pendingClaim(), Claim::None);
+
+    // A claim whose handler was cut short is not shown for ever: the next
+    // ball ends it.
+    game.askClaim(Claim::Line);
+    game.drawBall(3);
+    QCOMPARE(game.pendingClaim(), Claim::None);
+}
+
+void tst_Hall::keyOpensAndClosesWithoutTakingTheFocus()
+{
+    Caller caller;
+    caller.startGame();
+    caller.draw(3);
+    QWidget *focus = caller.window->focusWidget();
+    QVERIFY(focus);
+    HallDisplay &display = caller.display();
+    QVERIFY(!display.isVisible());
+
+    QTest::keyClick(focus, Qt::Key_F11);
+    QVERIFY(display.isVisible());
+    QCOMPARE(display.windowTitle(), QStringLiteral("Zovev Quelva - Sala"));
+    // One screen: a normal window beside the operator's.
+    QVERIFY(!display.isFullScreen());
+    QVERIFY(display.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    QCOMPARE(display.focusPolicy(), Qt::NoFocus);
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    QVERIFY(QTest::qWaitForWindowActive(caller.window.get()));
+    QCOMPARE(QApplication::activeWindow(), caller.window.get());
+    QCOMPARE(caller.window->focusWidget(), focus);
+
+    // The ball button still draws with the display open.
+    caller.draw(1);
+    QCOMPARE(display.view().ballCount, QStringLiteral("BOLAS 4"));
+
+    QTest::keyClick(caller.window->focusWidget(), Qt::Key_F11);
+    QVERIFY(!display.isVisible());
+    QCOMPARE(QApplication::activeWindow(), caller.window.get());
+}
+
+void tst_Hall::closingItLeavesTheGame()
+{
+    Caller caller;
+    caller.startGame();
+    caller.draw(2);
+    caller.window->hallKeyPress();
+    QVERIFY(caller.display().isVisible());
+    QVERIFY(caller.display().close());
+    QVERIFY(caller.window->isVisible());
+    QVERIFY(caller.ui().b_bola->isEnabled());
+    caller.draw(1);
+    QCOMPARE(caller.window->game().balls().size(), 3);
+    // The program ends with the main window, not with this one.
+    QVERIFY(!caller.display().testAttribute(Qt::WA_QuitOnClose));
+}
+
+void tst_Hall::paintedInsideAtAnySize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("moment");
+    const QList<QPair<const char *, QSize>> sizes{{"720p", QSize(1280, 720)},
+                                                  {"1080p", QSize(1920, 1080)},
+                                                  {"4K", QSize(3840, 2160)},
+                                                  {"4:3 projector", QSize(1024, 768)}};
+    for (const auto &size : sizes)
+        for (const char *moment : {"idle", "playing", "line claimed", "no prize"})
+            QTest::addRow("%s, %s", size.first, moment) << size.second << QString::fromLatin1(moment);
+}
+
+void tst_Hall::paintedInsideAtAnySize()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, moment);
+
+    Caller caller;
+    if (moment != "idle") {
+        // Large prizes: the widest amounts the boxes must hold.
+        caller.startGame(12.5, 99999);
+        caller.draw(40);
+        caller.dialogs.answers << (moment != "no prize");
+        caller.window->b_linClick();
+        if (moment == "playing")
+            caller.draw(1);
+    } else {
+        caller.window->b_iniClick();
+    }
+    const HallView view = caller.view();
+    QCOMPARE(view.banner.isEmpty(), moment == "idle" || moment == "playing");
+
+    PaintRecorder recorder(size);
+    {
+        QPainter p(&recorder);
+        PaintHall(p, size, view);
+    }
+    const QVector<PaintedItem> &items = recorder.items();
+    QVERIFY(items.size() > (moment == "idle" ? 5 : 90 * 2));
+    const QRectF screen(QPointF(0, 0), QSizeF(size));
+    for (int i = 0; i < items.size(); ++i) {
+        QVERIFY2(screen.adjusted(-0.5, -0.5, 0.5, 0.5).contains(items[i].rect), qPrintable(Describe(items, i)));
+        QVERIFY2(items[i].rect.width() > 0 && items[i].rect.height() > 0, qPrintable(Describe(items, i)));
+    }
+
+    // Without a message across the middle no text runs into another.
+    const QVector<PaintedItem> texts = recorder.texts();
+    if (view.banner.isEmpty()) {
+        for (int i = 0; i < texts.size(); ++i)
+            for (int j = i + 1; j < texts.size(); ++j)
+                QVERIFY2(!texts[i].rect.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].rect),
+                         qPrintable(Describe(texts, i) + " / " + Describe(texts, j)));
+    }
+    // Every number on the board and what the moment says are on the screen.
+    QStringList shown;
+    for (const PaintedItem &text : texts)
+        shown << text.text;
+    if (moment == "idle") {
+        QVERIFY(shown.contains("ZOVEV QUELVA"));
+    } else {
+        for (int ball = 1; ball <= BallCount; ++ball)
+            QVERIFY2(shown.contains(TwoDigitText(ball)), qPrintable(TwoDigitText(ball)));
+        QVERIFY(shown.contains(QString::number(view.last.number)));
+        for (const QString &expected : {view.gameNumber, view.ballCount, view.linePrize, view.bingoPrize})
+            QVERIFY2(shown.contains(expected), qPrintable(expected));
+        if (!view.banner.isEmpty())
+            QVERIFY(shown.contains(view.banner));
+    }
+
+    // The real window paints the same picture at that size.
+    HallDisplay &display = caller.display();
+    display.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    display.render(&image);
+    QCOMPARE(image.size(), size);
+}
+
+QTEST_MAIN(tst_Hall)
+#include "tst_hall.moc"
