@@ -1,10 +1,12 @@
 // A whole 90-ball game through the real main window (offscreen), timed per
-// draw, beside the raw SQLite work of one draw (one SELECT and one INSERT on
-// the current game's table) measured in the same run.
+// draw, first with the hall's display closed and then with it open, beside
+// the raw SQLite work of one draw (one SELECT and one INSERT on the current
+// game's table) measured in the same run.
 
 #include "announcer.h"
 #include "dialogs.h"
 #include "gamestore.h"
+#include "halldisplay.h"
 #include "tf_main.h"
 #include "ui_tf_main.h"
 
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -95,20 +98,44 @@ int main(int argc, char *argv[])
     Ui::Tf_main &ui = *window.form();
     ui.ck_grab->setChecked(false);
 
-    std::vector<double> perDraw;
-    for (int g = 0; g < games; ++g) {
-        window.b_iniClick();
-        ui.vcar->setValue(2.5);
-        ui.ncar->setValue(100);
-        window.b_okClick();
-        for (int k = 0; k < 90; ++k) {
-            QElapsedTimer t;
-            t.start();
-            window.b_bolaClick();
-            perDraw.push_back(t.nsecsElapsed() / 1e6);
+    // Whole games, each draw timed; the window paints what a draw changed
+    // before the next press, as it does for the operator.
+    const auto playGames = [&] {
+        std::vector<double> perDraw;
+        for (int g = 0; g < games; ++g) {
+            window.b_iniClick();
+            ui.vcar->setValue(2.5);
+            ui.ncar->setValue(100);
+            window.b_okClick();
+            for (int k = 0; k < 90; ++k) {
+                QElapsedTimer t;
+                t.start();
+                window.b_bolaClick();
+                perDraw.push_back(t.nsecsElapsed() / 1e6);
+            }
+            window.b_binClick();
         }
-        window.b_binClick();
+        return perDraw;
+    };
+    const std::vector<double> perDraw = playGames();
+
+    // The same with the hall's display open at 1920 x 1080: it repaints with
+    // every ball.
+    HallDisplay &display = window.hallDisplay();
+    window.hallKeyPress();
+    display.resize(1920, 1080);
+    QCoreApplication::processEvents();
+    const std::vector<double> withDisplay = playGames();
+    // The display's own share: one whole picture of a game in play.
+    std::vector<double> paints;
+    QImage picture(display.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < 30; ++i) {
+        QElapsedTimer t;
+        t.start();
+        display.render(&picture);
+        paints.push_back(t.nsecsElapsed() / 1e6);
     }
+    window.hallKeyPress();
 
     // The store's share of a draw: one SELECT and one INSERT on temp.
     std::vector<double> raw;
@@ -132,6 +159,8 @@ int main(int argc, char *argv[])
 
     std::printf("%d games of 90 balls through the window (offscreen)\n", games);
     Print("one draw through the window", Summary(perDraw));
+    Print("the same, hall's display open (1920 x 1080)", Summary(withDisplay));
+    Print("one picture of the display (1920 x 1080)", Summary(paints));
     Print("raw SQLite of a draw (SELECT + INSERT)", Summary(raw));
     return 0;
 }

@@ -84,7 +84,10 @@ void HallScreens::openFullScreen(QScreen *screen)
     if (m_display.screen() != screen)
         m_display.setScreen(screen);
     m_display.setGeometry(screen->geometry());
-    m_display.showFullScreen();
+    // Not showFullScreen(): that also asks for the focus.
+    m_display.setWindowState((m_display.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized))
+                             | Qt::WindowFullScreen);
+    m_display.show();
 }
 
 void HallScreens::openAsWindow(QScreen *screen)
@@ -93,7 +96,8 @@ void HallScreens::openAsWindow(QScreen *screen)
     const QRect free = screen->availableGeometry();
     QSize size = free.size() / 2;
     size.setHeight(size.width() * 9 / 16);
-    m_display.showNormal();
+    m_display.setWindowState(m_display.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    m_display.show();
     m_display.setGeometry(QRect(free.center() - QPoint(size.width() / 2, size.height() / 2), size));
 }
 

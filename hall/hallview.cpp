@@ -6,7 +6,9 @@
 #include "money.h"
 
 #include <QFontMetricsF>
-#include <QLinearGradient>
+#include <QHash>
+#include <QImage>
+#include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -128,6 +130,31 @@ void Text(QPainter &p, const QRectF &box, const QString &text, const QColor &col
     p.drawText(box, int(align | Qt::TextSingleLine), text);
 }
 
+// The ball's gradients are costly over a screen-sized ball and the same from
+// one ball to the next: each colour and size is drawn once, at the device's
+// own pixels, and copied from then on.
+const QImage &BallImage(const QColor &colour, qreal scale, qreal pixelRatio)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1 %2 %3").arg(colour.rgba()).arg(scale).arg(pixelRatio);
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 64)
+        cache.clear();
+    const QSizeF size = ballpicture::Extent.size() * scale * pixelRatio;
+    QImage image(qCeil(size.width()), qCeil(size.height()), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.translate(-ballpicture::Extent.topLeft());
+    PaintBallPicture(painter, colour);
+    painter.end();
+    return *cache.insert(key, image);
+}
+
 // A ball picture whose whole drawing, shadow included, fits `box`, with its
 // number on the disc when it has one.
 void Ball(QPainter &p, const QRectF &box, const HallBall &ball)
@@ -135,11 +162,8 @@ void Ball(QPainter &p, const QRectF &box, const HallBall &ball)
     const QRectF extent = ballpicture::Extent;
     const qreal scale = std::min(box.width() / extent.width(), box.height() / extent.height());
     const QPointF origin = box.center() - extent.center() * scale;
-    p.save();
-    p.translate(origin);
-    p.scale(scale, scale);
-    PaintBallPicture(p, ball.colour);
-    p.restore();
+    const QImage &image = BallImage(ball.colour, scale, p.device()->devicePixelRatioF());
+    p.drawImage(QRectF(origin + extent.topLeft() * scale, extent.size() * scale), image);
     if (ball.number <= 0)
         return;
     const qreal r = ballpicture::DiscRadius * scale;
@@ -239,10 +263,7 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    QLinearGradient sky(0, 0, 0, H);
-    sky.setColorAt(0, Background);
-    sky.setColorAt(1, BackgroundLow);
-    p.fillRect(QRectF(0, 0, W, H), sky);
+    p.fillRect(QRectF(0, 0, W, H), Background);
 
     const qreal m = std::min(W, H) * 0.025;
     const QRectF all(m, m, W - 2 * m, H - 2 * m);
