@@ -229,6 +229,7 @@ void Tf_main::ResumeGame(const InterruptedGame &game)
     ui->b_bola->setText(NextBallCaption);
     ui->b_lin->setEnabled(game.gl == 0 && vars.nsal >= 6);
     ui->b_bin->setEnabled(game.gl > 0 || vars.nsal >= 16);
+    m_game.resume(setUp.number, setUp.li, setUp.bi, game.balls, game.gl);
     lockSetUp();
 }
 
@@ -352,10 +353,10 @@ void Tf_main::b_okClick()
     ui->tbin->setValue(shares.tbin);
     // The house takes what the two prizes, as shown, leave of the collected amount.
     ui->tcaja->setValue((ui->trec->value() - ui->tlin->value()) - ui->tbin->value());
-    m_game.setUp(ui->snro->value(), ui->tlin->value(), ui->tbin->value());
 
     // Kept before the game opens, so a game that is under way can always be taken up again.
     m_store.KeepGameInProgress(setUpOnScreen());
+    m_game.setUp(ui->snro->value(), ui->tlin->value(), ui->tbin->value());
     lockSetUp();
 }
 

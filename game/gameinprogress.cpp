@@ -26,6 +26,20 @@ void GameInProgress::setUp(int number, double linePrize, double bingoPrize)
     emit gameSetUp();
 }
 
+void GameInProgress::resume(int number, double linePrize, double bingoPrize, const QVector<int> &balls,
+                            int lineBalls)
+{
+    m_phase = Phase::Play;
+    m_number = number;
+    m_linePrize = linePrize;
+    m_bingoPrize = bingoPrize;
+    m_balls = balls;
+    m_claimAsked = Claim::None;
+    m_lineBalls = lineBalls;
+    m_bingoBalls = 0;
+    emit gameResumed();
+}
+
 void GameInProgress::drawBall(int ball)
 {
     m_balls.append(ball);

@@ -31,6 +31,9 @@ public:
     void beginNewGame();
     // "Jugar!" accepted: the game's number and its two prizes are fixed.
     void setUp(int number, double linePrize, double bingoPrize);
+    // A game taken up again where it stopped: its set-up, its balls in draw
+    // order and the ball count at its confirmed line (0 when none).
+    void resume(int number, double linePrize, double bingoPrize, const QVector<int> &balls, int lineBalls);
     // A ball has been drawn and recorded; it ends any claim still shown.
     void drawBall(int ball);
     // A player called a line or a bingo; the operator is checking it.
@@ -56,6 +59,7 @@ public:
 signals:
     void newGameBegun();
     void gameSetUp();
+    void gameResumed();
     void ballDrawn(int ball);
     void claimAsked(zq::GameInProgress::Claim claim);
     void claimConfirmed(zq::GameInProgress::Claim claim);

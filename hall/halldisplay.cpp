@@ -38,6 +38,7 @@ HallDisplay::HallDisplay(const GameInProgress &game, QWidget *parent)
         update();
     };
     connect(&game, &GameInProgress::newGameBegun, this, noPrizeOver);
+    connect(&game, &GameInProgress::gameResumed, this, noPrizeOver);
     connect(&game, &GameInProgress::ballDrawn, this, noPrizeOver);
     connect(&game, &GameInProgress::claimAsked, this, noPrizeOver);
     connect(&game, &GameInProgress::claimRejected, this, [this] {

@@ -43,6 +43,13 @@ struct Caller
     {
         QVERIFY(world.makeStore());
         world.copyPictures();
+        start();
+    }
+
+    // A new main window on the same program folder, as after a power cut.
+    void start()
+    {
+        window.reset();
         Seams seams = world.seams();
         seams.dialogs = &dialogs;
         window = std::make_unique<Tf_main>(seams);
@@ -109,6 +116,7 @@ private slots:
     void noPrizeGoesAtTheNextBallOrClaim();
     void bingoEndsTheGameUntilNuevo();
     void endOfTheBalls();
+    void resumedGame();
     void coreSignalsOnePerChange();
     void keyOpensAndClosesWithoutTakingTheFocus();
     void closingItLeavesTheGame();
@@ -309,6 +317,44 @@ void tst_Hall::endOfTheBalls()
     QCOMPARE(caller.view().bannerDetail, QStringLiteral("CON 90 BOLAS"));
 }
 
+void tst_Hall::resumedGame()
+{
+    Caller caller;
+    caller.startGame();
+    caller.draw(8);
+    caller.window->b_linClick();
+    caller.draw(12);
+    const HallView before = caller.view();
+    const QString linePrize = caller.ui().tlin->text();
+
+    // The program is lost with the game under way and started again; the
+    // game is taken up (the question is answered Yes).
+    caller.start();
+    QVERIFY(!caller.dialogs.log.filter(QStringLiteral("confirm: Juego interrumpido")).isEmpty());
+    const HallView view = caller.view();
+    QVERIFY(!view.idle);
+    QCOMPARE(view.gameNumber, before.gameNumber);
+    QCOMPARE(view.ballCount, QStringLiteral("BOLAS 20"));
+    QCOMPARE(view.last.number, before.last.number);
+    QCOMPARE(view.last.colour, before.last.colour);
+    QCOMPARE(view.previous.size(), before.previous.size());
+    for (int i = 0; i < view.previous.size(); ++i) {
+        QCOMPARE(view.previous[i].number, before.previous[i].number);
+        QCOMPARE(view.previous[i].colour, before.previous[i].colour);
+    }
+    QCOMPARE(view.lit, before.lit);
+    QCOMPARE(view.linePrize, linePrize);
+    QCOMPARE(view.lineState, QStringLiteral("CONFIRMADA CON 8 BOLAS"));
+    QCOMPARE(view.banner, QString());
+
+    // The game goes on from there on both windows.
+    caller.draw(1);
+    QCOMPARE(caller.view().ballCount, QStringLiteral("BOLAS 21"));
+    QCOMPARE(QString::number(caller.view().last.number), caller.ui().bola->text());
+    caller.window->b_binClick();
+    QCOMPARE(caller.view().bannerDetail, QStringLiteral("CON 21 BOLAS"));
+}
+
 void tst_Hall::coreSignalsOnePerChange()
 {
     GameInProgress game;
@@ -320,6 +366,7 @@ void tst_Hall::coreSignalsOnePerChange()
     connect(&game, &GameInProgress::claimConfirmed, this, [&](Claim c) { heard << QStringLiteral("yes %1").arg(int(c)); });
     connect(&game, &GameInProgress::claimRejected, this, [&](Claim c) { heard << QStringLiteral("no %1").arg(int(c)); });
     connect(&game, &GameInProgress::gameEnded, this, [&] { heard << "ended"; });
+    connect(&game, &GameInProgress::gameResumed, this, [&] { heard << "resumed"; });
 
     game.beginNewGame();
     game.setUp(7, 50, 187.5);
@@ -349,6 +396,18 @@ void tst_Hall::coreSignalsOnePerChange()
     // ball ends it.
     game.askClaim(Claim::Line);
     game.drawBall(3);
+    QCOMPARE(game.pendingClaim(), Claim::None);
+
+    // A game taken up again replaces the one held, claims and all.
+    game.askClaim(Claim::Bingo);
+    heard.clear();
+    game.resume(9, 1.5, 4.25, {4, 5, 6}, 2);
+    QCOMPARE(heard, QStringList{"resumed"});
+    QCOMPARE(game.phase(), GameInProgress::Phase::Play);
+    QCOMPARE(game.number(), 9);
+    QCOMPARE(game.balls(), (QVector<int>{4, 5, 6}));
+    QCOMPARE(game.lineBalls(), 2);
+    QCOMPARE(game.bingoBalls(), 0);
     QCOMPARE(game.pendingClaim(), Claim::None);
 }
 
