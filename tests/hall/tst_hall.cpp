@@ -8,6 +8,7 @@
 #include "gameinprogress.h"
 #include "halldisplay.h"
 #include "hallscreens.h"
+#include "money.h"
 #include "paintrecorder.h"
 #include "tf_main.h"
 #include "ui_tf_main.h"
@@ -479,7 +480,7 @@ void tst_Hall::paintedInsideAtAnySize()
     Caller caller;
     if (moment != "idle") {
         // Large prizes: the widest amounts the boxes must hold.
-        caller.startGame(12.5, 99999);
+        caller.startGame(100, MaxCards);
         caller.draw(40);
         caller.dialogs.answers << (moment != "no prize");
         caller.window->b_linClick();
