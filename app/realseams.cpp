@@ -21,6 +21,7 @@ Seams RealSeams::seams()
     s.sound = m_sound.get();
     s.pause = m_pause.get();
     s.executablePath = RunningExecutable();
+    s.userFolder = UsersDataFolder();
     s.drawSeed = EntropySeed;
     s.today = [] { return QDate::currentDate(); };
     s.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };

@@ -22,6 +22,7 @@ struct Seams
     SoundOutput *sound = nullptr;
     Pause *pause = nullptr;
     ExecutablePath executablePath;
+    UserFolder userFolder; // where the data goes when the program folder is read-only
     std::function<SeedWords()> drawSeed; // seeds each game's draw at "Nuevo"
     std::function<QDate()> today;
     std::function<void(const QUrl &)> openUrl; // hands an address to the browser

@@ -8,10 +8,12 @@
 #include "handlerguard.h"
 #include "money.h"
 #include "prizesplit.h"
+#include "storecopies.h"
 #include "tf_caja.h"
 #include "tf_main_layout.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QPixmap>
 #include <QShortcut>
@@ -26,6 +28,27 @@ const QString FirstBallCaption = QStringLiteral("1ra Bola!");
 const QString NextBallCaption = QStringLiteral("Siguiente");
 const QString Playing = QStringLiteral("[Jugando]");
 const QString Confirmed = QStringLiteral("[Confirmado]");
+
+// What the operator is told when the store fails its check at start: the
+// store is left as it is, and the newest good copy is named with the way back.
+QString DamagedStoreNotice(const QString &store, const QString &damage, const QString &copies)
+{
+    const QString copy = NewestSoundCopy(copies);
+    QString text = QStringLiteral("La Base de Datos está dañada y no se usará, para no estropearla más:\r%1\r"
+                                  "(%2)\r\r")
+                       .arg(QDir::toNativeSeparators(store), damage);
+    if (copy.isEmpty()) {
+        text += QStringLiteral("No hay ninguna copia buena en %1.").arg(QDir::toNativeSeparators(copies));
+    } else {
+        text += QStringLiteral("La copia buena más reciente es:\r%1\r\r"
+                               "Para recuperarla: cierre el programa, aparte el archivo dañado (y "
+                               "zovev.db-journal, si está a su lado) y copie esa copia en su lugar "
+                               "con el nombre zovev.db. Los juegos guardados "
+                               "después de la copia no están en ella.")
+                    .arg(QDir::toNativeSeparators(copy));
+    }
+    return text;
+}
 } // namespace
 
 Tf_main::Tf_main(const Seams &seams, QWidget *parent)
@@ -110,6 +133,11 @@ QString Tf_main::programFolder() const
     return ProgramFolder(m_seams.executablePath());
 }
 
+QString Tf_main::workingFolder() const
+{
+    return WorkingFolder(programFolder(), m_seams.userFolder ? m_seams.userFolder() : QString());
+}
+
 bool Tf_main::voiceOn() const
 {
     return ui->ck_voz->isChecked();
@@ -133,8 +161,14 @@ void Tf_main::FormActivate()
 
 bool Tf_main::OpenStore()
 {
+    const QString folder = workingFolder();
+    if (folder != programFolder()) {
+        const QString problem = LayOutUserFolder(programFolder(), folder);
+        if (!problem.isEmpty())
+            m_seams.dialogs->notice(problem);
+    }
     // The engine is linked into the program; only the database file is named.
-    const QString database = InFolder(programFolder(), QStringLiteral("db\\zovev.db"));
+    const QString database = InFolder(folder, QStringLiteral("db\\zovev.db"));
     bool connected = false;
     QString reason;
     try {
@@ -145,7 +179,12 @@ bool Tf_main::OpenStore()
     }
     if (!connected) {
         ui->ck_db->setChecked(false);
-        m_seams.dialogs->notice(QStringLiteral("Error! No se pudo conectar con la Base de Datos!") + reason);
+        if (!m_store.Damage().isEmpty()) {
+            m_seams.dialogs->notice(DamagedStoreNotice(
+                database, m_store.Damage(), InFolder(folder, QStringLiteral("db\\copias\\"))));
+        } else {
+            m_seams.dialogs->notice(QStringLiteral("Error! No se pudo conectar con la Base de Datos!") + reason);
+        }
         return false;
     }
     ui->ck_db->setChecked(true);
@@ -235,7 +274,7 @@ void Tf_main::ResumeGame(const InterruptedGame &game)
 
 void Tf_main::prepareDraw()
 {
-    vars.ruta = programFolder();
+    vars.ruta = workingFolder();
     m_seams.sound->preload(vars.ruta);
     m_generator.seed(m_seams.drawSeed());
 }
@@ -575,6 +614,7 @@ void Tf_main::b_binClick()
         game.gl = vars.lgana;
         game.gb = vars.bgana;
         m_store.SaveGameWithDraws(game);
+        keepDailyCopy();
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.
         m_store.ForgetGameInProgress();
@@ -588,6 +628,23 @@ void Tf_main::b_binClick()
     ui->b_bin->setEnabled(false);
     ui->b_vcaj->setEnabled(true);
     m_game.end();
+}
+
+void Tf_main::keepDailyCopy()
+{
+    // The game is stored by now; a copy that cannot be made costs the hall
+    // nothing tonight, so it is told once and the evening goes on.
+    try {
+        KeepDailyCopy(m_store, InFolder(workingFolder(), QStringLiteral("db\\copias\\")), m_seams.today());
+    } catch (const StoreError &error) {
+        if (!m_copyErrorShown) {
+            m_copyErrorShown = true;
+            m_seams.dialogs->notice(
+                QStringLiteral("No se pudo hacer la copia de seguridad de la Base de Datos:\r%1\r"
+                               "El juego quedó guardado y el programa sigue.")
+                    .arg(error.message()));
+        }
+    }
 }
 
 void Tf_main::b_cgenClick()

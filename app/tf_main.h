@@ -75,6 +75,9 @@ private:
     void showBallPicture(const QString &name);
     void setBoardCell(int row, int column, const QString &text);
     QString programFolder() const;
+    // Where the store, its copies and the sounds are: see WorkingFolder().
+    QString workingFolder() const;
+    void keepDailyCopy();
     bool voiceOn() const;
     void announce(const char *name);
     void announceAndPause(const char *name, int milliseconds);
@@ -94,6 +97,7 @@ private:
     bool m_activatedOnce = false;
     bool m_interruptedGameOffered = false;
     bool m_pictureErrorShown = false;
+    bool m_copyErrorShown = false;
 };
 
 } // namespace zq

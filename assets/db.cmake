@@ -16,10 +16,3 @@ add_custom_target(zq_assets_db
   COMMENT "Checking db/zovev.db in the program folder"
   VERBATIM)
 add_dependencies(zq_assets zq_assets_db)
-
-install(CODE "
-  set(ZQ_SQLITE3 \"${ZQ_SQLITE3}\")
-  set(ZQ_SCHEMA \"${ZQ_DB_SCHEMA}\")
-  set(ZQ_DB \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZQ_INSTALL_DIR}/db/zovev.db\")
-  include(\"${ZQ_DB_SCRIPT}\")
-")

@@ -22,5 +22,3 @@ add_custom_command(
 )
 add_custom_target(zq_ball_pictures DEPENDS ${ZQ_BALL_PICTURES})
 add_dependencies(zq_assets zq_ball_pictures)
-
-install(FILES ${ZQ_BALL_PICTURES} DESTINATION "${ZQ_INSTALL_DIR}/img")

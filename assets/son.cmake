@@ -12,12 +12,3 @@ add_custom_target(zq_assets_son
   COMMENT "Checking the voice in son/ of the program folder"
   VERBATIM)
 add_dependencies(zq_assets zq_assets_son)
-
-# The installed son/ receives the files of the build's son/ that it lacks;
-# recordings already installed there stay as they are.
-install(CODE "
-  set(ZQ_SON_CATALOGUE \"${ZQ_SON_CATALOGUE}\")
-  set(ZQ_SON_FROM \"${ZQ_PROGRAM_DIR}/son\")
-  set(ZQ_SON_TO \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZQ_INSTALL_DIR}/son\")
-  include(\"${CMAKE_CURRENT_SOURCE_DIR}/son/installvoice.cmake\")
-")

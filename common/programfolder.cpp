@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace zq {
 
@@ -25,6 +28,95 @@ QString InFolder(const QString &folder, const QString &name)
 ExecutablePath RunningExecutable()
 {
     return [] { return QCoreApplication::applicationFilePath(); };
+}
+
+bool StoreWritableIn(const QString &folder)
+{
+    const QFileInfo db(InFolder(folder, QStringLiteral("db")));
+    const QFileInfo store(InFolder(folder, QStringLiteral("db\\zovev.db")));
+    // The engine writes its journal beside the store, so the folder counts too.
+    const bool folderWritable = db.exists() ? db.isDir() && db.isWritable() : QFileInfo(folder).isWritable();
+    if (!folderWritable)
+        return false;
+    if (!store.exists())
+        return true;
+    // The owner's write bit is looked at on its own: the administrator may
+    // write anything, but a store shipped read-only is only a model to copy.
+    return store.isWritable() && store.permission(QFile::WriteOwner);
+}
+
+QString WorkingFolder(const QString &programFolder, const QString &userFolder)
+{
+    if (userFolder.isEmpty() || StoreWritableIn(programFolder))
+        return programFolder;
+    return userFolder;
+}
+
+namespace {
+
+bool SameContents(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    return fa.readAll() == fb.readAll();
+}
+
+// Copies under another name first and moves the copy into place, so a copy
+// cut short never stands where a good file was; the copy may be written by
+// its user even when the original was read-only.
+bool CopyInPlace(const QString &from, const QString &to)
+{
+    const QString fresh = to + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (!QFile::copy(from, fresh))
+        return false;
+    QFile::setPermissions(fresh, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::remove(to);
+    return QFile::rename(fresh, to);
+}
+
+} // namespace
+
+QString LayOutUserFolder(const QString &programFolder, const QString &userFolder)
+{
+    QStringList failed;
+    for (const char *sub : {"db", "img", "son"}) {
+        if (!QDir().mkpath(InFolder(userFolder, QLatin1String(sub))))
+            failed << InFolder(userFolder, QLatin1String(sub));
+    }
+    const QString store = InFolder(userFolder, QStringLiteral("db\\zovev.db"));
+    const QString model = InFolder(programFolder, QStringLiteral("db\\zovev.db"));
+    if (!QFileInfo::exists(store) && QFileInfo::exists(model) && !CopyInPlace(model, store))
+        failed << store;
+
+    for (const char *sub : {"img", "son"}) {
+        const QString subFolder = QLatin1String(sub) + QStringLiteral("\\");
+        const bool pictures = qstrcmp(sub, "img") == 0;
+        const QDir from(InFolder(programFolder, QLatin1String(sub)));
+        for (const QString &name : from.entryList(QDir::Files)) {
+            const QString source = from.filePath(name);
+            const QString target = InFolder(userFolder, subFolder + name);
+            const QFileInfo existing(target);
+            // A sound there may be the hall's own recording; a picture is the program's.
+            const bool keep = existing.exists()
+                              && (pictures ? SameContents(source, target) : existing.size() > 0);
+            if (!keep && !CopyInPlace(source, target))
+                failed << target;
+        }
+    }
+    if (failed.isEmpty())
+        return QString();
+    return QStringLiteral("No se pudo preparar:\r") + QDir::toNativeSeparators(failed.join(QLatin1Char('\r')));
+}
+
+UserFolder UsersDataFolder()
+{
+    return [] {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        return base.isEmpty() ? QString() : base + QStringLiteral("/zovev-quelva/");
+    };
 }
 
 } // namespace zq

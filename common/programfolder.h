@@ -22,4 +22,31 @@ QString InFolder(const QString &folder, const QString &name);
 using ExecutablePath = std::function<QString()>;
 ExecutablePath RunningExecutable();
 
+// The hall's data (the store, its daily copies and the sounds) lives in the
+// program folder whenever this user may write the store there. A program
+// installed for the whole system (under /opt, or by the Debian package, which
+// ships its store read-only as the empty store to start from) keeps it
+// instead in a folder of the user's own, laid out from the program folder.
+
+// True when the store "db/zovev.db" of `folder` may be written: its folder
+// can be written by this user, and the store, when present, too and is not
+// marked read-only.
+bool StoreWritableIn(const QString &folder);
+
+// The folder the program reads and writes its data in, with its trailing
+// separator: the program folder when its store may be written, else the
+// user's folder (when one is known).
+QString WorkingFolder(const QString &programFolder, const QString &userFolder);
+
+// Fills the user's folder from the program folder: the store only when it
+// has none, the pictures when missing or different, the sounds only when
+// missing or empty, so a hall's own recordings are kept. Returns what went
+// wrong, empty on success.
+QString LayOutUserFolder(const QString &programFolder, const QString &userFolder);
+
+// The user's folder for the program's data, ~/.local/share/zovev-quelva/
+// (XDG_DATA_HOME is followed); tests give a temporary folder instead.
+using UserFolder = std::function<QString()>;
+UserFolder UsersDataFolder();
+
 } // namespace zq

@@ -9,6 +9,7 @@ ZQ_PACKAGES=(
   libqt6sql6-sqlite libsqlite3-dev sqlite3
   espeak-ng fonts-dejavu-core fonts-liberation
   xvfb xauth imagemagick xdotool
+  dpkg-dev desktop-file-utils appstream
 )
 
 zq_install_missing() {

@@ -1,4 +1,5 @@
 #include "gamestore.h"
+#include "storecopies.h"
 #include "storeschema.h"
 
 #include <QSqlError>
@@ -84,11 +85,22 @@ bool GameStore::Connect(const QString &databasePath)
     return OpenFile(db);
 }
 
+// Opens the file and has the engine check it before anything is written to
+// it: a damaged store is closed again at once and Damage() says why. A sound
+// store of an earlier version is then brought up to date.
 bool GameStore::OpenFile(QSqlDatabase &db)
 {
+    m_damage.clear();
     db.setDatabaseName(m_databasePath);
     if (!db.open())
         return false;
+    const StoreCheck check = QuickCheck(db);
+    if (check.result != StoreCheck::Sound) {
+        if (check.result == StoreCheck::Damaged)
+            m_damage = check.words;
+        db.close();
+        return false;
+    }
     try {
         BringUpToDate(db);
     } catch (...) {
@@ -126,8 +138,11 @@ void GameStore::EnsureOpen()
         return;
     if (m_databasePath.isEmpty())
         throw StoreError(QStringLiteral("No se indicó el archivo de la Base de Datos"));
-    if (!OpenFile(db))
-        throw StoreError(db.lastError());
+    if (OpenFile(db))
+        return;
+    if (!m_damage.isEmpty())
+        throw StoreError(QStringLiteral("La Base de Datos está dañada y no se escribe en ella: %1").arg(m_damage));
+    throw StoreError(db.lastError());
 }
 
 void GameStore::Run(QSqlQuery &query, const QString &sql,
@@ -327,6 +342,35 @@ std::optional<InterruptedGame> GameStore::FindInterruptedGame()
     if (game.balls.isEmpty())
         return std::nullopt;
     return game;
+}
+
+void GameStore::CopyInto(const QString &path)
+{
+    if (m_databasePath.isEmpty())
+        throw StoreError(QStringLiteral("No se indicó el archivo de la Base de Datos"));
+    // A connection of its own, read-only: the engine copies only with no
+    // statement in progress on the connection, and a report may still hold
+    // one on the game's connection. What it copies is what is committed.
+    const QString name = m_connectionName + QStringLiteral("_copia");
+    QSqlError error;
+    {
+        QSqlDatabase db = AddConnection(name);
+        db.setDatabaseName(m_databasePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            error = db.lastError();
+        } else {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("VACUUM INTO :F"));
+            query.bindValue(QStringLiteral(":F"), path);
+            if (!query.exec())
+                error = query.lastError();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (error.isValid())
+        throw StoreError(error);
 }
 
 void GameStore::ListGames(QSqlQuery &query, const QDate &from, const QDate &to,

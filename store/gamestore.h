@@ -79,10 +79,19 @@ public:
 
     // Sets the database file and connects when not connected yet, bringing a
     // store of an earlier version up to date. Returns false when the file
-    // cannot be opened or created (for instance its folder is missing); raises
-    // StoreError, with the connection closed, when it cannot be brought up to date.
+    // cannot be opened or created (for instance its folder is missing), or
+    // when it fails its quick check: a damaged store is closed again at once
+    // and never written to (see Damage()). Raises StoreError, with the
+    // connection closed, when it cannot be brought up to date.
     bool Connect(const QString &databasePath);
     bool IsConnected() const;
+    // The engine's words on the damage the last opening found, empty when the
+    // store was sound (or could not be opened at all).
+    QString Damage() const { return m_damage; }
+
+    // Writes a consistent copy of the committed store into `path` with the
+    // engine's own VACUUM INTO; `path` must not exist. Raises StoreError on failure.
+    void CopyInto(const QString &path);
     QSqlDatabase database() const;
 
     bool BallDrawn(int ball);
@@ -118,6 +127,7 @@ private:
 
     QString m_connectionName;
     QString m_databasePath;
+    QString m_damage;
     std::unique_ptr<QSqlQuery> m_qexe;    // shared by every statement of the game
     std::unique_ptr<QSqlQuery> m_qsorteo; // walks `temp` while a game is filed
 };

@@ -558,6 +558,11 @@ QIcon IconAt(int index)
     return icons.at(index);
 }
 
+QImage WindowIconImage(int size)
+{
+    return Render(DrawWindowBall, size);
+}
+
 QIcon WindowIcon()
 {
     if (!CanDraw())

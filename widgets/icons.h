@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 
 namespace zq {
 
@@ -8,5 +9,8 @@ namespace zq {
 // the program itself, and the window's 32 x 32 icon.
 QIcon IconAt(int index);
 QIcon WindowIcon();
+
+// The window's picture drawn at any size, for the desktop's icon theme.
+QImage WindowIconImage(int size);
 
 } // namespace zq

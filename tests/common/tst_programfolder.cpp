@@ -1,7 +1,11 @@
 #include "programfolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace zq;
 
@@ -45,6 +49,44 @@ private slots:
         QDir::setCurrent(cwd);
         QCOMPARE(after, before);
         QVERIFY(QFileInfo(before + QFileInfo(QCoreApplication::applicationFilePath()).fileName()).exists());
+    }
+
+    // Where the hall's data goes: the program folder while this user may
+    // write its store, the user's folder otherwise.
+    void workingFolder_data()
+    {
+        QTest::addColumn<QString>("setUp");
+        QTest::addColumn<bool>("programFolder");
+        QTest::newRow("store that may be written") << "store" << true;
+        QTest::newRow("no store yet") << "folder" << true;
+        QTest::newRow("store shipped read-only") << "read-only store" << false;
+        QTest::newRow("db folder of another owner") << "read-only folder" << false;
+    }
+    void workingFolder()
+    {
+        QFETCH(QString, setUp);
+        QFETCH(bool, programFolder);
+        if (setUp == "read-only folder" && ::geteuid() == 0)
+            QSKIP("the administrator may write any folder");
+        QTemporaryDir dir;
+        const QString program = dir.path() + "/programa/";
+        const QString user = dir.path() + "/usuario/";
+        QVERIFY(QDir().mkpath(program + "db"));
+        if (setUp != "folder") {
+            QFile store(program + "db/zovev.db");
+            QVERIFY(store.open(QIODevice::WriteOnly));
+            store.close();
+        }
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (setUp == "read-only store")
+            QVERIFY(QFile::setPermissions(program + "db/zovev.db", readOnly));
+        if (setUp == "read-only folder")
+            QVERIFY(QFile::setPermissions(program + "db", readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        QCOMPARE(StoreWritableIn(program), programFolder);
+        QCOMPARE(WorkingFolder(program, user), programFolder ? program : user);
+        // Without a user's folder the program folder is all there is.
+        QCOMPARE(WorkingFolder(program, QString()), program);
+        QFile::setPermissions(program + "db", readOnly | QFile::WriteOwner | QFile::ExeOwner);
     }
 };
 

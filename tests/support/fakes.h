@@ -106,6 +106,8 @@ public:
     FakeWorld &operator=(const FakeWorld &) = delete;
 
     QString folder() const { return (m_folder.isEmpty() ? dir.path() : m_folder) + QLatin1Char('/'); }
+    // Stands for ~/.local/share/zovev-quelva/; made only when the program needs it.
+    QString userFolder() const { return folder() + QStringLiteral("usuario/"); }
 
     // Makes db/zovev.db from the schema; false when it could not.
     bool makeStore() const
@@ -131,6 +133,8 @@ public:
         s.pause = &pause;
         const QString exe = folder() + QStringLiteral("zovev-quelva");
         s.executablePath = [exe] { return exe; };
+        const QString user = userFolder();
+        s.userFolder = [user] { return user; };
         s.drawSeed = [this] { return seedSource ? seedSource() : SeedWords{seed}; };
         s.today = [this] { return today; };
         s.openUrl = [this](const QUrl &url) { opened << url; };

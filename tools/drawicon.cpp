@@ -1,0 +1,34 @@
+// Draws the program's icon for the desktop's icon theme:
+//   zq_drawicon <theme folder> <size>...
+// writes <theme folder>/<size>x<size>/apps/zovev-quelva.png for each size,
+// from the same drawing as the window's own icon.
+
+#include "icons.h"
+
+#include <QDir>
+#include <QString>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <theme folder> <size>...\n", argv[0]);
+        return 2;
+    }
+    const QString theme = QString::fromLocal8Bit(argv[1]);
+    for (int i = 2; i < argc; ++i) {
+        const int size = QString::fromLatin1(argv[i]).toInt();
+        if (size <= 0) {
+            std::fprintf(stderr, "not a size: %s\n", argv[i]);
+            return 2;
+        }
+        const QString folder = QStringLiteral("%1/%2x%2/apps").arg(theme).arg(size);
+        const QString file = folder + QStringLiteral("/zovev-quelva.png");
+        if (!QDir().mkpath(folder) || !zq::WindowIconImage(size).save(file, "PNG")) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}
