@@ -85,9 +85,14 @@ StoreCheck QuickCheck(const QSqlDatabase &db)
         check.words = query.lastError().text();
         return check;
     }
-    check.words = query.value(0).toString();
-    // A sound store answers with one row, "ok"; a damaged one lists what is wrong.
-    check.result = check.words == QLatin1String("ok") ? StoreCheck::Sound : StoreCheck::Damaged;
+    // A sound store answers with one row, "ok"; a damaged one lists what is
+    // wrong, after a heading that names the schema ("*** in database main ***").
+    const QString answer = query.value(0).toString();
+    check.result = answer == QLatin1String("ok") ? StoreCheck::Sound : StoreCheck::Damaged;
+    QStringList lines = answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > 1 && lines.first().startsWith(QLatin1String("***")))
+        lines.removeFirst();
+    check.words = lines.join(QLatin1Char(' '));
     return check;
 }
 

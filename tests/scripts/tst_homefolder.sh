@@ -15,20 +15,9 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-failures=0
-check() { # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "PASS: $what"
-  else
-    echo "FAIL: $what"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/checks.sh"
 games() { sqlite3 "$1" "SELECT COUNT(*) FROM juegos"; }
 store_game() { sqlite3 "$1" "INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) VALUES('2026-12-15',100,40,50,187.5,12.5,250,9,40)"; }
-equal() { [ "$1" = "$2" ] || { echo "  expected [$2], got [$1]"; return 1; }; }
 same_file() { cmp -s "$1" "$2"; }
 
 # A build of its own to delete: a copy of the program folder the build made,
@@ -97,7 +86,4 @@ check "installing again keeps the store" equal "$(games "$installed/db/zovev.db"
 check "installing again keeps a recording" equal "$(cat "$installed/son/1.wav")" 'grabación'
 check "install adds no desktop files" test ! -e "$work/prefix/usr"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+checks_done

@@ -11,18 +11,7 @@ build_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "PASS: $what"
-  else
-    echo "FAIL: $what"
-    failures=$((failures + 1))
-  fi
-}
-has() { grep -q -- "$2" <<<"$1" || { echo "  no [$2] in: $1"; return 1; }; }
+source "$(dirname "$0")/checks.sh"
 
 cpack --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/zovev-quelva_*_*.deb)
@@ -55,7 +44,4 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 check "the shipped store is empty" test "$(sqlite3 -readonly "$root/opt/zovev-quelva/db/zovev.db" 'SELECT COUNT(*) FROM juegos')" = 0
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
+checks_done

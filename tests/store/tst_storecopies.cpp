@@ -136,7 +136,7 @@ private slots:
         GameStore store(NewConnectionName());
         QVERIFY(!store.Connect(path));
         QVERIFY(!store.IsConnected());
-        QVERIFY2(store.Damage().contains("Page 20"), qPrintable(store.Damage()));
+        QVERIFY2(store.Damage().startsWith("Page 20:"), qPrintable(store.Damage()));
         for (const auto &statement : std::initializer_list<std::function<void()>>{
                  [&] { store.ClearDraw(); },
                  [&] { store.RecordBall(1, 7); },
