@@ -38,6 +38,13 @@ endfunction()
 set(_zq_read OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 zq_put("${ZQ_FROM}/zovev-quelva" "${ZQ_TO}/zovev-quelva"
        ${_zq_read} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+# The command-line programs the build puts beside it (the fairness report).
+foreach(_zq_tool zovev-fairness)
+  if(EXISTS "${ZQ_FROM}/${_zq_tool}")
+    zq_put("${ZQ_FROM}/${_zq_tool}" "${ZQ_TO}/${_zq_tool}"
+           ${_zq_read} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+  endif()
+endforeach()
 foreach(_zq_picture b_rojo_200.png b_azul_200.png b_verde_200.png)
   zq_put("${ZQ_FROM}/img/${_zq_picture}" "${ZQ_TO}/img/${_zq_picture}" ${_zq_read})
 endforeach()
