@@ -127,6 +127,16 @@ void Apply(QMap<QString, QString> &states, const QString &changes)
     }
 }
 
+// Notices recorded; questions asked with the real message box.
+class RealQuestions : public Dialogs
+{
+public:
+    void notice(const QString &text) override { notices.notice(text); }
+    bool confirm(const QString &title, const QString &text) override { return boxes.confirm(title, text); }
+    FakeDialogs notices;
+    MessageDialogs boxes;
+};
+
 // Answers the next message box once it is open, as the operator would.
 void WhenABoxOpens(const std::function<void(QMessageBox *)> &answer)
 {
@@ -1063,9 +1073,9 @@ private slots:
         QFETCH(bool, line);
         QFETCH(QString, answer);
         QFETCH(bool, confirmed);
-        MessageDialogs boxes;
-        Hall hall(&boxes);
-        boxes.setParent(hall.window.get());
+        RealQuestions dialogs;
+        Hall hall(&dialogs);
+        dialogs.boxes.setParent(hall.window.get());
         Ui::Tf_main &ui = hall.ui();
         hall.startGame();
         hall.draw(15);
@@ -1100,6 +1110,7 @@ private slots:
         QCOMPARE((line ? ui.pl : ui.pb)->text(), QString(confirmed ? "[Confirmado]" : "[Jugando]"));
         QCOMPARE(hall.window->variables().lgana, line && confirmed ? 15 : 0);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), !line && confirmed ? 1 : 0);
+        QCOMPARE(dialogs.notices.log, QStringList());
     }
 
     // A click into the price selects it: a new price typed replaces the old
