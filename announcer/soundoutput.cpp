@@ -9,13 +9,50 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace zq {
 
+// The sound now playing, read by the audio sink as it needs it. Unbuffered,
+// so nothing of an old sound is left in between once a new one is set.
+class ClipSource : public QIODevice
+{
+public:
+    ClipSource() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+
+    void setSamples(const QByteArray &samples)
+    {
+        m_samples = samples;
+        m_read = 0;
+        // Wakes a sink that went idle when the last sound ended.
+        if (!m_samples.isEmpty())
+            emit readyRead();
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_samples.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, m_samples.size() - m_read);
+        std::memcpy(data, m_samples.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_samples;
+    qint64 m_read = 0;
+};
+
 QtSoundOutput::QtSoundOutput(QObject *parent)
     : QObject(parent)
+    , m_source(std::make_unique<ClipSource>())
 {
     // Reading is light; two readers keep a wanted sound from queueing behind
     // the whole catalogue while the preload is still going.
@@ -94,22 +131,27 @@ void QtSoundOutput::start(const QString &path, const WaveClip &clip)
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         return;
-    if (!m_sink || m_sinkFormat != clip.format || m_sinkDevice != device.id()) {
-        delete m_sink;
-        m_sink = new QAudioSink(device, clip.format, this);
-        m_sinkFormat = clip.format;
-        m_sinkDevice = device.id();
+    m_source->setSamples(clip.samples);
+    if (m_sink && m_sinkFormat == clip.format && m_sinkDevice == device.id()
+        && m_sink->state() != QAudio::StoppedState)
+        return; // the open stream reads the new sound next
+    // Another format, another device, or a stream the sound server dropped.
+    // The old sink goes later: deleting it runs pending events, and play() must
+    // not handle a click in the middle of a ball.
+    if (m_sink) {
+        m_sink->stop();
+        m_sink->deleteLater();
     }
-    m_buffer.setData(clip.samples);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_sink->start(&m_buffer);
+    m_sink = new QAudioSink(device, clip.format, this);
+    m_sinkFormat = clip.format;
+    m_sinkDevice = device.id();
+    m_sink->setBufferSize(clip.format.bytesForDuration(BufferMicroseconds));
+    m_sink->start(m_source.get());
 }
 
 void QtSoundOutput::cut()
 {
-    if (m_sink)
-        m_sink->stop();
-    m_buffer.close();
+    m_source->setSamples({});
     m_sounding.clear();
 }
 

@@ -7,7 +7,8 @@ ZQ_PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libqt6sql6-sqlite libsqlite3-dev sqlite3
-  espeak-ng fonts-dejavu-core fonts-liberation
+  espeak-ng sox fonts-dejavu-core fonts-liberation
+  pulseaudio pulseaudio-utils
   xvfb xauth imagemagick xdotool
   dpkg-dev desktop-file-utils appstream
 )

@@ -1,0 +1,222 @@
+// The real sound output heard: QtSoundOutput plays into a private PulseAudio
+// server with a null sink, and the sink's monitor is recorded. What the hall
+// would hear is then in the recording, sample for sample.
+
+#include "announcer.h"
+#include "programfolder.h"
+#include "soundoutput.h"
+#include "soundserver.h"
+#include "wavebytes.h"
+
+#include <QAudioDevice>
+#include <QDir>
+#include <QMediaDevices>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtMath>
+#include <QtTest>
+
+using namespace zq;
+using namespace zq::testing;
+
+namespace {
+
+// Generous: a loaded machine may take seconds before a sound reaches the sink.
+constexpr int Ceiling = 60000;
+
+// A pure tone at the sink's rate, loud enough that no sample of it is silent
+// for long, with a quiet start so it never begins on a zero.
+QVector<qint16> Tone(double hertz, int milliseconds)
+{
+    QVector<qint16> samples(SoundServer::Rate * milliseconds / 1000);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = qint16(std::lround(12000.0 * std::sin(2 * M_PI * hertz * (i + 0.5) / SoundServer::Rate)));
+    return samples;
+}
+
+QByteArray WaveOf(const QVector<qint16> &samples)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(samples.constData()), samples.size() * 2);
+    return wavebytes::pcm16Mono(bytes, SoundServer::Rate);
+}
+
+double Ms(qsizetype frames)
+{
+    return frames * 1000.0 / SoundServer::Rate;
+}
+
+} // namespace
+
+class TestSoundPath : public QObject
+{
+    Q_OBJECT
+
+    SoundServer server;
+    QTemporaryDir dir;
+    QVector<qint16> longTone = Tone(440, 8000);
+    QVector<qint16> shortTone = Tone(660, 600);
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+
+    // Waits, polling the recording, until `done` holds for what has been
+    // heard of the clip from frame `from` on; false after the long ceiling.
+    bool waitFor(Heard &heard, const QVector<qint16> &clip, qsizetype from,
+                 const std::function<bool(const Heard &)> &done)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                server.collect();
+                heard = FindClip(server.samples(), clip, from);
+                return heard.found() && done(heard);
+            },
+            Ceiling);
+    }
+
+    static qsizetype SoundingLength(const QVector<qint16> &clip)
+    {
+        qsizetype last = clip.size();
+        while (last > 0 && clip[last - 1] == 0)
+            --last;
+        return last;
+    }
+
+    // Waits until the whole clip, up to its last sounding sample, is heard.
+    bool heardWhole(Heard &heard, const QVector<qint16> &clip, qsizetype from)
+    {
+        const qsizetype whole = SoundingLength(clip);
+        return waitFor(heard, clip, from, [whole](const Heard &h) { return h.samples == whole; });
+    }
+
+    void preload(QtSoundOutput &output, const QStringList &files)
+    {
+        QSignalSpy spy(&output, &QtSoundOutput::loadFinished);
+        output.play(files.first());
+        for (const QString &file : files.mid(1))
+            output.play(file);
+        for (const QString &file : files)
+            QTRY_VERIFY_WITH_TIMEOUT(output.isLoaded(file), Ceiling);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // No server, no test: a suite that cannot hear anything must not pass.
+        QVERIFY2(server.start(), qPrintable("The sound server for this suite could not be started: " + server.why()));
+        QVERIFY2(server.startRecording(), qPrintable("The sink could not be recorded: " + server.why()));
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        QVERIFY2(!device.isNull(), "Qt Multimedia sees no audio output on the private sound server");
+        QCOMPARE(device.id(), server.sinkName().toUtf8());
+
+        QVERIFY(dir.isValid());
+        write("long.wav", WaveOf(longTone));
+        write("short.wav", WaveOf(shortTone));
+    }
+
+    void announcementsAreHeardWhole()
+    {
+        // One stream serves ball after ball; each number is heard from its
+        // first sample to its last, exactly as the file holds it.
+        const QString ruta = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QDir::separator();
+        QtSoundOutput output;
+        Announcer announcer(output);
+        QSignalSpy spy(&output, &QtSoundOutput::loadFinished);
+        output.preload(ruta);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), SoundCatalogue().size(), Ceiling);
+
+        QString wav;
+        for (int ball : {7, 8, 9, 10, 45, 90}) {
+            const QVector<qint16> clip = SinkSamples(InFolder(ruta, NumberSoundName(ball)));
+            QVERIFY2(!clip.isEmpty(), qPrintable(NumberSoundName(ball) + " is not in the voice's format"));
+            const qsizetype from = server.frames();
+            announcer.AnnounceNumber(ruta, std::uint8_t(ball), wav);
+            Heard heard;
+            QVERIFY2(heardWhole(heard, clip, from), qPrintable(wav + " was not heard whole"));
+            QVERIFY2(SilentBetween(server.samples(), from, heard.start), qPrintable(wav));
+            if (heard.gaps > 0)
+                qInfo("%s: the busy machine broke the sound for %.0f ms", qPrintable(wav), Ms(heard.gaps));
+        }
+    }
+
+    void newSoundCutsTheOld()
+    {
+        QtSoundOutput output;
+        preload(output, {path("long.wav"), path("short.wav")});
+        Heard warmUp;
+        output.play(path("short.wav"));
+        QVERIFY(heardWhole(warmUp, shortTone, 0));
+
+        const qsizetype from = server.frames();
+        output.play(path("long.wav"));
+        Heard first;
+        QVERIFY(waitFor(first, longTone, from, [](const Heard &h) { return h.samples > SoundServer::Rate / 5; }));
+        output.play(path("short.wav"));
+        Heard second;
+        QVERIFY2(heardWhole(second, shortTone, first.start), "the second sound was not heard whole");
+
+        // Measured in the sink's own timeline, not by a clock: the first
+        // sound's last sample against the second's first.
+        const Heard cut = FindClip(server.samples(), longTone, from);
+        const double between = Ms(second.start - cut.end);
+        qInfo("the first sound was heard for %.0f ms; the second starts %.1f ms after its last sample",
+              Ms(cut.samples), between);
+        QVERIFY2(cut.samples < longTone.size() - SoundServer::Rate, "the first sound was not cut");
+        QVERIFY2(cut.end <= second.start, "the two sounds overlap");
+        QVERIFY2(between <= 5, qPrintable(QStringLiteral("%1 ms of silence between the two").arg(between)));
+    }
+
+    void unplayableFileIsSilence_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("not a WAV") << QByteArray(6000, '\x5a') << true;
+        QTest::newRow("header cut short") << WaveOf(shortTone).left(30) << true;
+        QTest::newRow("another codec")
+            << wavebytes::riff(wavebytes::chunk("fmt ", wavebytes::fmtBody(0x55, 1, SoundServer::Rate, 16))
+                               + wavebytes::chunk("data", QByteArray(6000, '\x33')))
+            << true;
+    }
+    void unplayableFileIsSilence()
+    {
+        // A long sound plays; a file that cannot be played is asked for: the
+        // long sound stops and the hall hears nothing until the next sound,
+        // which plays as usual.
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        const QString bad = path(QStringLiteral("bad-%1.wav").arg(QTest::currentDataTag()));
+        if (exists)
+            write(QFileInfo(bad).fileName(), content);
+
+        QtSoundOutput output;
+        preload(output, {path("long.wav"), path("short.wav")});
+        const qsizetype from = server.frames();
+        output.play(path("long.wav"));
+        Heard first;
+        QVERIFY(waitFor(first, longTone, from, [](const Heard &h) { return h.samples > SoundServer::Rate / 5; }));
+
+        QSignalSpy spy(&output, &QtSoundOutput::loadFinished);
+        output.play(bad);
+        QVERIFY(output.sounding().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, Ceiling);
+        QCOMPARE(spy.at(0).at(1).toBool(), false);
+
+        output.play(path("short.wav"));
+        Heard next;
+        QVERIFY2(heardWhole(next, shortTone, first.start), "the sound after the bad file was not heard");
+        const Heard cut = FindClip(server.samples(), longTone, from);
+        QVERIFY2(cut.samples < longTone.size() - SoundServer::Rate, "the long sound was not cut");
+        QVERIFY2(SilentBetween(server.samples(), cut.end, next.start), "something sounded in place of the bad file");
+        QCOMPARE(output.sounding(), path("short.wav"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundPath)
+#include "tst_soundpath.moc"
