@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -96,6 +97,13 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     GuardedConnect(ui->pbin, &Field::entered, this, &Tf_main::pbinEnter);
     GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
                    &Tf_main::hallKeyPress);
+
+    // The number sits on the picture: a click on either calls the ball again.
+    ui->bg_bola->installEventFilter(this);
+    ui->bola->installEventFilter(this);
+    // A text field that has the focus keeps its R: fields take their typing first.
+    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_R), this), &QShortcut::activated, this,
+                   &Tf_main::bg_bolaClick);
 }
 
 Tf_main::~Tf_main() = default;
@@ -126,6 +134,19 @@ bool Tf_main::focusNextPrevChild(bool next)
         return true;
     }
     return QWidget::focusNextPrevChild(next);
+}
+
+bool Tf_main::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == ui->bg_bola || watched == ui->bola) && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton
+            && static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint())) {
+            Guard([this] { bg_bolaClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString Tf_main::programFolder() const
@@ -532,6 +553,15 @@ void Tf_main::showBallPicture(const QString &name)
                 QStringLiteral("No se pudo cargar la imagen de la bola:\r%1").arg(picture));
         }
     }
+}
+
+void Tf_main::bg_bolaClick()
+{
+    // Only a ball of the game in progress is called again: "Nuevo" sets the
+    // count back to its first ball. The call changes nothing of the game.
+    if (vars.nsal <= 1 || !voiceOn())
+        return;
+    m_announcer.PlayAnnouncement(vars.ruta, NumberSoundName(ui->bola->text().toInt()));
 }
 
 void Tf_main::setBoardCell(int row, int column, const QString &text)

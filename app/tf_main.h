@@ -48,6 +48,8 @@ public slots:
     void b_cgenClick();
     void b_vcajClick();
     void b_closeClick();
+    // A click on the last-ball picture, or the key R: the last ball is called again.
+    void bg_bolaClick();
     void ck_cajChange();
     void ncarExit();
     void trecExit();
@@ -61,6 +63,7 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool OpenStore();

@@ -785,6 +785,81 @@ private slots:
                  "play " + hall.path("son/%1.wav").arg(hall.window->variables().nbola));
     }
 
+    // A call the room did not hear, asked for again by a click on the last-ball
+    // picture or the key R.
+    void lastCallRepeated_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("click on the picture") << "bg_bola";
+        QTest::newRow("click on the number") << "bola";
+        QTest::newRow("key R") << "R";
+    }
+    void lastCallRepeated()
+    {
+        QFETCH(QString, gesture);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        const auto repeat = [&] {
+            if (gesture == "R") {
+                QTest::keyClick(hall.window.get(), Qt::Key_R);
+            } else {
+                QLabel *target = gesture == "bola" ? ui.bola : ui.bg_bola;
+                // Away from the number on the picture; on the number itself.
+                const QPoint at = gesture == "bola" ? target->rect().center() : QPoint(8, 8);
+                QVERIFY(target->childAt(at) == nullptr);
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+            }
+        };
+        // Everything a call again must leave as it is.
+        const auto snapshot = [&] {
+            QStringList cells;
+            for (int row = 0; row < 9; ++row)
+                for (int column = 0; column < 10; ++column)
+                    if (QTableWidgetItem *cell = ui.grilla->item(row, column))
+                        cells << cell->text();
+            const GameVariables &vars = hall.window->variables();
+            return QStringList{Diff(States(hall), {}), ui.orden->text(), ui.bola->text(), ui.cb->text(),
+                               cells.join(","), vars.wav, QString::number(vars.nbola), QString::number(vars.nsal),
+                               QString::number(hall.count("SELECT COUNT(*) FROM temp"))};
+        };
+
+        repeat(); // no game yet
+        hall.startGame();
+        repeat(); // no ball yet
+        QCOMPARE(hall.played(), QString());
+
+        hall.draw(3);
+        const QStringList before = snapshot();
+        const QStringList told = hall.world.dialogs.log;
+        const int played = hall.world.timeline.events.size();
+        repeat();
+        QCOMPARE(hall.played(played), "play " + hall.path("son/%1.wav").arg(ui.bola->text()));
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(hall.world.dialogs.log, told);
+
+        // The voice box is read at the call: off, nothing; on again, the call.
+        ui.ck_voz->setChecked(false);
+        repeat();
+        QCOMPARE(hall.world.timeline.events.size(), played + 1);
+        ui.ck_voz->setChecked(true);
+        repeat();
+        QCOMPARE(hall.played(played + 1), "play " + hall.path("son/%1.wav").arg(ui.bola->text()));
+
+        // The next game: the picture still shows the last game's ball, which is
+        // not called again.
+        hall.draw(12);
+        hall.click(ui.b_bin);
+        hall.click(ui.b_ini);
+        hall.click(ui.b_ok);
+        QVERIFY(ui.bola->text() != "0");
+        const int newGame = hall.world.timeline.events.size();
+        repeat();
+        QCOMPARE(hall.played(newGame), QString());
+        hall.draw(1);
+        repeat();
+        QCOMPARE(hall.played(newGame + 1), "play " + hall.path("son/%1.wav").arg(ui.bola->text()));
+    }
+
     void lineConfirmedAfterTwelve()
     {
         Hall hall;
