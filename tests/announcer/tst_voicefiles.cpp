@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace zq;
 
 namespace {
@@ -56,6 +58,51 @@ void verifyVoiceFile(const QString &path)
     QVERIFY2(clip.format.durationForBytes(clip.samples.size()) >= 100000, qPrintable(path));
 }
 
+// What a hall hears of one voice file.
+struct Loudness
+{
+    double rmsDb = 0;  // of the whole file, against full scale
+    double peakDb = 0;
+    double leadMs = 0; // before the first sample louder than -40 dBFS
+};
+
+Loudness Measure(const WaveClip &clip)
+{
+    const auto *samples = reinterpret_cast<const qint16 *>(clip.samples.constData());
+    const qsizetype count = clip.samples.size() / 2;
+    double sum = 0;
+    int peak = 0;
+    qsizetype lead = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int s = std::abs(int(samples[i]));
+        sum += double(s) * s;
+        peak = std::max(peak, s);
+        if (lead < 0 && s > 328)
+            lead = i;
+    }
+    Loudness l;
+    l.rmsDb = 20 * std::log10(std::sqrt(sum / std::max<qsizetype>(1, count)) / 32768);
+    l.peakDb = 20 * std::log10(std::max(1, peak) / 32768.0);
+    l.leadMs = std::max<qsizetype>(0, lead) * 1000.0 / clip.format.sampleRate();
+    return l;
+}
+
+// One voice file as the build makes it: 22050 Hz mono 16-bit PCM, peaks
+// between -10 dBFS and -1 dBFS, at most 50 ms before the word.
+void verifyEvenFile(const QString &path, Loudness *measured)
+{
+    const WaveClip clip = DecodeWave(readFile(path));
+    QVERIFY2(clip.isPlayable(), qPrintable(path));
+    QCOMPARE(clip.format.sampleRate(), 22050);
+    QCOMPARE(clip.format.channelCount(), 1);
+    QCOMPARE(clip.format.sampleFormat(), QAudioFormat::Int16);
+    *measured = Measure(clip);
+    QVERIFY2(measured->peakDb <= -1.0 && measured->peakDb >= -10.0,
+             qPrintable(QStringLiteral("%1: peaks at %2 dBFS").arg(path).arg(measured->peakDb)));
+    QVERIFY2(measured->leadMs <= 50,
+             qPrintable(QStringLiteral("%1: %2 ms before the word").arg(path).arg(measured->leadMs)));
+}
+
 } // namespace
 
 class TestVoiceFiles : public QObject
@@ -70,6 +117,75 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+    }
+
+    void buildVoiceIsEven()
+    {
+        // Every number and every event sound equally loud in the hall: the
+        // files the build made are within 1 dB of each other in RMS.
+        const QString ruta = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QDir::separator();
+        const QString list = InFolder(ruta, "son\\.made");
+        const QByteArray made = readFile(list);
+        QVERIFY2(made.startsWith("recipe "), qPrintable(list + " does not list the files the build made"));
+        double quietest = 0, loudest = -200;
+        QString quiet, loud;
+        int checked = 0;
+        for (const QString &name : SoundCatalogue()) {
+            const QString file = InFolder(ruta, name);
+            const QByteArray fileName = QFileInfo(file).fileName().toLatin1();
+            if (!made.contains("\n" + fileName + ' ')) {
+                qInfo("%s is not the build's: left out", fileName.constData());
+                continue;
+            }
+            Loudness l;
+            verifyEvenFile(file, &l);
+            if (QTest::currentTestFailed())
+                return;
+            ++checked;
+            if (l.rmsDb < quietest || checked == 1)
+                quietest = l.rmsDb, quiet = name;
+            if (l.rmsDb > loudest)
+                loudest = l.rmsDb, loud = name;
+        }
+        QVERIFY2(checked > 0, "the build made none of the voice files");
+        QVERIFY2(loudest - quietest <= 1.0, qPrintable(QStringLiteral("%1 at %2 dB, %3 at %4 dB RMS")
+                                                           .arg(quiet).arg(quietest).arg(loud).arg(loudest)));
+    }
+
+    void voiceOfAnEarlierBuildIsMadeEven()
+    {
+        // A folder made before the voice was evened out holds espeak-ng's own
+        // output and no list: those files are made again, evenly; the hall's
+        // recording beside them stays as it is.
+        QTemporaryDir dir;
+        const QString catalogue = dir.filePath("catalogue.txt");
+        writeFile(catalogue, "1.wav uno\n2.wav dos\n3.wav tres\n");
+        const QString son = dir.filePath("son");
+        QDir().mkpath(son);
+        QProcess espeak;
+        espeak.start("espeak-ng", {"-v", "es-419", "-w", son + "/1.wav", "uno"});
+        QVERIFY(espeak.waitForFinished(120000));
+        QCOMPARE(espeak.exitCode(), 0);
+        const QByteArray earlier = readFile(son + "/1.wav");
+        const QByteArray own = "RIFF recording of the hall";
+        writeFile(son + "/2.wav", own);
+
+        QString errors;
+        QCOMPARE(runMakeVoice(catalogue, son, &errors), 0);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        QVERIFY(readFile(son + "/1.wav") != earlier);
+        QCOMPARE(readFile(son + "/2.wav"), own);
+        Loudness one, three;
+        verifyEvenFile(son + "/1.wav", &one);
+        verifyEvenFile(son + "/3.wav", &three);
+        QVERIFY(std::abs(one.rmsDb - three.rmsDb) <= 1.0);
+
+        // The hall replaces a file the build made: it is the hall's from then on.
+        const QByteArray replaced = "RIFF another recording of the hall";
+        writeFile(son + "/3.wav", replaced);
+        QCOMPARE(runMakeVoice(catalogue, son), 0);
+        QCOMPARE(readFile(son + "/3.wav"), replaced);
+        QCOMPARE(readFile(son + "/2.wav"), own);
     }
 
     void hallRecordingsAreKept()
@@ -91,7 +207,10 @@ private slots:
         QCOMPARE(readFile(son + "/7.wav"), own);
         verifyVoiceFile(son + "/comenzamos.wav");
         verifyVoiceFile(son + "/hay_linea.wav");
-        QCOMPARE(QDir(son).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        // The three sounds and the list of the files the script made; nothing
+        // half-made is left behind.
+        QCOMPARE(QDir(son).entryList(QDir::Files | QDir::Hidden).size(), 4);
+        QVERIFY(QFile::exists(son + "/.made"));
 
         // A second run has nothing to do and changes nothing.
         const QByteArray made = readFile(son + "/hay_linea.wav");
