@@ -13,7 +13,6 @@
 #include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtMath>
 #include <QtTest>
 
 using namespace zq;
@@ -23,22 +22,6 @@ namespace {
 
 // Generous: a loaded machine may take seconds before a sound reaches the sink.
 constexpr int Ceiling = 60000;
-
-// A pure tone at the sink's rate, loud enough that no sample of it is silent
-// for long, with a quiet start so it never begins on a zero.
-QVector<qint16> Tone(double hertz, int milliseconds)
-{
-    QVector<qint16> samples(SoundServer::Rate * milliseconds / 1000);
-    for (qsizetype i = 0; i < samples.size(); ++i)
-        samples[i] = qint16(std::lround(12000.0 * std::sin(2 * M_PI * hertz * (i + 0.5) / SoundServer::Rate)));
-    return samples;
-}
-
-QByteArray WaveOf(const QVector<qint16> &samples)
-{
-    QByteArray bytes(reinterpret_cast<const char *>(samples.constData()), samples.size() * 2);
-    return wavebytes::pcm16Mono(bytes, SoundServer::Rate);
-}
 
 double Ms(qsizetype frames)
 {
@@ -115,8 +98,8 @@ private slots:
         QCOMPARE(device.id(), server.sinkName().toUtf8());
 
         QVERIFY(dir.isValid());
-        write("long.wav", WaveOf(longTone));
-        write("short.wav", WaveOf(shortTone));
+        write("long.wav", WaveFile(longTone));
+        write("short.wav", WaveFile(shortTone));
     }
 
     void announcementsAreHeardWhole()
@@ -178,7 +161,7 @@ private slots:
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("empty") << QByteArray() << true;
         QTest::newRow("not a WAV") << QByteArray(6000, '\x5a') << true;
-        QTest::newRow("header cut short") << WaveOf(shortTone).left(30) << true;
+        QTest::newRow("header cut short") << WaveFile(shortTone).left(30) << true;
         QTest::newRow("another codec")
             << wavebytes::riff(wavebytes::chunk("fmt ", wavebytes::fmtBody(0x55, 1, SoundServer::Rate, 16))
                                + wavebytes::chunk("data", QByteArray(6000, '\x33')))

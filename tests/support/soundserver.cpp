@@ -1,5 +1,6 @@
 #include "soundserver.h"
 #include "wavefile.h"
+#include "../announcer/wavebytes.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -172,6 +174,11 @@ bool SoundServer::startRecording(int timeoutMs)
         }
         collect();
     }
+    QObject::connect(&m_recorder, &QProcess::readyReadStandardOutput, &m_recorder, [this] {
+        collect();
+        if (onSamples)
+            onSamples();
+    });
     return true;
 }
 
@@ -237,6 +244,20 @@ Heard FindClip(const QVector<qint16> &recording, const QVector<qint16> &clip, qs
         ++r;
     }
     return heard;
+}
+
+QVector<qint16> Tone(double hertz, int milliseconds)
+{
+    QVector<qint16> samples(qsizetype(SoundServer::Rate) * milliseconds / 1000);
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = qint16(std::lround(12000.0 * std::sin(2 * M_PI * hertz * (double(i) + 0.5) / SoundServer::Rate)));
+    return samples;
+}
+
+QByteArray WaveFile(const QVector<qint16> &samples)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(samples.constData()), samples.size() * 2);
+    return wavebytes::pcm16Mono(bytes, SoundServer::Rate);
 }
 
 bool SilentBetween(const QVector<qint16> &recording, qsizetype from, qsizetype to)

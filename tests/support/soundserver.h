@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace zq::testing {
@@ -37,8 +38,10 @@ public:
     // Records the sink's monitor from now on, one 16-bit mono sample per frame
     // the sink plays, silence included, so the recording is the sink's timeline.
     bool startRecording(int timeoutMs = 60000);
-    // Takes what the recorder has written so far.
+    // Takes what the recorder has written so far. The event loop takes it too,
+    // as it arrives, and then calls onSamples.
     void collect();
+    std::function<void()> onSamples;
     const QVector<qint16> &samples() const { return m_samples; }
     qsizetype frames() const { return m_samples.size(); }
 
@@ -71,6 +74,12 @@ Heard FindClip(const QVector<qint16> &recording, const QVector<qint16> &clip, qs
 // The samples of a WAV file in the sink's format (16-bit mono at Rate);
 // empty when the file is missing or in another format.
 QVector<qint16> SinkSamples(const QString &wavPath);
+
+// A pure tone at the sink's rate, loud and steady enough that no stretch of
+// it is silent.
+QVector<qint16> Tone(double hertz, int milliseconds);
+// The bytes of a WAV file holding samples at the sink's rate.
+QByteArray WaveFile(const QVector<qint16> &samples);
 
 // True when frames [from, to) of the recording are all silent.
 bool SilentBetween(const QVector<qint16> &recording, qsizetype from, qsizetype to);
