@@ -54,7 +54,7 @@ private:
     // How far the samples handed to the sound server may run ahead of the
     // sink: what a busy machine can stall without a break in the voice, and
     // the most of an old sound still heard after a new one is asked for.
-    static constexpr qint64 BufferMicroseconds = 100000;
+    static constexpr qint64 BufferMicroseconds = 200000;
 
     void load(const QString &path, Urgency urgency);
     void loaded(const QString &path, const WaveClip &clip);

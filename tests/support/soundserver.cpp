@@ -216,7 +216,9 @@ Heard FindClip(const QVector<qint16> &recording, const QVector<qint16> &clip, qs
     if (sounding == clip.cend() || from >= recording.size())
         return heard;
     const qsizetype lead = sounding - clip.cbegin();
-    const qsizetype opening = std::min<qsizetype>(SoundServer::Rate / 10, clip.size() - lead);
+    // The sound server starts a stream only once it holds some 50 ms of it, so
+    // the first 25 ms are never broken by a busy machine.
+    const qsizetype opening = std::min<qsizetype>(SoundServer::Rate / 40, clip.size() - lead);
     const std::boyer_moore_searcher searcher(sounding, sounding + opening);
     const auto at = std::search(recording.cbegin() + from, recording.cend(), searcher);
     if (at == recording.cend())
@@ -248,9 +250,14 @@ Heard FindClip(const QVector<qint16> &recording, const QVector<qint16> &clip, qs
 
 QVector<qint16> Tone(double hertz, int milliseconds)
 {
+    // Rising from hertz to twice that: a steady tone repeats itself exactly
+    // every few hundred samples, and a stretch of it would be found anywhere.
     QVector<qint16> samples(qsizetype(SoundServer::Rate) * milliseconds / 1000);
-    for (qsizetype i = 0; i < samples.size(); ++i)
-        samples[i] = qint16(std::lround(12000.0 * std::sin(2 * M_PI * hertz * (double(i) + 0.5) / SoundServer::Rate)));
+    const double length = double(samples.size()) / SoundServer::Rate;
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        const double t = (double(i) + 0.5) / SoundServer::Rate;
+        samples[i] = qint16(std::lround(12000.0 * std::sin(2 * M_PI * hertz * (t + t * t / (2 * length)))));
+    }
     return samples;
 }
 

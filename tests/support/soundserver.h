@@ -64,8 +64,8 @@ struct Heard
     bool found() const { return start >= 0; }
 };
 
-// Looks for the clip in the recording from frame `from` on: its opening tenth
-// of a second must be there sample for sample; from there the clip is
+// Looks for the clip in the recording from frame `from` on: its opening 25 ms
+// must be there sample for sample; from there the clip is
 // followed for as long as the recording holds its samples in order. Stretches
 // of silence the sound server inserts when the player falls behind are
 // stepped over and counted, as they would be by an ear.
@@ -75,8 +75,8 @@ Heard FindClip(const QVector<qint16> &recording, const QVector<qint16> &clip, qs
 // empty when the file is missing or in another format.
 QVector<qint16> SinkSamples(const QString &wavPath);
 
-// A pure tone at the sink's rate, loud and steady enough that no stretch of
-// it is silent.
+// A tone at the sink's rate rising from hertz to twice that, loud enough that
+// no stretch of it is silent, and never the same twice.
 QVector<qint16> Tone(double hertz, int milliseconds);
 // The bytes of a WAV file holding samples at the sink's rate.
 QByteArray WaveFile(const QVector<qint16> &samples);
