@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zq {
@@ -63,9 +64,13 @@ QtSoundOutput::~QtSoundOutput()
 {
     m_readers.clear();
     m_readers.waitForDone();
-    if (m_sink)
-        m_sink->stop();
-    delete m_sink;
+    // The reads that ended are waiting as events; deleting a sink runs pending
+    // events, and none of them may start a sound in a half-destroyed output.
+    QCoreApplication::removePostedEvents(this);
+    if (QAudioSink *sink = std::exchange(m_sink, nullptr)) {
+        sink->stop();
+        delete sink;
+    }
 }
 
 void QtSoundOutput::play(const QString &path)

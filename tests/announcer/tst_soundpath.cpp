@@ -34,7 +34,7 @@ class TestSoundPath : public QObject
 {
     Q_OBJECT
 
-    SoundServer server;
+    SoundServer &server = SoundServer::ForThisProgram();
     QTemporaryDir dir;
     QVector<qint16> longTone = Tone(440, 8000);
     QVector<qint16> shortTone = Tone(660, 600);

@@ -64,7 +64,7 @@ class TestHallSound : public QObject
 {
     Q_OBJECT
 
-    SoundServer server;
+    SoundServer &server = SoundServer::ForThisProgram();
 
     // Polls the recording from frame `from` on until the clip is heard:
     // whole, or only its start when `whole` is false (a sound cut by the next).

@@ -50,6 +50,12 @@ SoundServer::~SoundServer()
     }
 }
 
+SoundServer &SoundServer::ForThisProgram()
+{
+    static auto *server = new SoundServer;
+    return *server;
+}
+
 QString SoundServer::address() const
 {
     return QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("native"));

@@ -24,6 +24,11 @@ public:
 
     SoundServer();
     ~SoundServer();
+    // The one server of a test program. It is never destroyed: Qt's own sound
+    // client stays connected until the application has gone, and a server
+    // ended before that can bring the program down on its way out. The
+    // kernel ends the server and the recorder when the program ends.
+    static SoundServer &ForThisProgram();
     SoundServer(const SoundServer &) = delete;
     SoundServer &operator=(const SoundServer &) = delete;
 
