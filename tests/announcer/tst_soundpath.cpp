@@ -70,11 +70,20 @@ class TestSoundPath : public QObject
         return last;
     }
 
-    // Waits until the whole clip, up to its last sounding sample, is heard.
+    // Waits until the whole clip, up to its last sounding sample, is heard;
+    // an earlier play of it that was cut is passed over.
     bool heardWhole(Heard &heard, const QVector<qint16> &clip, qsizetype from)
     {
         const qsizetype whole = SoundingLength(clip);
-        return waitFor(heard, clip, from, [whole](const Heard &h) { return h.samples == whole; });
+        return QTest::qWaitFor(
+            [&] {
+                server.collect();
+                heard = FindClip(server.samples(), clip, from);
+                while (heard.found() && heard.samples < whole && heard.end < server.frames() - SoundServer::Rate / 2)
+                    heard = FindClip(server.samples(), clip, heard.start + 1);
+                return heard.found() && heard.samples == whole;
+            },
+            Ceiling);
     }
 
     void preload(QtSoundOutput &output, const QStringList &files)
