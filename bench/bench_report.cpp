@@ -1,10 +1,16 @@
 // Timings of the cash report's "Localizar" over one year (2020) of a store of
-// 100,000 games spread over 2016-2025, in one run:
-//  (a) the raw selection on a bare query, walking its rows for the count and
-//      the total of the house share;
-//  (b) the same through the real window under the offscreen platform: the
-//      click of "Localizar" (query, grid model, count, total), then the click
+// 100,000 games spread over 2016-2025, against SQLite alone on the same file:
+//  (a) the same SQL text through the sqlite3 C API on a connection of its
+//      own with the engine's default settings: prepare, bind the two dates,
+//      step every row, count them and add up `caja`;
+//  (b) the real window under the offscreen platform: the click of
+//      "Localizar" (query, grid model, count, total), then the click
 //      followed by a paint of the grid.
+// Two stores: games filed in date order, as a hall files them, and the same
+// number of games with their dates scattered over the table, the worst case
+// for the date index (every game of the year on a page of its own).
+// Both the wall-clock time and the thread's processor time are shown: on a
+// shared machine the wall clock also counts the time spent waiting for a core.
 // Run by hand: build/bench/bench_report [repetitions]
 
 #include "dialogs.h"
@@ -15,17 +21,18 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -55,20 +62,27 @@ void MakeStore(GameStore &store, const QString &path)
         Fail(error);
 }
 
-void FillGames(GameStore &store, int games, const QDate &first, const QDate &last)
+void FillGames(GameStore &store, int games, const QDate &first, const QDate &last, bool inDateOrder)
 {
+    QRandomGenerator random(2020);
+    const qint64 span = first.daysTo(last) + 1;
+    std::vector<QDate> dates;
+    dates.reserve(games);
+    for (int i = 0; i < games; ++i)
+        dates.push_back(first.addDays(random.bounded(span)));
+    if (inDateOrder)
+        std::sort(dates.begin(), dates.end());
+
     QSqlDatabase db = store.database();
     QSqlQuery insert(db);
     db.transaction();
     insert.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
                                   "VALUES(:FE,:CA,60,20,60,:PC,:TR,10,50)"));
-    QRandomGenerator random(2020);
-    const qint64 span = first.daysTo(last) + 1;
-    for (int i = 0; i < games; ++i) {
+    for (const QDate &date : dates) {
         const int cards = random.bounded(20, 400);
         // About one game in ten leaves the house nothing.
         const double caja = random.bounded(10) == 0 ? 0.0 : random.bounded(1, 5000) / 100.0;
-        insert.bindValue(QStringLiteral(":FE"), GameStore::DateText(first.addDays(random.bounded(span))));
+        insert.bindValue(QStringLiteral(":FE"), GameStore::DateText(date));
         insert.bindValue(QStringLiteral(":CA"), cards);
         insert.bindValue(QStringLiteral(":PC"), caja);
         insert.bindValue(QStringLiteral(":TR"), cards * 2.5);
@@ -79,54 +93,127 @@ void FillGames(GameStore &store, int games, const QDate &first, const QDate &las
         Fail(db.lastError().text());
 }
 
+double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 struct Stats
 {
-    double median, min, max;
+    double median, min, cpu; // wall clock median and minimum; processor time minimum
 };
 
 Stats Time(int repetitions, const std::function<void()> &work)
 {
-    std::vector<double> ms;
+    std::vector<double> wall, cpu;
     QElapsedTimer timer;
     for (int i = 0; i < repetitions; ++i) {
+        const double cpuStart = ThreadMilliseconds();
         timer.start();
         work();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        wall.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(ThreadMilliseconds() - cpuStart);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
+    std::sort(wall.begin(), wall.end());
+    return {wall[wall.size() / 2], wall.front(), *std::min_element(cpu.begin(), cpu.end())};
 }
 
 void Print(const char *label, const Stats &s)
 {
-    std::printf("  %-52s median %8.2f ms  (min %.2f, max %.2f)\n", label, s.median, s.min, s.max);
+    std::printf("  %-40s wall median %7.2f ms, min %7.2f ms; processor %7.2f ms\n", label, s.median, s.min,
+                s.cpu);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// SQLite alone: the connection, statement and stepping of the C API.
+class RawSqlite
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+public:
+    explicit RawSqlite(const QString &path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            Fail(QStringLiteral("sqlite3_open_v2: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    ~RawSqlite() { sqlite3_close(m_db); }
 
+    // Steps every row of `sql` with the two dates bound: the count and the
+    // total of `caja`. With `plan`, prints the engine's plan for it first.
+    void run(const QByteArray &sql, const QDate &from, const QDate &to, int &rows, double &total)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
+            Fail(QStringLiteral("prepare: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
+        const QByteArray fd = GameStore::DateText(from).toUtf8();
+        const QByteArray fh = GameStore::DateText(to).toUtf8();
+        sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":FD"), fd.constData(), -1,
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":FH"), fh.constData(), -1,
+                          SQLITE_TRANSIENT);
+        int caja = -1;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            if (qstrcmp(sqlite3_column_name(statement, c), "caja") == 0)
+                caja = c;
+        }
+        rows = 0;
+        total = 0;
+        int step;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            ++rows;
+            if (caja >= 0)
+                total += sqlite3_column_double(statement, caja);
+        }
+        if (step != SQLITE_DONE)
+            Fail(QStringLiteral("step: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_finalize(statement);
+    }
+
+    void printPlan(const QByteArray &sql, const QDate &from, const QDate &to)
+    {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray explain = "EXPLAIN QUERY PLAN " + sql;
+        if (sqlite3_prepare_v2(m_db, explain.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            Fail(QStringLiteral("prepare: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
+        const QByteArray fd = GameStore::DateText(from).toUtf8();
+        const QByteArray fh = GameStore::DateText(to).toUtf8();
+        sqlite3_bind_text(statement, 1, fd.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, fh.constData(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            std::printf("  plan: %s\n", reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
+        sqlite3_finalize(statement);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// The search's SQL text, as the store builds it.
+QByteArray SearchSql(bool skipZero)
+{
+    return QByteArray("SELECT * FROM juegos WHERE fec BETWEEN :FD AND :FH")
+           + (skipZero ? " AND caja<>0 " : " ") + "ORDER BY fec DESC";
+}
+
+void BenchStore(const QString &folder, bool inDateOrder, int repetitions)
+{
     const int games = 100000;
     const QDate first(2016, 1, 1), last(2025, 12, 31);
     const QDate from(2020, 1, 1), to(2020, 12, 31);
+    const QString path = folder + (inDateOrder ? QStringLiteral("/in_order.db") : QStringLiteral("/scattered.db"));
 
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        Fail(QStringLiteral("no temporary folder"));
-    GameStore store;
-    MakeStore(store, dir.path() + QStringLiteral("/zovev.db"));
+    GameStore store(QStringLiteral("bench_report"));
+    MakeStore(store, path);
     QElapsedTimer fill;
     fill.start();
-    FillGames(store, games, first, last);
-    std::printf("Cash report over %s..%s, store of %d games from %s to %s, %d repetitions\n",
+    FillGames(store, games, first, last, inDateOrder);
+    std::printf("\nCash report over %s..%s, store of %d games from %s to %s %s, %d repetitions\n",
                 qPrintable(GameStore::DateText(from)), qPrintable(GameStore::DateText(to)), games,
-                qPrintable(GameStore::DateText(first)), qPrintable(GameStore::DateText(last)), repetitions);
+                qPrintable(GameStore::DateText(first)), qPrintable(GameStore::DateText(last)),
+                inDateOrder ? "filed in date order" : "with their dates scattered", repetitions);
     std::printf("  (store filled in %.0f ms)\n", fill.nsecsElapsed() / 1e6);
+
+    RawSqlite raw(path);
+    raw.printPlan(SearchSql(true), from, to);
 
     SilentDialogs dialogs;
     Tf_caja window(store, dialogs);
@@ -137,17 +224,7 @@ int main(int argc, char *argv[])
     for (const bool skipZero : {true, false}) {
         int rawRows = 0;
         double rawTotal = 0;
-        const Stats raw = Time(repetitions, [&] {
-            QSqlQuery query(store.database());
-            store.ListGames(query, from, to, skipZero);
-            const int caja = query.record().indexOf(QStringLiteral("caja"));
-            rawRows = 0;
-            rawTotal = 0;
-            while (query.next()) {
-                ++rawRows;
-                rawTotal += query.value(caja).toDouble();
-            }
-        });
+        const Stats sqlite = Time(repetitions, [&] { raw.run(SearchSql(skipZero), from, to, rawRows, rawTotal); });
 
         window.form()->ck_cero->setChecked(skipZero);
         const Stats click = Time(repetitions, [&] { window.form()->b_loc->click(); });
@@ -158,13 +235,32 @@ int main(int argc, char *argv[])
 
         const QString shown = window.form()->can->text();
         if (shown.toInt() != rawRows || qAbs(window.form()->tcaja->value() - rawTotal) > 0.005)
-            Fail(QStringLiteral("the window and the raw query disagree"));
+            Fail(QStringLiteral("the window and SQLite disagree"));
         std::printf("\n %s: %d games, total %s\n",
                     skipZero ? "zero house shares left out" : "zero house shares counted", rawRows,
                     qPrintable(window.form()->tcaja->text()));
-        Print("raw query, walking the rows (count, total)", raw);
+        Print("sqlite3 C API: step, count, total", sqlite);
         Print("window: click of \"Localizar\"", click);
         Print("window: click, then the grid painted", painted);
+        std::printf("  -> window (click, painted) / SQLite: %.2fx wall median, %.2fx processor\n",
+                    painted.median / sqlite.median, painted.cpu / sqlite.cpu);
     }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        Fail(QStringLiteral("no temporary folder"));
+    std::printf("SQLite %s\n", sqlite3_libversion());
+    BenchStore(dir.path(), true, repetitions);
+    BenchStore(dir.path(), false, repetitions);
     return 0;
 }

@@ -198,18 +198,14 @@ void BenchList(const QString &folder, int repetitions)
         std::vector<double> ms;
         int rows = 0;
         double total = 0;
-        QSqlQuery query(db);
         for (int r = 0; r < repetitions; ++r) {
             timer.start();
-            store.ListGames(query, from, to, skipZero);
-            // As the report does: count the rows, total caja, back to the first row.
-            rows = 0;
+            const FoundGames games = store.ListGames(from, to, skipZero);
+            // As the report does: count the rows and total caja.
+            rows = int(games.size());
             total = 0;
-            while (query.next()) {
-                ++rows;
-                total += query.value(QStringLiteral("caja")).toDouble();
-            }
-            query.first();
+            for (const FoundGame &game : games)
+                total += game.caja.toDouble();
             ms.push_back(timer.nsecsElapsed() / 1e6);
         }
         Print(label, Summarise(ms));

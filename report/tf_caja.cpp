@@ -9,17 +9,32 @@
 #include "money.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QPageLayout>
 #include <QPainter>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 namespace zq {
 
 namespace {
 
 const QString DatesMissing = QStringLiteral("Debe llenar los datos de fechas!");
+
+// A4 portrait with margins a home or office printer can reach.
+QPageLayout ReportPage()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
 
 // The layout gives character heights in pixels; point sizes would change the
 // look with the screen's setting, which the application already scales for.
@@ -49,40 +64,6 @@ void SetTextColour(QWidget *widget, const QColor &colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
-}
-
-struct Column
-{
-    const char *title;
-    const char *field; // column of `juegos`
-    int width;
-    enum Kind { Plain, Date, Amount } kind;
-};
-
-const Column Columns[] = {
-    {"JUEGO", "id_ju", 80, Column::Plain},
-    {"FECHA", "fec", 80, Column::Date},
-    {"$ CAJA", "caja", 100, Column::Amount},
-    {"$ RECAUD.", "trec", 100, Column::Amount},
-    {"CARTONES", "cartones", 80, Column::Plain},
-};
-constexpr int ColumnCount = int(sizeof(Columns) / sizeof(Columns[0]));
-
-// The store keeps "YYYY-MM-DD"; the operator reads and types dates day first.
-QString DateCell(const QVariant &value)
-{
-    const QString text = value.toString();
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : text;
-}
-
-QString AmountCell(const QVariant &value)
-{
-    bool ok = false;
-    const double amount = value.toDouble(&ok);
-    if (value.isNull() || !ok)
-        return value.toString();
-    return FormatAmount(amount);
 }
 
 // The row indicator at the grid's left: a black arrow on the current row, so
@@ -120,61 +101,39 @@ private:
 
 } // namespace
 
-// The rows of the last search, read straight from the window's query; the
-// query's cached result is the one copy of them.
+// The rows of the last search, as the store read them; cells are made as the
+// grid asks for them, so a year of games costs no more than the rows in view.
 class GamesFound : public QAbstractTableModel
 {
 public:
     explicit GamesFound(QObject *parent) : QAbstractTableModel(parent) {}
 
-    // Shows the rows of `query` (positioned anywhere), or none when null.
-    // Returns the number of rows.
-    int show(QSqlQuery *query)
+    void show(FoundGames games)
     {
         beginResetModel();
-        m_query = query;
-        m_rows = 0;
-        if (m_query) {
-            const QSqlRecord record = m_query->record();
-            for (int i = 0; i < ColumnCount; ++i)
-                m_fields[i] = record.indexOf(QLatin1String(Columns[i].field));
-            // The engine does not tell the size of a result; its last row does.
-            if (m_query->last())
-                m_rows = m_query->at() + 1;
-        }
+        m_games = std::move(games);
         endResetModel();
-        return m_rows;
     }
+    const FoundGames &games() const { return m_games; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : m_rows;
+        return parent.isValid() ? 0 : int(m_games.size());
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
-        return parent.isValid() ? 0 : ColumnCount;
+        return parent.isValid() ? 0 : int(ReportColumns().size());
     }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || !m_query || index.row() >= m_rows)
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
             return QVariant();
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return QVariant();
-        if (!m_query->seek(index.row()))
-            return QVariant();
-        const QVariant value = m_query->value(m_fields[index.column()]);
-        switch (Columns[index.column()].kind) {
-        case Column::Date:
-            return DateCell(value);
-        case Column::Amount:
-            return AmountCell(value);
-        case Column::Plain:
-            break;
-        }
-        return value.toString();
+        return CellText(m_games[index.row()], ReportColumns()[size_t(index.column())]);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -183,8 +142,8 @@ public:
             return QVariant(); // the indicator draws itself
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
-        if (role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-            return QString::fromLatin1(Columns[section].title);
+        if (role == Qt::DisplayRole && section >= 0 && section < columnCount())
+            return QString::fromLatin1(ReportColumns()[size_t(section)].title);
         return QVariant();
     }
 
@@ -194,30 +153,47 @@ public:
     }
 
 private:
-    QSqlQuery *m_query = nullptr;
-    int m_rows = 0;
-    int m_fields[ColumnCount] = {};
+    FoundGames m_games;
 };
 
-Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent)
+CajaSeams CajaSeams::Real()
+{
+    CajaSeams seams;
+    seams.saveFileName = [](QWidget *parent, const QString &caption, const QString &suggested,
+                            const QString &filter) {
+        const QFileInfo file(suggested);
+        QFileDialog dialog(parent, caption, file.absolutePath(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(file.suffix());
+        dialog.selectFile(file.fileName());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    seams.choosePrinter = [](QWidget *parent, QPrinter &printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    seams.now = [] { return QDateTime::currentDateTime(); };
+    return seams;
+}
+
+Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent, CajaSeams seams)
     : QDialog(parent)
     , ui(std::make_unique<Ui::Tf_caja>())
     , m_store(store)
     , m_dialogs(dialogs)
-    , qexe(std::make_unique<QSqlQuery>(store.database()))
+    , m_seams(std::move(seams))
 {
     ui->setupUi(this);
     setUpLayout();
     setUpGrid();
+    setUpExports();
     GuardedConnect(ui->b_loc, &QPushButton::clicked, this, &Tf_caja::b_locClick);
     ui->fd->setFocus(Qt::OtherFocusReason);
 }
 
-Tf_caja::~Tf_caja()
-{
-    // The grid must not read from a query that is going away.
-    m_games->show(nullptr);
-}
+Tf_caja::~Tf_caja() = default;
 
 void Tf_caja::setUpLayout()
 {
@@ -300,8 +276,8 @@ void Tf_caja::setUpGrid()
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setStretchLastSection(false);
     titles->setHighlightSections(false);
-    for (int i = 0; i < ColumnCount; ++i)
-        titles->resizeSection(i, Columns[i].width);
+    for (int i = 0; i < int(ReportColumns().size()); ++i)
+        titles->resizeSection(i, ReportColumns()[size_t(i)].width);
 
     QHeaderView *rows = grid->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -311,6 +287,30 @@ void Tf_caja::setUpGrid()
     rows->setSectionsClickable(false);
     GuardedConnect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, rows,
                    [rows] { rows->viewport()->update(); });
+}
+
+void Tf_caja::setUpExports()
+{
+    // On the grid's context menu; the keys work anywhere in the window.
+    const auto add = [this](const QString &text, const QKeySequence &keys, void (Tf_caja::*handler)()) {
+        auto *action = new QAction(text, this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        GuardedConnect(action, &QAction::triggered, this, handler);
+        ui->lista->addAction(action);
+        return action;
+    };
+    m_csv = add(QStringLiteral("Exportar CSV\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S), &Tf_caja::a_csvExecute);
+    m_pdf = add(QStringLiteral("Exportar PDF\u2026"), QKeySequence(), &Tf_caja::a_pdfExecute);
+    m_imp = add(QStringLiteral("Imprimir\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P), &Tf_caja::a_impExecute);
+    ui->lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    setExportsEnabled(false);
+}
+
+void Tf_caja::setExportsEnabled(bool enabled)
+{
+    for (QAction *action : {m_csv, m_pdf, m_imp})
+        action->setEnabled(enabled);
 }
 
 void Tf_caja::b_locClick()
@@ -324,36 +324,118 @@ void Tf_caja::b_locClick()
 
     // The last result goes before the new one runs: a failing search leaves an
     // empty list, with the count and the total of the last good one.
-    m_games->show(nullptr);
-    m_store.ListGames(*qexe, from, to, ui->ck_cero->isChecked());
+    setExportsEnabled(false);
+    m_games->show({});
+    m_games->show(m_store.ListGames(from, to, ui->ck_cero->isChecked()));
+    const FoundGames &games = m_games->games();
 
-    const int count = m_games->show(qexe.get());
+    const int count = int(games.size());
     if (count > 0)
         ui->lista->setCurrentIndex(m_games->index(0, 0));
     ui->can->setText(QString::number(count));
     ui->can->adjustSize();
 
-    const int caja = qexe->record().indexOf(QStringLiteral("caja"));
     double total = 0;
-    if (qexe->first()) {
-        do {
-            const QVariant value = qexe->value(caja);
-            bool ok = false;
-            const double share = value.toDouble(&ok);
-            if (value.isNull() || !ok) {
-                // Not a number: the total would be wrong, so it is not shown;
-                // the grid stands on the game at fault.
-                const int row = qexe->at();
-                ui->lista->setCurrentIndex(m_games->index(row, 0));
-                const QVariant game = qexe->value(QStringLiteral("id_ju"));
-                throw StoreError(QStringLiteral("Valor no numérico en la columna caja del juego %1: \"%2\"")
-                                     .arg(game.toString(), value.toString()));
-            }
-            total += share;
-        } while (qexe->next());
-        qexe->first();
+    for (int row = 0; row < count; ++row) {
+        const QVariant &value = games[row].caja;
+        bool ok = false;
+        const double share = value.toDouble(&ok);
+        if (value.isNull() || !ok) {
+            // Not a number: the total would be wrong, so it is not shown;
+            // the grid stands on the game at fault.
+            ui->lista->setCurrentIndex(m_games->index(row, 0));
+            throw StoreError(QStringLiteral("Valor no numérico en la columna caja del juego %1: \"%2\"")
+                                 .arg(games[row].id_ju.toString(), value.toString()));
+        }
+        total += share;
     }
     ui->tcaja->setValue(total);
+
+    m_from = from;
+    m_to = to;
+    m_skipZero = ui->ck_cero->isChecked();
+    setExportsEnabled(count > 0);
+}
+
+CashReport Tf_caja::lastReport() const
+{
+    CashReport report;
+    report.from = m_from;
+    report.to = m_to;
+    report.skipZero = m_skipZero;
+    report.games = &m_games->games();
+    report.count = int(report.games->size());
+    report.total = ui->tcaja->value();
+    return report;
+}
+
+QString Tf_caja::suggestedPath(const QString &suffix) const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("caja_%1_%2.%3")
+                                     .arg(GameStore::DateText(m_from), GameStore::DateText(m_to), suffix));
+}
+
+// Written whole or not at all: a file that cannot be written leaves any file
+// of that name as it was.
+bool Tf_caja::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    m_dialogs.notice(QStringLiteral("No se pudo guardar el archivo\r%1\r%2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return false;
+}
+
+void Tf_caja::a_csvExecute()
+{
+    if (!m_csv->isEnabled())
+        return;
+    const QString path = m_seams.saveFileName(this, QStringLiteral("Exportar CSV"), suggestedPath(QStringLiteral("csv")),
+                                              QStringLiteral("Archivos CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    writeFile(path, CashReportCsv(lastReport(), QLocale()));
+}
+
+void Tf_caja::a_pdfExecute()
+{
+    if (!m_pdf->isEnabled())
+        return;
+    const QString path = m_seams.saveFileName(this, QStringLiteral("Exportar PDF"), suggestedPath(QStringLiteral("pdf")),
+                                              QStringLiteral("Archivos PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    // Made in memory first, so a file that cannot be written is not left half made.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(QStringLiteral("Caja - Zovev Quelva"));
+        writer.setCreator(QStringLiteral("Zovev Quelva"));
+        writer.setPageLayout(ReportPage());
+        if (!PrintCashReport(lastReport(), m_seams.now(), writer)) {
+            m_dialogs.notice(QStringLiteral("No se pudo hacer el PDF de la Caja."));
+            return;
+        }
+    }
+    writeFile(path, pdf.data());
+}
+
+void Tf_caja::a_impExecute()
+{
+    if (!m_imp->isEnabled())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ReportPage());
+    printer.setDocName(QStringLiteral("Caja - Zovev Quelva"));
+    if (!m_seams.choosePrinter(this, printer))
+        return;
+    if (!PrintCashReport(lastReport(), m_seams.now(), printer))
+        m_dialogs.notice(QStringLiteral("No se pudo imprimir la Caja."));
 }
 
 } // namespace zq

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "cashreport.h"
+
 #include <QDialog>
+#include <functional>
 #include <memory>
 
-class QSqlQuery;
+class QAction;
+class QPrinter;
 namespace Ui { class Tf_caja; }
 
 namespace zq {
@@ -12,28 +16,66 @@ class GameStore;
 class Dialogs;
 class GamesFound;
 
+// What the cash report asks of the world outside it. The real ones are the
+// file dialog, the print dialog and the system clock; tests answer at once.
+struct CajaSeams
+{
+    // The file to write, from a suggested path; empty when the operator cancels.
+    std::function<QString(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter)>
+        saveFileName;
+    // Lets the operator choose and set up the printer; false when cancelled.
+    std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
+    // When a printout is made, as it says at its foot.
+    std::function<QDateTime()> now;
+
+    static CajaSeams Real();
+};
+
 // The cash report: the stored games between two dates and their house share.
-// It only reads the store, through a query of its own on the store's connection.
+// It only reads the store. The games found can be saved as a spreadsheet
+// file or a PDF, or printed, from the grid's context menu or with the keys.
 class Tf_caja : public QDialog
 {
     Q_OBJECT
 public:
-    Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent = nullptr);
+    Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent = nullptr, CajaSeams seams = CajaSeams::Real());
     ~Tf_caja() override;
     Ui::Tf_caja *form() const { return ui.get(); }
 
+    QAction *a_csv() const { return m_csv; }
+    QAction *a_pdf() const { return m_pdf; }
+    QAction *a_imp() const { return m_imp; }
+
 public slots:
     void b_locClick();
+    void a_csvExecute();
+    void a_pdfExecute();
+    void a_impExecute();
 
 private:
     void setUpLayout();
     void setUpGrid();
+    void setUpExports();
+    // The exports act on a whole result only: none before a search, none
+    // when it found nothing or its total could not be made.
+    void setExportsEnabled(bool enabled);
+    CashReport lastReport() const;
+    QString suggestedPath(const QString &suffix) const;
+    bool writeFile(const QString &path, const QByteArray &bytes);
 
     std::unique_ptr<Ui::Tf_caja> ui;
     GameStore &m_store;
     Dialogs &m_dialogs;
-    std::unique_ptr<QSqlQuery> qexe; // holds the last result while the window is open
-    GamesFound *m_games = nullptr;   // shows qexe's rows in `lista`
+    CajaSeams m_seams;
+    GamesFound *m_games = nullptr; // the rows of the last search, shown in `lista`
+
+    // The search the grid shows, as it was run: the fields may have changed since.
+    QDate m_from, m_to;
+    bool m_skipZero = true;
+
+    QAction *m_csv = nullptr;
+    QAction *m_pdf = nullptr;
+    QAction *m_imp = nullptr;
 };
 
 } // namespace zq

@@ -11,6 +11,7 @@ ZQ_PACKAGES=(
   pulseaudio pulseaudio-utils
   xvfb xauth imagemagick xdotool
   dpkg-dev desktop-file-utils appstream
+  poppler-utils
 )
 
 zq_install_missing() {

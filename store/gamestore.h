@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,6 +66,22 @@ struct InterruptedGame
     QVector<int> balls;
 };
 
+// One game found by the cash report's search: the stored values of the columns
+// the report shows, as the engine holds them (a store edited by hand may hold
+// a null or a text in any of them). A date that reads as "YYYY-MM-DD" comes
+// as a QDate, anything else as it is stored.
+struct FoundGame
+{
+    QVariant id_ju;
+    QVariant fec;
+    QVariant caja;
+    QVariant trec;
+    QVariant cartones;
+};
+
+// The games found by one search, in the order of the search.
+using FoundGames = QList<FoundGame>;
+
 // The game store: one SQLite file with the tables `juegos`, `sorteos` and
 // `temp`, and `partida` for the game in progress.
 // Every statement closes the shared query, replaces its text, binds its named
@@ -113,8 +130,10 @@ public:
     void ForgetGameInProgress();
     // The game in progress when it has a set-up and at least one ball.
     std::optional<InterruptedGame> FindInterruptedGame();
-    // Runs the cash report's selection on the given query (of this store's connection).
-    void ListGames(QSqlQuery &query, const QDate &from, const QDate &to, bool skipZeroHouseShare);
+    // The cash report's selection: the games between two dates, newest first.
+    // Every row is read before this returns; a row that cannot be read (a
+    // damaged file) raises StoreError, so a caller never counts part of them.
+    FoundGames ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare);
 
     static QString DateText(const QDate &date); // "YYYY-MM-DD"
 
@@ -125,11 +144,18 @@ private:
              std::initializer_list<std::pair<const char *, QVariant>> values);
     void Abandon(QSqlDatabase &db);
 
+    class Reader;
+
     QString m_connectionName;
     QString m_databasePath;
     QString m_damage;
     std::unique_ptr<QSqlQuery> m_qexe;    // shared by every statement of the game
     std::unique_ptr<QSqlQuery> m_qsorteo; // walks `temp` while a game is filed
+    std::unique_ptr<Reader> m_reader;     // the cash report's reading connection
 };
 
 } // namespace zq
+
+// A year of games is read at once: growing the list moves its rows as bytes
+// (a QVariant can be moved so) rather than one value at a time.
+Q_DECLARE_TYPEINFO(zq::FoundGame, Q_RELOCATABLE_TYPE);

@@ -411,9 +411,18 @@ private slots:
     }
 
     // A null house share (only a hand-edited store has one) cannot be added
-    // up: the count is shown, the grid stands on that game, the total stays.
-    void nullHouseShareStopsTheTotal()
+    // up, and it is no zero share either: with the box ticked or not, the game
+    // is listed and named, the count is shown, the grid stands on that game
+    // and the total stays.
+    void nullHouseShareIsReported_data()
     {
+        QTest::addColumn<bool>("skipZero");
+        QTest::newRow("zero shares left out") << true;
+        QTest::newRow("zero shares counted") << false;
+    }
+    void nullHouseShareIsReported()
+    {
+        QFETCH(bool, skipZero);
         addGame("2020-10-20", 12.50);
         addGame("2020-10-22", 7.25);
         FakeDialogs dialogs;
@@ -421,20 +430,68 @@ private slots:
         search(w, Day("2020-10-01"), Day("2020-10-31"));
         QCOMPARE(w.form()->tcaja->value(), 19.75);
 
-        addGame("2020-10-21", QVariant(QMetaType::fromType<double>()));
-        w.form()->ck_cero->setChecked(false);
-        QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+        const int game = addGame("2020-10-21", QVariant(QMetaType::fromType<double>()));
+        w.form()->ck_cero->setChecked(skipZero);
+        QString error;
+        try {
+            w.b_locClick();
+        } catch (const StoreError &e) {
+            error = e.message();
+        }
+        QVERIFY2(error.contains(QStringLiteral("juego %1").arg(game)), qPrintable(error));
         QCOMPARE(w.form()->can->text(), QStringLiteral("3"));
         QCOMPARE(w.form()->lista->model()->rowCount(), 3);
         QCOMPARE(w.form()->lista->currentIndex().row(), 1);
         QCOMPARE(w.form()->lista->model()->index(1, 1).data().toString(), QStringLiteral("21/10/2020"));
+        QCOMPARE(w.form()->lista->model()->index(1, 2).data().toString(), QString());
         QCOMPARE(w.form()->tcaja->value(), 19.75);
+    }
 
-        // The filter leaves such a game out, so the total can be made.
-        w.form()->ck_cero->setChecked(true);
-        w.b_locClick();
-        QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
-        QCOMPARE(w.form()->tcaja->value(), 19.75);
+    // A store with one damaged page: the search cannot read every game it
+    // finds. The error reaches the error report; the list is empty and the
+    // count and total are not made from the games that could be read. The
+    // games before the damage are still there for a narrower search.
+    void damagedPageIsReported()
+    {
+        for (int i = 0; i < 300; ++i)
+            addGame(qPrintable(GameStore::DateText(QDate(2020, 1, 1).addDays(i))), 12.50);
+        const QString path = world->folder() + QStringLiteral("db/zovev.db");
+        int pageSize = 0;
+        QList<int> leaves;
+        {
+            QSqlQuery q(store->database());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")) && q.next());
+            pageSize = q.value(0).toInt();
+            QVERIFY2(q.exec(QStringLiteral("SELECT pageno FROM dbstat WHERE name='juegos' AND pagetype='leaf' "
+                                           "ORDER BY pageno")),
+                     qPrintable(q.lastError().text()));
+            while (q.next())
+                leaves << q.value(0).toInt();
+        }
+        QVERIFY(leaves.size() >= 3);
+        // A fresh connection, so nothing of the file is held in memory.
+        store.reset();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(leaves[leaves.size() / 2] - 1) * pageSize));
+            QVERIFY(file.write(QByteArray(pageSize, '\xA5')) == pageSize);
+        }
+        store = std::make_unique<GameStore>();
+        QVERIFY(store->Connect(path));
+
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        search(w, Day("2020-01-01"), Day("2020-01-08"));
+        QCOMPARE(w.form()->can->text(), QStringLiteral("8"));
+        QCOMPARE(w.form()->tcaja->value(), 100.0);
+
+        w.form()->fh->setDate(Day("2020-12-31"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+        QCOMPARE(w.form()->lista->model()->rowCount(), 0);
+        QCOMPARE(w.form()->can->text(), QStringLiteral("8"));
+        QCOMPARE(w.form()->tcaja->value(), 100.0);
+        QVERIFY(dialogs.log.isEmpty());
     }
 
     // Enter while typing a date must not run a search behind the field's

@@ -349,8 +349,9 @@ private slots:
 
         const QDate d22(2020, 10, 22), d23(2020, 10, 23), d24(2020, 10, 24);
         QTest::newRow("one day, zero shares kept") << d23 << d23 << false << QList<int>{2, 3, 4, 7};
-        QTest::newRow("one day, zero and null shares left out") << d23 << d23 << true << QList<int>{2, 4};
-        QTest::newRow("both days named included") << d22 << d24 << true << QList<int>{5, 2, 4, 1};
+        // A game without a house share is no zero: it stays, for the report to name it.
+        QTest::newRow("one day, zero shares left out") << d23 << d23 << true << QList<int>{2, 4, 7};
+        QTest::newRow("both days named included") << d22 << d24 << true << QList<int>{5, 2, 4, 7, 1};
         QTest::newRow("reversed range") << d24 << d23 << false << QList<int>{};
         QTest::newRow("month boundary") << QDate(2020, 9, 30) << d22 << false << QList<int>{1, 9};
         QTest::newRow("across years") << QDate(2019, 1, 1) << QDate(2021, 12, 31) << false
@@ -371,16 +372,11 @@ private slots:
                          "(7,'2020-10-23',NULL),(8,'2021-01-01',2.0),(9,'2020-09-30',0.5),"
                          "(10,'2022-10-23',4.0)"));
 
-        // The cash report's own query on the same connection.
-        QSqlQuery query(f.db());
-        query.setForwardOnly(true);
-        f.store->ListGames(query, from, to, skipZero);
-
         QList<int> ids;
         QStringList dates;
-        while (query.next()) {
-            ids << query.value(QStringLiteral("id_ju")).toInt();
-            dates << query.value(QStringLiteral("fec")).toString();
+        for (const FoundGame &game : f.store->ListGames(from, to, skipZero)) {
+            ids << game.id_ju.toInt();
+            dates << GameStore::DateText(game.fec.toDate());
         }
         QStringList newestFirst = dates;
         std::sort(newestFirst.begin(), newestFirst.end(), std::greater<QString>());
@@ -389,12 +385,6 @@ private slots:
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         QCOMPARE(got, want);
-
-        // The report walks the rows to count and total them, then returns to the first.
-        if (!expected.isEmpty()) {
-            QVERIFY(query.first());
-            QCOMPARE(query.value(QStringLiteral("fec")).toString(), dates.first());
-        }
     }
 
     void folderMissing()
@@ -465,11 +455,9 @@ private slots:
             QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
             games = TableRows(store.database(), QStringLiteral("juegos"));
             balls = TableRows(store.database(), QStringLiteral("sorteos"));
-            QSqlQuery report(store.database());
-            store.ListGames(report, QDate(2020, 1, 1), QDate(2021, 12, 31), false);
-            while (report.next()) {
-                listed << QVariantList{report.value(QStringLiteral("id_ju"))};
-                total += report.value(QStringLiteral("caja")).toDouble();
+            for (const FoundGame &game : store.ListGames(QDate(2020, 1, 1), QDate(2021, 12, 31), false)) {
+                listed << QVariantList{game.id_ju};
+                total += game.caja.toDouble();
             }
             // The leftover balls of an older program's game are not a game to take up.
             QVERIFY(!store.FindInterruptedGame());
@@ -677,8 +665,7 @@ private slots:
         QVERIFY(TableRows(f.db(), QStringLiteral("juegos")).isEmpty());
         QCOMPARE(TableRows(f.db(), QStringLiteral("temp")).size(), 2);
 
-        QSqlQuery query(f.db());
-        QVERIFY(!ErrorOf([&] { f.store->ListGames(query, QDate(), QDate(2020, 1, 1), true); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { f.store->ListGames(QDate(), QDate(2020, 1, 1), true); }).isEmpty());
     }
 };
 

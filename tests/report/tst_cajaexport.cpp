@@ -1,0 +1,441 @@
+// The cash report's exports over a real store file: the spreadsheet file and
+// the PDF read back as an accountant's program would read them, printing
+// through a printer that writes a file, and what happens when there is
+// nothing to export or the file cannot be written.
+
+#include "fakes.h"
+#include "gamestore.h"
+#include "tf_caja.h"
+#include "ui_tf_caja.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QPrinter>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace zq;
+using zq::testing::FakeDialogs;
+using zq::testing::FakeWorld;
+
+namespace {
+
+QDate Day(const char *text)
+{
+    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
+}
+
+const QDateTime Made(QDate(2026, 12, 15), QTime(7, 30));
+
+// Runs one of poppler's tools on a file; its standard output.
+QString Poppler(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        qFatal("%s is missing: it comes with poppler-utils (scripts/setup.sh installs it)", qPrintable(tool));
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(tool), process.readAllStandardError().constData());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The PDF's text, each run of blanks made one blank.
+QString PdfText(const QString &path, int page = 0)
+{
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    arguments << path << QStringLiteral("-");
+    return Poppler(QStringLiteral("pdftotext"), arguments).simplified();
+}
+
+QString PdfInfo(const QString &path, const char *field)
+{
+    const QStringList lines = Poppler(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String(field) + QLatin1Char(':')))
+            return line.mid(int(qstrlen(field)) + 1).simplified();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestCajaExport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeWorld> world;
+    std::unique_ptr<GameStore> store;
+    FakeDialogs dialogs;
+    // What the window asked of its seams, and what they answer.
+    QStringList asked;
+    QString fileAnswer;
+    QString printTo;
+
+    int addGame(const char *fec, const QVariant &caja, double trec = 100, int cartones = 10)
+    {
+        QSqlQuery query(store->database());
+        query.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                                     "VALUES(:FE,:CA,40,20,70,:PC,:TR,9,40)"));
+        query.bindValue(QStringLiteral(":FE"), QString::fromLatin1(fec));
+        query.bindValue(QStringLiteral(":CA"), cartones);
+        query.bindValue(QStringLiteral(":PC"), caja);
+        query.bindValue(QStringLiteral(":TR"), trec);
+        if (!query.exec())
+            qFatal("insert: %s", qPrintable(query.lastError().text()));
+        return query.lastInsertId().toInt();
+    }
+
+    // Three games in range with house shares 12.50, 0.00 and 7.25 (one of
+    // them collected more than a thousand), and games just outside it.
+    void addTheThreeGames()
+    {
+        addGame("2020-10-19", 500.0);
+        addGame("2020-10-20", 12.50, 1234.5, 4938);
+        addGame("2020-10-21", 0.0, 55.0, 22);
+        addGame("2020-10-22", 7.25, 100.0, 40);
+        addGame("2020-10-23", 900.0);
+    }
+
+    CajaSeams seams()
+    {
+        CajaSeams s;
+        s.saveFileName = [this](QWidget *, const QString &caption, const QString &suggested, const QString &filter) {
+            asked << QStringLiteral("file: %1 | %2 | %3").arg(caption, QFileInfo(suggested).fileName(), filter);
+            return fileAnswer;
+        };
+        s.choosePrinter = [this](QWidget *, QPrinter &printer) {
+            const QPageLayout page = printer.pageLayout();
+            asked << QStringLiteral("printer: %1 %2")
+                         .arg(page.pageSize().name(),
+                              page.orientation() == QPageLayout::Portrait ? QStringLiteral("portrait")
+                                                                          : QStringLiteral("landscape"));
+            if (printTo.isEmpty())
+                return false;
+            printer.setOutputFileName(printTo);
+            return true;
+        };
+        s.now = [] { return Made; };
+        return s;
+    }
+
+    static void search(Tf_caja &w, const QDate &from, const QDate &to, bool skipZero = true)
+    {
+        w.form()->fd->setDate(from);
+        w.form()->fh->setDate(to);
+        w.form()->ck_cero->setChecked(skipZero);
+        w.form()->b_loc->click();
+    }
+
+    QString path(const QString &name) const { return world->folder() + name; }
+
+    static QList<QAction *> exports(Tf_caja &w) { return {w.a_csv(), w.a_pdf(), w.a_imp()}; }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        world = std::make_unique<FakeWorld>();
+        QVERIFY(world->makeStore());
+        store = std::make_unique<GameStore>();
+        QVERIFY(store->Connect(world->folder() + QStringLiteral("db/zovev.db")));
+        dialogs.log.clear();
+        asked.clear();
+        fileAnswer.clear();
+        printTo.clear();
+    }
+
+    void cleanup()
+    {
+        store.reset();
+        world.reset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // On the grid's context menu, in this order, with their keys.
+    void contextMenuAndKeys()
+    {
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        QCOMPARE(w.form()->lista->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(w.form()->lista->actions(), exports(w));
+        QCOMPARE(w.a_csv()->text(), QStringLiteral("Exportar CSV\u2026"));
+        QCOMPARE(w.a_pdf()->text(), QStringLiteral("Exportar PDF\u2026"));
+        QCOMPARE(w.a_imp()->text(), QStringLiteral("Imprimir\u2026"));
+        QCOMPARE(w.a_csv()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(w.a_imp()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    }
+
+    // The keys work from anywhere in the window, the date fields included.
+    void keysFromADateField()
+    {
+        addTheThreeGames();
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        search(w, Day("2020-10-20"), Day("2020-10-22"));
+        w.form()->fd->setFocus();
+        QTest::keyClick(w.form()->fd, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w.form()->fd, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(asked, (QStringList{"file: Exportar CSV | caja_2020-10-20_2020-10-22.csv | Archivos CSV (*.csv)",
+                                     "printer: A4 portrait"}));
+        QVERIFY(dialogs.log.isEmpty());
+    }
+
+    // The exports act on a whole result only.
+    void enabledOnlyWithAWholeResult_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("before a search") << "" << false;
+        QTest::newRow("games found") << "found" << true;
+        QTest::newRow("nothing found") << "found,nothing" << false;
+        QTest::newRow("a search refused for a missing date keeps the result") << "found,no date" << true;
+        QTest::newRow("a search that failed") << "found,failed" << false;
+        QTest::newRow("a house share that is not a number") << "found,null share" << false;
+    }
+    void enabledOnlyWithAWholeResult()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, enabled);
+        addTheThreeGames();
+        fileAnswer = path(QStringLiteral("caja.csv"));
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        for (const QString &step : before.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("found")) {
+                search(w, Day("2020-10-20"), Day("2020-10-22"));
+            } else if (step == QLatin1String("nothing")) {
+                search(w, Day("2021-01-01"), Day("2021-01-31"));
+            } else if (step == QLatin1String("no date")) {
+                w.form()->fd->setDate(QDate());
+                w.b_locClick();
+            } else if (step == QLatin1String("failed")) {
+                QSqlQuery drop(store->database());
+                QVERIFY(drop.exec(QStringLiteral("ALTER TABLE juegos RENAME TO juegos_viejos")));
+                QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+            } else if (step == QLatin1String("null share")) {
+                addGame("2020-10-21", QVariant(QMetaType::fromType<double>()));
+                QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+            }
+        }
+        for (QAction *action : exports(w))
+            QCOMPARE(action->isEnabled(), enabled);
+
+        // Neither the keys nor a direct call export what is not there.
+        QTest::keyClick(w.form()->lista, Qt::Key_S, Qt::ControlModifier);
+        w.a_pdfExecute();
+        w.a_impExecute();
+        QCOMPARE(asked.size(), enabled ? 3 : 0);
+    }
+
+    // The file a spreadsheet opens: the three games case, with the box ticked
+    // and unticked, where the decimal mark is a comma and where it is a point.
+    void csvFile_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<bool>("skipZero");
+        QTest::addColumn<QStringList>("lines");
+        const QLocale comma(QLocale::Spanish, QLocale::Argentina);
+        const QLocale point(QLocale::Spanish, QLocale::Mexico);
+        QTest::newRow("decimal comma, zero shares left out")
+            << comma << true
+            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES", "4;22/10/2020;7,25;100,00;40",
+                           "2;20/10/2020;12,50;1234,50;4938", "Encontrados:;2;19,75;;"};
+        QTest::newRow("decimal comma, zero shares counted")
+            << comma << false
+            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES", "4;22/10/2020;7,25;100,00;40",
+                           "3;21/10/2020;0,00;55,00;22", "2;20/10/2020;12,50;1234,50;4938",
+                           "Encontrados:;3;19,75;;"};
+        QTest::newRow("decimal point, zero shares left out")
+            << point << true
+            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES", "4,22/10/2020,7.25,100.00,40",
+                           "2,20/10/2020,12.50,1234.50,4938", "Encontrados:,2,19.75,,"};
+        QTest::newRow("decimal point, zero shares counted")
+            << point << false
+            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES", "4,22/10/2020,7.25,100.00,40",
+                           "3,21/10/2020,0.00,55.00,22", "2,20/10/2020,12.50,1234.50,4938",
+                           "Encontrados:,3,19.75,,"};
+    }
+    void csvFile()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(bool, skipZero);
+        QFETCH(QStringList, lines);
+        QLocale::setDefault(locale);
+        addTheThreeGames();
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
+        fileAnswer = path(QStringLiteral("caja.csv"));
+        w.a_csv()->trigger();
+        QVERIFY(dialogs.log.isEmpty());
+
+        QFile file(fileAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(bytes.mid(3));
+        QVERIFY(text.endsWith(QLatin1String("\r\n")));
+        QCOMPARE(text.chopped(2).split(QStringLiteral("\r\n")), lines);
+
+        // Read back as a spreadsheet would: the house shares add up to the
+        // total on the last line, which is the window's, as is the count.
+        const QChar separator = lines.first().at(5);
+        const QList<QStringList> cells = [&] {
+            QList<QStringList> out;
+            for (const QString &line : text.chopped(2).split(QStringLiteral("\r\n")))
+                out << line.split(separator);
+            return out;
+        }();
+        double sum = 0;
+        for (int r = 1; r < cells.size() - 1; ++r)
+            sum += locale.toDouble(cells[r][2]);
+        QCOMPARE(locale.toDouble(cells.last()[2]), sum);
+        QCOMPARE(locale.toDouble(cells.last()[2]), w.form()->tcaja->value());
+        QCOMPARE(cells.last()[1], w.form()->can->text());
+    }
+
+    // The PDF: the title, the dates searched, the option as it was, the
+    // games, the count, the total and when it was made, on an A4 page.
+    void pdfFile_data()
+    {
+        QTest::addColumn<bool>("skipZero");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("zero shares left out") << true << "Sí"
+                                              << QStringList{"4 22/10/2020 7.25 100.00 40",
+                                                             "2 20/10/2020 12.50 1,234.50 4938"}
+                                              << "2";
+        QTest::newRow("zero shares counted") << false << "No"
+                                             << QStringList{"4 22/10/2020 7.25 100.00 40",
+                                                            "3 21/10/2020 0.00 55.00 22",
+                                                            "2 20/10/2020 12.50 1,234.50 4938"}
+                                             << "3";
+    }
+    void pdfFile()
+    {
+        QFETCH(bool, skipZero);
+        QFETCH(QString, option);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, count);
+        addTheThreeGames();
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
+        // The fields changed after the search: the paper says what was searched.
+        w.form()->fd->setDate(Day("2019-01-01"));
+        w.form()->ck_cero->setChecked(!skipZero);
+        fileAnswer = path(QStringLiteral("caja.pdf"));
+        w.a_pdf()->trigger();
+        QVERIFY(dialogs.log.isEmpty());
+        QCOMPARE(asked, QStringList{"file: Exportar PDF | caja_2020-10-20_2020-10-22.pdf | Archivos PDF (*.pdf)"});
+
+        const QString text = PdfText(fileAnswer);
+        const QString expected = QStringLiteral("Caja - Zovev Quelva Fecha Desde: 20/10/2020 Fecha Hasta: 22/10/2020 "
+                                                "No contar las Cajas en valor 0 (cero): %1 "
+                                                "JUEGO FECHA $ CAJA $ RECAUD. CARTONES %2 "
+                                                "Encontrados: %3 $ RESULTADO TOTAL: 19.75 "
+                                                "Emitido el 15/12/2026 a las 07:30 Página 1 de 1")
+                                     .arg(option, rows.join(QLatin1Char(' ')), count);
+        QCOMPARE(text, expected);
+        QVERIFY(PdfInfo(fileAnswer, "Page size").endsWith(QLatin1String("(A4)")));
+        QCOMPARE(PdfInfo(fileAnswer, "Pages"), QStringLiteral("1"));
+        QCOMPARE(PdfInfo(fileAnswer, "Title"), QStringLiteral("Caja - Zovev Quelva"));
+    }
+
+    // A long list goes over several pages, each with the table's titles.
+    void pdfTitlesOnEveryPage()
+    {
+        for (int i = 0; i < 150; ++i)
+            addGame(qPrintable(GameStore::DateText(QDate(2020, 1, 1).addDays(i))), 1.0);
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        search(w, Day("2020-01-01"), Day("2020-12-31"));
+        fileAnswer = path(QStringLiteral("caja.pdf"));
+        w.a_pdf()->trigger();
+
+        const int pages = PdfInfo(fileAnswer, "Pages").toInt();
+        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+        QStringList games;
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = PdfText(fileAnswer, page);
+            QVERIFY2(text.contains(QLatin1String("JUEGO FECHA $ CAJA $ RECAUD. CARTONES")), qPrintable(text));
+            QVERIFY(text.endsWith(QStringLiteral("Página %1 de %2").arg(page).arg(pages)));
+            const QRegularExpression row(QStringLiteral("(\\d+) \\d\\d/\\d\\d/2020 1.00 100.00 10"));
+            for (auto match = row.globalMatch(text); match.hasNext();)
+                games << match.next().captured(1);
+        }
+        // Every game once, newest first, none lost between pages.
+        QCOMPARE(games.size(), 150);
+        for (int i = 0; i < 150; ++i)
+            QCOMPARE(games[i], QString::number(150 - i));
+        QVERIFY(PdfText(fileAnswer, pages).contains(QLatin1String("Encontrados: 150 $ RESULTADO TOTAL: 150.00")));
+    }
+
+    // Printing goes through the print dialog with an A4 portrait page; a
+    // printer that writes a file stands in for a real one here.
+    void print()
+    {
+        addTheThreeGames();
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        search(w, Day("2020-10-20"), Day("2020-10-22"));
+
+        w.a_imp()->trigger(); // cancelled in the dialog: nothing printed
+        QCOMPARE(asked, QStringList{"printer: A4 portrait"});
+
+        printTo = path(QStringLiteral("impreso.pdf"));
+        w.a_imp()->trigger();
+        QVERIFY(dialogs.log.isEmpty());
+        const QString text = PdfText(printTo);
+        QVERIFY2(text.contains(QLatin1String("2 20/10/2020 12.50 1,234.50 4938 Encontrados: 2 $ RESULTADO TOTAL: 19.75")),
+                 qPrintable(text));
+        QVERIFY(PdfInfo(printTo, "Page size").endsWith(QLatin1String("(A4)")));
+    }
+
+    // A file that cannot be written: a clear notice, and nothing else changes
+    // (no file, the list, count, total and the entries as they were).
+    void unwritablePath_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::newRow("CSV") << 0;
+        QTest::newRow("PDF") << 1;
+    }
+    void unwritablePath()
+    {
+        QFETCH(int, entry);
+        addTheThreeGames();
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        search(w, Day("2020-10-20"), Day("2020-10-22"));
+        fileAnswer = path(QStringLiteral("no-such-folder/caja.") + (entry == 0 ? "csv" : "pdf"));
+        exports(w)[entry]->trigger();
+
+        const QStringList notices = dialogs.notices();
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.first().startsWith(QStringLiteral("No se pudo guardar el archivo\r") + fileAnswer + "\r"),
+                 qPrintable(notices.first()));
+        QVERIFY(!QFileInfo::exists(fileAnswer));
+        QVERIFY(QDir(world->folder()).entryList({"caja*"}, QDir::Files).isEmpty());
+        QCOMPARE(w.form()->lista->model()->rowCount(), 2);
+        QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
+        QCOMPARE(w.form()->tcaja->value(), 19.75);
+        for (QAction *action : exports(w))
+            QVERIFY(action->isEnabled());
+
+        // Cancelled in the file dialog: nothing at all.
+        dialogs.log.clear();
+        fileAnswer.clear();
+        exports(w)[entry]->trigger();
+        QVERIFY(dialogs.log.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestCajaExport)
+#include "tst_cajaexport.moc"
