@@ -68,7 +68,6 @@ void AppendCsvRow(QString &out, const QStringList &cells, QChar separator)
 }
 
 // The window's own words, so the paper reads like the screen.
-const QString Title = QStringLiteral("Caja - Zovev Quelva");
 const QString CountLabel = QStringLiteral("Encontrados:");
 const QString TotalLabel = QStringLiteral("$ RESULTADO TOTAL");
 const QString ZeroOption = QStringLiteral("No contar las Cajas en valor 0 (cero)");
@@ -98,7 +97,7 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     QTextBlockFormat heading = spaced;
     heading.setBottomMargin(12);
     cursor.setBlockFormat(heading);
-    cursor.insertText(Title, title);
+    cursor.insertText(CashReportTitle(), title);
 
     cursor.insertBlock(spaced);
     cursor.insertText(QStringLiteral("Fecha Desde: "), bold);
@@ -174,6 +173,11 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
 }
 
 } // namespace
+
+QString CashReportTitle()
+{
+    return QStringLiteral("Caja - Zovev Quelva");
+}
 
 const std::vector<ReportColumn> &ReportColumns()
 {

@@ -13,6 +13,9 @@ class QPagedPaintDevice;
 
 namespace zq {
 
+// The title of the report on paper and of its PDF.
+QString CashReportTitle();
+
 // The columns of the cash report, in the grid, the file and on paper.
 struct ReportColumn
 {

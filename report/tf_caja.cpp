@@ -390,23 +390,27 @@ bool Tf_caja::writeFile(const QString &path, const QByteArray &bytes)
     return false;
 }
 
+// The file an export writes, named after the dates searched; empty when the
+// export cannot run or the operator cancels.
+QString Tf_caja::chooseFile(const QAction *entry, const QString &kind)
+{
+    if (!entry->isEnabled())
+        return QString();
+    const QString suffix = kind.toLower();
+    return m_seams.saveFileName(this, QStringLiteral("Exportar ") + kind, suggestedPath(suffix),
+                                QStringLiteral("Archivos %1 (*.%2)").arg(kind, suffix));
+}
+
 void Tf_caja::a_csvExecute()
 {
-    if (!m_csv->isEnabled())
-        return;
-    const QString path = m_seams.saveFileName(this, QStringLiteral("Exportar CSV"), suggestedPath(QStringLiteral("csv")),
-                                              QStringLiteral("Archivos CSV (*.csv)"));
-    if (path.isEmpty())
-        return;
-    writeFile(path, CashReportCsv(lastReport(), QLocale()));
+    const QString path = chooseFile(m_csv, QStringLiteral("CSV"));
+    if (!path.isEmpty())
+        writeFile(path, CashReportCsv(lastReport(), QLocale()));
 }
 
 void Tf_caja::a_pdfExecute()
 {
-    if (!m_pdf->isEnabled())
-        return;
-    const QString path = m_seams.saveFileName(this, QStringLiteral("Exportar PDF"), suggestedPath(QStringLiteral("pdf")),
-                                              QStringLiteral("Archivos PDF (*.pdf)"));
+    const QString path = chooseFile(m_pdf, QStringLiteral("PDF"));
     if (path.isEmpty())
         return;
     // Made in memory first, so a file that cannot be written is not left half made.
@@ -414,7 +418,7 @@ void Tf_caja::a_pdfExecute()
     pdf.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&pdf);
-        writer.setTitle(QStringLiteral("Caja - Zovev Quelva"));
+        writer.setTitle(CashReportTitle());
         writer.setCreator(QStringLiteral("Zovev Quelva"));
         writer.setPageLayout(ReportPage());
         if (!PrintCashReport(lastReport(), m_seams.now(), writer)) {
@@ -431,7 +435,7 @@ void Tf_caja::a_impExecute()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportPage());
-    printer.setDocName(QStringLiteral("Caja - Zovev Quelva"));
+    printer.setDocName(CashReportTitle());
     if (!m_seams.choosePrinter(this, printer))
         return;
     if (!PrintCashReport(lastReport(), m_seams.now(), printer))

@@ -61,6 +61,7 @@ private:
     void setExportsEnabled(bool enabled);
     CashReport lastReport() const;
     QString suggestedPath(const QString &suffix) const;
+    QString chooseFile(const QAction *entry, const QString &kind);
     bool writeFile(const QString &path, const QByteArray &bytes);
 
     std::unique_ptr<Ui::Tf_caja> ui;

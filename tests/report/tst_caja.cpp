@@ -1,6 +1,7 @@
 // The cash report window over a real store file: what the operator sees after
 // each "Localizar", and what stays put when a search cannot run.
 
+#include "cajatesting.h"
 #include "fakes.h"
 #include "gamestore.h"
 #include "tf_caja.h"
@@ -17,17 +18,13 @@
 #include <memory>
 
 using namespace zq;
+using namespace zq::testing;
 using zq::testing::FakeDialogs;
 using zq::testing::FakeWorld;
 
 namespace {
 
 const QString DatesMissing = QStringLiteral("Debe llenar los datos de fechas!");
-
-QDate Day(const char *text)
-{
-    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
-}
 
 } // namespace
 
@@ -39,29 +36,11 @@ private:
     std::unique_ptr<FakeWorld> world;
     std::unique_ptr<GameStore> store;
 
-    // A stored game as the main window files it; `caja` may be null, which
-    // only a hand-edited store holds.
     int addGame(const char *fec, const QVariant &caja, double trec = 100, int cartones = 10)
     {
-        QSqlQuery query(store->database());
-        query.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
-                                     "VALUES(:FE,:CA,40,20,70,:PC,:TR,9,40)"));
-        query.bindValue(QStringLiteral(":FE"), QString::fromLatin1(fec));
-        query.bindValue(QStringLiteral(":CA"), cartones);
-        query.bindValue(QStringLiteral(":PC"), caja);
-        query.bindValue(QStringLiteral(":TR"), trec);
-        if (!query.exec())
-            qFatal("insert: %s", qPrintable(query.lastError().text()));
-        return query.lastInsertId().toInt();
+        return AddGame(store->database(), fec, caja, trec, cartones);
     }
 
-    static void search(Tf_caja &w, const QDate &from, const QDate &to, bool skipZero = true)
-    {
-        w.form()->fd->setDate(from);
-        w.form()->fh->setDate(to);
-        w.form()->ck_cero->setChecked(skipZero);
-        w.form()->b_loc->click();
-    }
 
     // One line per listed row, the cells as the grid shows them, "|" between.
     static QStringList rows(Tf_caja &w)
@@ -222,7 +201,7 @@ private slots:
 
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
-        search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
+        Search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
 
         QCOMPARE(w.form()->can->text(), count);
         QCOMPARE(w.form()->tcaja->value(), 19.75);
@@ -244,7 +223,7 @@ private slots:
         addGame("2020-01-05", 7.0, 70.0, 7);
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
-        search(w, Day("2020-01-01"), Day("2020-12-31"));
+        Search(w, Day("2020-01-01"), Day("2020-12-31"));
         QCOMPARE(rows(w), (QStringList{"1|23/10/2020|1,234.50|24,690.00|2469",
                                        "2|05/01/2020|7.00|70.00|7"}));
         const QAbstractItemModel *model = w.form()->lista->model();
@@ -275,12 +254,12 @@ private slots:
         addGame("2021-03-02", 234.25);
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
-        search(w, Day("2021-03-01"), Day("2021-03-02"));
+        Search(w, Day("2021-03-01"), Day("2021-03-02"));
         QCOMPARE(w.form()->tcaja->value(), 1234.5);
         QCOMPARE(w.form()->tcaja->text(), shown);
 
         addGame("2021-03-03", 1234.5);
-        search(w, Day("2021-03-03"), Day("2021-03-03"));
+        Search(w, Day("2021-03-03"), Day("2021-03-03"));
         QCOMPARE(w.form()->lista->model()->index(0, 2).data().toString(), shown);
     }
 
@@ -302,14 +281,14 @@ private slots:
         addGame("2020-10-22", 7.25);
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
-        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        Search(w, Day("2020-10-01"), Day("2020-10-31"));
         QCOMPARE(w.form()->lista->model()->rowCount(), 2);
         w.form()->lista->setCurrentIndex(w.form()->lista->model()->index(1, 0));
         const QStringList before = rows(w);
 
         // The missing date must stop the search before anything else changes:
         // with the box unticked a search would list three games.
-        search(w, from, to, false);
+        Search(w, from, to, false);
 
         QCOMPARE(dialogs.notices(), QStringList{DatesMissing});
         QCOMPARE(rows(w), before);
@@ -356,10 +335,10 @@ private slots:
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
         // A first search that finds something, so an empty result must clear it.
-        search(w, Day("2020-01-01"), Day("2020-12-31"));
+        Search(w, Day("2020-01-01"), Day("2020-12-31"));
         QCOMPARE(w.form()->can->text(), QStringLiteral("6"));
 
-        search(w, from, to);
+        Search(w, from, to);
 
         const QAbstractItemModel *model = w.form()->lista->model();
         QStringList listedDates;
@@ -381,7 +360,7 @@ private slots:
         FakeDialogs dialogs;
         {
             Tf_caja first(*store, dialogs);
-            search(first, Day("2020-10-01"), Day("2020-10-31"), false);
+            Search(first, Day("2020-10-01"), Day("2020-10-31"), false);
             QCOMPARE(first.form()->can->text(), QStringLiteral("2"));
         }
         Tf_caja second(*store, dialogs);
@@ -396,7 +375,7 @@ private slots:
         addGame("2020-10-22", 7.25);
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
-        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        Search(w, Day("2020-10-01"), Day("2020-10-31"));
         QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
 
         QSqlQuery drop(store->database());
@@ -427,7 +406,7 @@ private slots:
         addGame("2020-10-22", 7.25);
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
-        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        Search(w, Day("2020-10-01"), Day("2020-10-31"));
         QCOMPARE(w.form()->tcaja->value(), 19.75);
 
         const int game = addGame("2020-10-21", QVariant(QMetaType::fromType<double>()));
@@ -482,7 +461,7 @@ private slots:
 
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
-        search(w, Day("2020-01-01"), Day("2020-01-08"));
+        Search(w, Day("2020-01-01"), Day("2020-01-08"));
         QCOMPARE(w.form()->can->text(), QStringLiteral("8"));
         QCOMPARE(w.form()->tcaja->value(), 100.0);
 
@@ -521,7 +500,7 @@ private slots:
         Tf_caja w(*store, dialogs);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        Search(w, Day("2020-10-01"), Day("2020-10-31"));
         QTableView *grid = w.form()->lista;
         QHeaderView *indicator = grid->verticalHeader();
         QVERIFY(indicator->isVisible());
@@ -557,7 +536,7 @@ private slots:
         Tf_caja w(*store, dialogs);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        search(w, Day("2020-10-01"), Day("2020-10-31"));
+        Search(w, Day("2020-10-01"), Day("2020-10-31"));
         QTableView *grid = w.form()->lista;
         const QStringList before = rows(w);
 

@@ -3,6 +3,7 @@
 // through a printer that writes a file, and what happens when there is
 // nothing to export or the file cannot be written.
 
+#include "cajatesting.h"
 #include "fakes.h"
 #include "gamestore.h"
 #include "tf_caja.h"
@@ -21,15 +22,11 @@
 #include <memory>
 
 using namespace zq;
+using namespace zq::testing;
 using zq::testing::FakeDialogs;
 using zq::testing::FakeWorld;
 
 namespace {
-
-QDate Day(const char *text)
-{
-    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
-}
 
 const QDateTime Made(QDate(2026, 12, 15), QTime(7, 30));
 
@@ -83,16 +80,7 @@ private:
 
     int addGame(const char *fec, const QVariant &caja, double trec = 100, int cartones = 10)
     {
-        QSqlQuery query(store->database());
-        query.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
-                                     "VALUES(:FE,:CA,40,20,70,:PC,:TR,9,40)"));
-        query.bindValue(QStringLiteral(":FE"), QString::fromLatin1(fec));
-        query.bindValue(QStringLiteral(":CA"), cartones);
-        query.bindValue(QStringLiteral(":PC"), caja);
-        query.bindValue(QStringLiteral(":TR"), trec);
-        if (!query.exec())
-            qFatal("insert: %s", qPrintable(query.lastError().text()));
-        return query.lastInsertId().toInt();
+        return AddGame(store->database(), fec, caja, trec, cartones);
     }
 
     // Three games in range with house shares 12.50, 0.00 and 7.25 (one of
@@ -128,13 +116,6 @@ private:
         return s;
     }
 
-    static void search(Tf_caja &w, const QDate &from, const QDate &to, bool skipZero = true)
-    {
-        w.form()->fd->setDate(from);
-        w.form()->fh->setDate(to);
-        w.form()->ck_cero->setChecked(skipZero);
-        w.form()->b_loc->click();
-    }
 
     QString path(const QString &name) const { return world->folder() + name; }
 
@@ -181,7 +162,7 @@ private slots:
         Tf_caja w(*store, dialogs, nullptr, seams());
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        search(w, Day("2020-10-20"), Day("2020-10-22"));
+        Search(w, Day("2020-10-20"), Day("2020-10-22"));
         w.form()->fd->setFocus();
         QTest::keyClick(w.form()->fd, Qt::Key_S, Qt::ControlModifier);
         QTest::keyClick(w.form()->fd, Qt::Key_P, Qt::ControlModifier);
@@ -213,9 +194,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         for (const QString &step : before.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (step == QLatin1String("found")) {
-                search(w, Day("2020-10-20"), Day("2020-10-22"));
+                Search(w, Day("2020-10-20"), Day("2020-10-22"));
             } else if (step == QLatin1String("nothing")) {
-                search(w, Day("2021-01-01"), Day("2021-01-31"));
+                Search(w, Day("2021-01-01"), Day("2021-01-31"));
             } else if (step == QLatin1String("no date")) {
                 w.form()->fd->setDate(QDate());
                 w.b_locClick();
@@ -274,7 +255,7 @@ private slots:
         QLocale::setDefault(locale);
         addTheThreeGames();
         Tf_caja w(*store, dialogs, nullptr, seams());
-        search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
+        Search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
         fileAnswer = path(QStringLiteral("caja.csv"));
         w.a_csv()->trigger();
         QVERIFY(dialogs.log.isEmpty());
@@ -330,7 +311,7 @@ private slots:
         QFETCH(QString, count);
         addTheThreeGames();
         Tf_caja w(*store, dialogs, nullptr, seams());
-        search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
+        Search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
         // The fields changed after the search: the paper says what was searched.
         w.form()->fd->setDate(Day("2019-01-01"));
         w.form()->ck_cero->setChecked(!skipZero);
@@ -358,7 +339,7 @@ private slots:
         for (int i = 0; i < 150; ++i)
             addGame(qPrintable(GameStore::DateText(QDate(2020, 1, 1).addDays(i))), 1.0);
         Tf_caja w(*store, dialogs, nullptr, seams());
-        search(w, Day("2020-01-01"), Day("2020-12-31"));
+        Search(w, Day("2020-01-01"), Day("2020-12-31"));
         fileAnswer = path(QStringLiteral("caja.pdf"));
         w.a_pdf()->trigger();
 
@@ -386,7 +367,7 @@ private slots:
     {
         addTheThreeGames();
         Tf_caja w(*store, dialogs, nullptr, seams());
-        search(w, Day("2020-10-20"), Day("2020-10-22"));
+        Search(w, Day("2020-10-20"), Day("2020-10-22"));
 
         w.a_imp()->trigger(); // cancelled in the dialog: nothing printed
         QCOMPARE(asked, QStringList{"printer: A4 portrait"});
@@ -413,7 +394,7 @@ private slots:
         QFETCH(int, entry);
         addTheThreeGames();
         Tf_caja w(*store, dialogs, nullptr, seams());
-        search(w, Day("2020-10-20"), Day("2020-10-22"));
+        Search(w, Day("2020-10-20"), Day("2020-10-22"));
         fileAnswer = path(QStringLiteral("no-such-folder/caja.") + (entry == 0 ? "csv" : "pdf"));
         exports(w)[entry]->trigger();
 

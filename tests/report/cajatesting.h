@@ -1,0 +1,48 @@
+#pragma once
+
+// What the cash report's tests share: games put straight into a real store
+// file, and a search run as the operator runs it.
+
+#include "tf_caja.h"
+#include "ui_tf_caja.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtGlobal>
+
+namespace zq::testing {
+
+inline QDate Day(const char *text)
+{
+    return QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd"));
+}
+
+// A stored game as the main window files it; `caja` may be null, which
+// only a hand-edited store holds. Returns its game number.
+inline int AddGame(const QSqlDatabase &db, const char *fec, const QVariant &caja, double trec = 100,
+                   int cartones = 10)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                                 "VALUES(:FE,:CA,40,20,70,:PC,:TR,9,40)"));
+    query.bindValue(QStringLiteral(":FE"), QString::fromLatin1(fec));
+    query.bindValue(QStringLiteral(":CA"), cartones);
+    query.bindValue(QStringLiteral(":PC"), caja);
+    query.bindValue(QStringLiteral(":TR"), trec);
+    if (!query.exec())
+        qFatal("insert: %s", qPrintable(query.lastError().text()));
+    return query.lastInsertId().toInt();
+}
+
+// Both dates, the box, then "Localizar".
+inline void Search(Tf_caja &w, const QDate &from, const QDate &to, bool skipZero = true)
+{
+    w.form()->fd->setDate(from);
+    w.form()->fh->setDate(to);
+    w.form()->ck_cero->setChecked(skipZero);
+    w.form()->b_loc->click();
+}
+
+} // namespace zq::testing
