@@ -15,7 +15,6 @@
 
 #include "dialogs.h"
 #include "gamestore.h"
-#include "schemascript.h"
 #include "tf_caja.h"
 #include "ui_tf_caja.h"
 
@@ -53,13 +52,11 @@ public:
     bool confirm(const QString &, const QString &) override { return true; }
 };
 
+// The store gives a new file its tables when it connects.
 void MakeStore(GameStore &store, const QString &path)
 {
     if (!store.Connect(path))
         Fail(QStringLiteral("cannot open ") + path);
-    const QString error = RunSqlFile(store.database(), SuppliedSchemaPath());
-    if (!error.isEmpty())
-        Fail(error);
 }
 
 void FillGames(GameStore &store, int games, const QDate &first, const QDate &last, bool inDateOrder)

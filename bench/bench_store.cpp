@@ -6,7 +6,6 @@
 // Run by hand: build/bench/bench_store [repetitions]
 
 #include "gamestore.h"
-#include "schemascript.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,13 +38,11 @@ void Exec(QSqlQuery &query, const QString &sql)
         Fail(sql + QStringLiteral(": ") + query.lastError().text());
 }
 
+// The store gives a new file its tables when it connects.
 void MakeStore(GameStore &store, const QString &path)
 {
     if (!store.Connect(path))
         Fail(QStringLiteral("cannot open ") + path);
-    const QString error = RunSqlFile(store.database(), SuppliedSchemaPath());
-    if (!error.isEmpty())
-        Fail(error);
 }
 
 struct Stats

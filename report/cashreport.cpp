@@ -104,9 +104,7 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     cursor.insertText(DateText(report.from), plain);
     cursor.insertText(QStringLiteral("      Fecha Hasta: "), bold);
     cursor.insertText(DateText(report.to), plain);
-    QTextBlockFormat beforeTable = spaced;
-    beforeTable.setBottomMargin(14);
-    cursor.insertBlock(beforeTable);
+    cursor.insertBlock(spaced);
     cursor.insertText(ZeroOption + QStringLiteral(": "), bold);
     cursor.insertText(report.skipZero ? QStringLiteral("Sí") : QStringLiteral("No"), plain);
 
@@ -119,6 +117,7 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     table.setBorderBrush(Qt::black);
     table.setBorderCollapse(true);
     table.setCellSpacing(0);
+    table.setTopMargin(8); // a block's own margin does not part it from a table
     table.setCellPadding(3);
     table.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     int totalWidth = 0;
