@@ -344,8 +344,11 @@ void Tf_caja::b_locClick()
             // Not a number: the total would be wrong, so it is not shown;
             // the grid stands on the game at fault.
             ui->lista->setCurrentIndex(m_games->index(row, 0));
+            const QString game = games[row].id_ju.toString();
+            if (value.isNull())
+                throw StoreError(QStringLiteral("El juego %1 no tiene valor en la columna caja").arg(game));
             throw StoreError(QStringLiteral("Valor no numérico en la columna caja del juego %1: \"%2\"")
-                                 .arg(games[row].id_ju.toString(), value.toString()));
+                                 .arg(game, value.toString()));
         }
         total += share;
     }

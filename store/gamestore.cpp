@@ -492,7 +492,7 @@ FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZer
 
     Statement statement;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.handle, nullptr) != SQLITE_OK)
-        throw StoreError(QStringLiteral("No se pudo consultar la Caja: %1").arg(EngineMessage(db)));
+        throw StoreError(EngineMessage(db));
     sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FD"), fd.constData(),
                       int(fd.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FH"), fh.constData(),
@@ -520,9 +520,7 @@ FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZer
                          CellValue(row, columns[3]), CellValue(row, columns[4])});
     }
     if (step != SQLITE_DONE) {
-        throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados (%1 leídos): %2")
-                             .arg(games.size())
-                             .arg(EngineMessage(db)));
+        throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados: %1").arg(EngineMessage(db)));
     }
     return games;
 }

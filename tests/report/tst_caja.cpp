@@ -411,13 +411,10 @@ private slots:
 
         const int game = addGame("2020-10-21", QVariant(QMetaType::fromType<double>()));
         w.form()->ck_cero->setChecked(skipZero);
-        QString error;
-        try {
-            w.b_locClick();
-        } catch (const StoreError &e) {
-            error = e.message();
-        }
-        QVERIFY2(error.contains(QStringLiteral("juego %1").arg(game)), qPrintable(error));
+        w.form()->b_loc->click();
+        QCOMPARE(world->errors,
+                 QStringList{QStringLiteral("Error de la base de datos: El juego %1 no tiene valor en la columna caja")
+                                 .arg(game)});
         QCOMPARE(w.form()->can->text(), QStringLiteral("3"));
         QCOMPARE(w.form()->lista->model()->rowCount(), 3);
         QCOMPARE(w.form()->lista->currentIndex().row(), 1);
@@ -466,7 +463,11 @@ private slots:
         QCOMPARE(w.form()->tcaja->value(), 100.0);
 
         w.form()->fh->setDate(Day("2020-12-31"));
-        QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+        w.form()->b_loc->click();
+        QCOMPARE(world->errors.size(), 1);
+        QVERIFY2(world->errors.first().startsWith(
+                     QStringLiteral("Error de la base de datos: No se pudieron leer todos los juegos encontrados: ")),
+                 qPrintable(world->errors.first()));
         QCOMPARE(w.form()->lista->model()->rowCount(), 0);
         QCOMPARE(w.form()->can->text(), QStringLiteral("8"));
         QCOMPARE(w.form()->tcaja->value(), 100.0);

@@ -203,10 +203,12 @@ private slots:
             } else if (step == QLatin1String("failed")) {
                 QSqlQuery drop(store->database());
                 QVERIFY(drop.exec(QStringLiteral("ALTER TABLE juegos RENAME TO juegos_viejos")));
-                QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+                w.form()->b_loc->click();
+                QCOMPARE(world->errors.size(), 1);
             } else if (step == QLatin1String("null share")) {
                 addGame("2020-10-21", QVariant(QMetaType::fromType<double>()));
-                QVERIFY_THROWS_EXCEPTION(StoreError, w.b_locClick());
+                w.form()->b_loc->click();
+                QCOMPARE(world->errors.size(), 1);
             }
         }
         for (QAction *action : exports(w))
