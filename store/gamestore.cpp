@@ -520,6 +520,9 @@ FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZer
                          CellValue(row, columns[3]), CellValue(row, columns[4])});
     }
     if (step != SQLITE_DONE) {
+        // Said plainly when some games were read: the rest could not be.
+        if (games.isEmpty())
+            throw StoreError(EngineMessage(db));
         throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados: %1").arg(EngineMessage(db)));
     }
     return games;
