@@ -445,16 +445,14 @@ private slots:
                 leaves << q.value(0).toInt();
         }
         QVERIFY(leaves.size() >= 3);
-        // A fresh connection, so nothing of the file is held in memory.
-        store.reset();
+        // Damaged while the program runs (the store refuses a damaged file
+        // when it opens it); the report reads the file afresh.
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.seek(qint64(leaves[leaves.size() / 2] - 1) * pageSize));
             QVERIFY(file.write(QByteArray(pageSize, '\xA5')) == pageSize);
         }
-        store = std::make_unique<GameStore>();
-        QVERIFY(store->Connect(path));
 
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
