@@ -1,10 +1,10 @@
-#include "application.h"
-#include "hallscreens.h"
-#include "fonts.h"
-#include "icons.h"
-#include "realseams.h"
-#include "tf_caja.h"
-#include "tf_main.h"
+#include "app/application.h"
+#include "hall/hallscreens.h"
+#include "widgets/fonts.h"
+#include "widgets/icons.h"
+#include "app/realseams.h"
+#include "report/tf_caja.h"
+#include "app/tf_main.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,5 +1,5 @@
-#include "announcer.h"
-#include "programfolder.h"
+#include "announcer/announcer.h"
+#include "common/programfolder.h"
 
 #include <QStringList>
 

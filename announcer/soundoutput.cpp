@@ -1,5 +1,5 @@
-#include "soundoutput.h"
-#include "programfolder.h"
+#include "announcer/soundoutput.h"
+#include "common/programfolder.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "announcer.h"
-#include "wavefile.h"
+#include "announcer/announcer.h"
+#include "announcer/wavefile.h"
 
 #include <QAudioFormat>
 #include <QHash>

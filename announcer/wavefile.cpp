@@ -1,4 +1,4 @@
-#include "wavefile.h"
+#include "announcer/wavefile.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,5 +1,5 @@
-#include "application.h"
-#include "messagedialogs.h"
+#include "app/application.h"
+#include "widgets/messagedialogs.h"
 
 namespace zq {
 

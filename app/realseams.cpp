@@ -1,6 +1,6 @@
-#include "realseams.h"
-#include "announcer.h"
-#include "soundoutput.h"
+#include "app/realseams.h"
+#include "announcer/announcer.h"
+#include "announcer/soundoutput.h"
 
 #include <QDesktopServices>
 

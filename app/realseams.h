@@ -1,7 +1,7 @@
 #pragma once
 
-#include "seams.h"
-#include "messagedialogs.h"
+#include "app/seams.h"
+#include "widgets/messagedialogs.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ballgenerator.h"
-#include "programfolder.h"
+#include "game/ballgenerator.h"
+#include "common/programfolder.h"
 
 #include <QDate>
 #include <QUrl>

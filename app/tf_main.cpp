@@ -1,16 +1,16 @@
-#include "tf_main.h"
+#include "app/tf_main.h"
 #include "ui_tf_main.h"
 
-#include "board.h"
-#include "dialogs.h"
-#include "halldisplay.h"
-#include "hallscreens.h"
-#include "handlerguard.h"
-#include "money.h"
-#include "prizesplit.h"
-#include "storecopies.h"
-#include "tf_caja.h"
-#include "tf_main_layout.h"
+#include "game/board.h"
+#include "common/dialogs.h"
+#include "hall/halldisplay.h"
+#include "hall/hallscreens.h"
+#include "widgets/handlerguard.h"
+#include "game/money.h"
+#include "game/prizesplit.h"
+#include "store/storecopies.h"
+#include "report/tf_caja.h"
+#include "app/tf_main_layout.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gamestore.h"
-#include "gamevariables.h"
-#include "announcer.h"
-#include "ballgenerator.h"
-#include "gameinprogress.h"
-#include "seams.h"
+#include "store/gamestore.h"
+#include "game/gamevariables.h"
+#include "announcer/announcer.h"
+#include "game/ballgenerator.h"
+#include "game/gameinprogress.h"
+#include "app/seams.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "tf_main_layout.h"
+#include "app/tf_main_layout.h"
 #include "ui_tf_main.h"
 
-#include "fields.h"
-#include "icons.h"
+#include "widgets/fields.h"
+#include "widgets/icons.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -4,10 +4,10 @@
 //
 //   bench_announcer [program folder]   (default: the build's program folder)
 
-#include "announcer.h"
-#include "programfolder.h"
-#include "soundoutput.h"
-#include "wavefile.h"
+#include "announcer/announcer.h"
+#include "common/programfolder.h"
+#include "announcer/soundoutput.h"
+#include "announcer/wavefile.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>

@@ -3,11 +3,11 @@
 // the raw SQLite work of one draw (one SELECT and one INSERT on the current
 // game's table) measured in the same run.
 
-#include "announcer.h"
-#include "dialogs.h"
-#include "gamestore.h"
-#include "halldisplay.h"
-#include "tf_main.h"
+#include "announcer/announcer.h"
+#include "common/dialogs.h"
+#include "store/gamestore.h"
+#include "hall/halldisplay.h"
+#include "app/tf_main.h"
 #include "ui_tf_main.h"
 
 #include <QApplication>

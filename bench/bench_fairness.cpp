@@ -7,7 +7,7 @@
 //      time it takes for 1,000,000 games.
 // Run by hand: build/bench/bench_fairness [games, default 200000]
 
-#include "fairness.h"
+#include "tools/fairness/fairness.h"
 
 #include <QElapsedTimer>
 

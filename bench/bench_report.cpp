@@ -13,9 +13,9 @@
 // shared machine the wall clock also counts the time spent waiting for a core.
 // Run by hand: build/bench/bench_report [repetitions]
 
-#include "dialogs.h"
-#include "gamestore.h"
-#include "tf_caja.h"
+#include "common/dialogs.h"
+#include "store/gamestore.h"
+#include "report/tf_caja.h"
 #include "ui_tf_caja.h"
 
 #include <QApplication>

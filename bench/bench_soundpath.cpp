@@ -11,9 +11,9 @@
 // samples after it in that block. The recorder's own short delay (a 10 ms
 // fragment) is included, so the figures are an upper bound.
 
-#include "soundoutput.h"
+#include "announcer/soundoutput.h"
 #include "soundserver.h"
-#include "wavefile.h"
+#include "announcer/wavefile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 //      with the counting of the rows and the total of the house share.
 // Run by hand: build/bench/bench_store [repetitions]
 
-#include "gamestore.h"
+#include "store/gamestore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

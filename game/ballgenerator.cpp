@@ -1,5 +1,5 @@
-#include "ballgenerator.h"
-#include "board.h"
+#include "game/ballgenerator.h"
+#include "game/board.h"
 
 #include <QRandomGenerator>
 

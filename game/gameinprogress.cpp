@@ -1,4 +1,4 @@
-#include "gameinprogress.h"
+#include "game/gameinprogress.h"
 
 namespace zq {
 

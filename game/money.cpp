@@ -1,4 +1,4 @@
-#include "money.h"
+#include "game/money.h"
 
 #include <QLocale>
 #include <cfenv>

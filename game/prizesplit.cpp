@@ -1,5 +1,5 @@
-#include "prizesplit.h"
-#include "money.h"
+#include "game/prizesplit.h"
+#include "game/money.h"
 
 #include <cmath>
 #include <cstdint>

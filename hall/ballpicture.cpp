@@ -1,7 +1,7 @@
-#include "ballpicture.h"
+#include "hall/ballpicture.h"
 
-#include "board.h"
-#include "colourmix.h"
+#include "game/board.h"
+#include "widgets/colourmix.h"
 
 #include <QPainter>
 #include <QPainterPath>

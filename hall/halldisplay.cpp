@@ -1,6 +1,6 @@
-#include "halldisplay.h"
+#include "hall/halldisplay.h"
 
-#include "gameinprogress.h"
+#include "game/gameinprogress.h"
 
 #include <QPainter>
 

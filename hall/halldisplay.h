@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hallview.h"
+#include "hall/hallview.h"
 
 #include <QTimer>
 #include <QWidget>

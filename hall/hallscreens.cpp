@@ -1,4 +1,4 @@
-#include "hallscreens.h"
+#include "hall/hallscreens.h"
 
 #include <QEvent>
 #include <QGuiApplication>

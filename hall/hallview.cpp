@@ -1,9 +1,9 @@
-#include "hallview.h"
+#include "hall/hallview.h"
 
-#include "ballpicture.h"
-#include "board.h"
-#include "gameinprogress.h"
-#include "money.h"
+#include "hall/ballpicture.h"
+#include "game/board.h"
+#include "game/gameinprogress.h"
+#include "game/money.h"
 
 #include <QFontMetricsF>
 #include <QHash>

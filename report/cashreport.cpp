@@ -1,6 +1,6 @@
-#include "cashreport.h"
+#include "report/cashreport.h"
 
-#include "money.h"
+#include "game/money.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

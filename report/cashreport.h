@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamestore.h"
+#include "store/gamestore.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,12 +1,12 @@
-#include "tf_caja.h"
+#include "report/tf_caja.h"
 #include "ui_tf_caja.h"
 
-#include "dialogs.h"
-#include "fields.h"
-#include "gamestore.h"
-#include "handlerguard.h"
-#include "icons.h"
-#include "money.h"
+#include "common/dialogs.h"
+#include "widgets/fields.h"
+#include "store/gamestore.h"
+#include "widgets/handlerguard.h"
+#include "widgets/icons.h"
+#include "game/money.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cashreport.h"
+#include "report/cashreport.h"
 
 #include <QDialog>
 #include <functional>

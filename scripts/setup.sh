@@ -12,6 +12,9 @@ ZQ_PACKAGES=(
   xvfb xauth imagemagick xdotool
   dpkg-dev desktop-file-utils appstream
   poppler-utils
+  qt6-translations-l10n
+  libzint-dev zbar-tools
+  libqt6sql6-psql postgresql
 )
 
 zq_install_missing() {

@@ -1,6 +1,6 @@
-#include "gamestore.h"
-#include "storecopies.h"
-#include "storeschema.h"
+#include "store/gamestore.h"
+#include "store/storecopies.h"
+#include "store/storeschema.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -1,5 +1,5 @@
-#include "storecopies.h"
-#include "gamestore.h"
+#include "store/storecopies.h"
+#include "store/gamestore.h"
 
 #include <QDir>
 #include <QFile>

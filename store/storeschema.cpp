@@ -1,5 +1,5 @@
-#include "storeschema.h"
-#include "gamestore.h"
+#include "store/storeschema.h"
+#include "store/gamestore.h"
 
 #include <QFile>
 #include <QSqlError>

@@ -8,8 +8,8 @@
 // picture, and that part of the ball must be a light disc so the number reads
 // from the back of the hall whatever the colour of the ball.
 
-#include "ballpicture.h"
-#include "board.h"
+#include "hall/ballpicture.h"
+#include "game/board.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,7 +3,7 @@
 // writes <theme folder>/<size>x<size>/apps/zovev-quelva.png for each size,
 // from the same drawing as the window's own icon.
 
-#include "icons.h"
+#include "widgets/icons.h"
 
 #include <QDir>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "fields.h"
+#include "widgets/fields.h"
 
-#include "dialogs.h"
-#include "messagedialogs.h"
-#include "money.h"
+#include "common/dialogs.h"
+#include "widgets/messagedialogs.h"
+#include "game/money.h"
 
 #include <QAbstractButton>
 #include <QApplication>

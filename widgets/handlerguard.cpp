@@ -1,7 +1,7 @@
-#include "handlerguard.h"
+#include "widgets/handlerguard.h"
 
-#include "gamestore.h"
-#include "messagedialogs.h"
+#include "store/gamestore.h"
+#include "widgets/messagedialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "colourmix.h"
-#include "icons.h"
+#include "widgets/colourmix.h"
+#include "widgets/icons.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "messagedialogs.h"
+#include "widgets/messagedialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>

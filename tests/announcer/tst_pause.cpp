@@ -1,4 +1,4 @@
-#include "soundoutput.h"
+#include "announcer/soundoutput.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "announcer.h"
-#include "programfolder.h"
-#include "soundoutput.h"
+#include "announcer/announcer.h"
+#include "common/programfolder.h"
+#include "announcer/soundoutput.h"
 #include "wavebytes.h"
 
 #include <QDir>

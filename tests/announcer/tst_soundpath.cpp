@@ -2,9 +2,9 @@
 // server with a null sink, and the sink's monitor is recorded. What the hall
 // would hear is then in the recording, sample for sample.
 
-#include "announcer.h"
-#include "programfolder.h"
-#include "soundoutput.h"
+#include "announcer/announcer.h"
+#include "common/programfolder.h"
+#include "announcer/soundoutput.h"
 #include "soundserver.h"
 #include "wavebytes.h"
 

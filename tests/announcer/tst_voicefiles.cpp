@@ -1,6 +1,6 @@
-#include "announcer.h"
-#include "programfolder.h"
-#include "wavefile.h"
+#include "announcer/announcer.h"
+#include "common/programfolder.h"
+#include "announcer/wavefile.h"
 
 #include <QDir>
 #include <QFile>

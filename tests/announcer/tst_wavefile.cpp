@@ -1,5 +1,5 @@
 #include "wavebytes.h"
-#include "wavefile.h"
+#include "announcer/wavefile.h"
 
 #include <QtTest>
 

@@ -20,7 +20,7 @@
 //   "stored"        the bingo was confirmed and the game stored
 
 #include "fakes.h"
-#include "tf_main.h"
+#include "app/tf_main.h"
 #include "ui_tf_main.h"
 
 #include <QApplication>

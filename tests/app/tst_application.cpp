@@ -1,9 +1,9 @@
 // When the main window's activation runs.
 
-#include "application.h"
+#include "app/application.h"
 #include "fakes.h"
-#include "messagedialogs.h"
-#include "tf_main.h"
+#include "widgets/messagedialogs.h"
+#include "app/tf_main.h"
 
 #include <QMessageBox>
 #include <QTimer>

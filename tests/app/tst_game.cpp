@@ -1,11 +1,11 @@
 // A game played through the real main window, with recording seams: the
 // control states, the prize split, the draw and the claims.
 
-#include "fairness.h"
+#include "tools/fairness/fairness.h"
 #include "fakes.h"
-#include "messagedialogs.h"
-#include "realseams.h"
-#include "tf_main.h"
+#include "widgets/messagedialogs.h"
+#include "app/realseams.h"
+#include "app/tf_main.h"
 #include "ui_tf_main.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 
 #include "fakes.h"
 #include "support/damage.h"
-#include "tf_main.h"
+#include "app/tf_main.h"
 #include "ui_tf_main.h"
 
 #include <QSqlError>

@@ -3,10 +3,10 @@
 // sound. What the hall hears is read back from the sink's recording.
 
 #include "fakes.h"
-#include "programfolder.h"
-#include "soundoutput.h"
+#include "common/programfolder.h"
+#include "announcer/soundoutput.h"
 #include "soundserver.h"
-#include "tf_main.h"
+#include "app/tf_main.h"
 #include "ui_tf_main.h"
 
 #include <QAudioDevice>

@@ -3,9 +3,9 @@
 // labels bound to the fields.
 
 #include "fakes.h"
-#include "fields.h"
-#include "fonts.h"
-#include "tf_main.h"
+#include "widgets/fields.h"
+#include "widgets/fonts.h"
+#include "app/tf_main.h"
 
 #include <QApplication>
 #include <QCheckBox>

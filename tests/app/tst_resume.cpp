@@ -3,10 +3,10 @@
 // operator last saw it; with nothing to take up, the start is as always.
 
 #include "fakes.h"
-#include "tf_main.h"
+#include "app/tf_main.h"
 #include "ui_tf_main.h"
 
-#include "messagedialogs.h"
+#include "widgets/messagedialogs.h"
 
 #include <QCryptographicHash>
 #include <QMessageBox>

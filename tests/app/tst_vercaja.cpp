@@ -2,8 +2,8 @@
 // and closing it runs the main window's activation again.
 
 #include "fakes.h"
-#include "tf_caja.h"
-#include "tf_main.h"
+#include "report/tf_caja.h"
+#include "app/tf_main.h"
 #include "ui_tf_caja.h"
 #include "ui_tf_main.h"
 

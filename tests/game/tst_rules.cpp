@@ -1,7 +1,7 @@
-#include "ballgenerator.h"
-#include "board.h"
-#include "money.h"
-#include "prizesplit.h"
+#include "game/ballgenerator.h"
+#include "game/board.h"
+#include "game/money.h"
+#include "game/prizesplit.h"
 
 #include <QLocale>
 #include <QtTest>

@@ -2,15 +2,15 @@
 // what it shows after each step of a game, where its key and its window go,
 // and that its picture stays inside the screen at any size.
 
-#include "ballpicture.h"
-#include "board.h"
+#include "hall/ballpicture.h"
+#include "game/board.h"
 #include "fakes.h"
-#include "gameinprogress.h"
-#include "halldisplay.h"
-#include "hallscreens.h"
-#include "money.h"
+#include "game/gameinprogress.h"
+#include "hall/halldisplay.h"
+#include "hall/hallscreens.h"
+#include "game/money.h"
 #include "paintrecorder.h"
-#include "tf_main.h"
+#include "app/tf_main.h"
 #include "ui_tf_main.h"
 
 #include <QPainter>

@@ -4,9 +4,9 @@
 // offscreen platform given two screens.
 
 #include "fakes.h"
-#include "halldisplay.h"
-#include "hallscreens.h"
-#include "tf_main.h"
+#include "hall/halldisplay.h"
+#include "hall/hallscreens.h"
+#include "app/tf_main.h"
 
 #include <QGuiApplication>
 #include <QScreen>

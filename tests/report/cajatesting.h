@@ -3,7 +3,7 @@
 // What the cash report's tests share: games put straight into a real store
 // file, and a search run as the operator runs it.
 
-#include "tf_caja.h"
+#include "report/tf_caja.h"
 #include "ui_tf_caja.h"
 
 #include <QDate>

@@ -5,8 +5,8 @@
 
 #include "cajatesting.h"
 #include "fakes.h"
-#include "gamestore.h"
-#include "tf_caja.h"
+#include "store/gamestore.h"
+#include "report/tf_caja.h"
 #include "ui_tf_caja.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // and looks at what is left. Each game has as many balls as its `bolas` says,
 // so a half-saved game shows.
 
-#include "gamestore.h"
+#include "store/gamestore.h"
 
 #include <QCoreApplication>
 #include <QSqlDriver>

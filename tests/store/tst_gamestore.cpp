@@ -1,5 +1,5 @@
-#include "gamestore.h"
-#include "schemascript.h"
+#include "store/gamestore.h"
+#include "store/schemascript.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // A save cut short by the end of the process leaves either the whole game with
 // all its balls or nothing of it, and a sound database file.
 
-#include "gamestore.h"
-#include "schemascript.h"
+#include "store/gamestore.h"
+#include "store/schemascript.h"
 
 #include <QDir>
 #include <QFile>

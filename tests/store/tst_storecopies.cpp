@@ -1,8 +1,8 @@
 // The store's check at opening and the daily copies kept beside it.
 
-#include "gamestore.h"
-#include "schemascript.h"
-#include "storecopies.h"
+#include "store/gamestore.h"
+#include "store/schemascript.h"
+#include "store/storecopies.h"
 #include "support/damage.h"
 
 #include <QDir>

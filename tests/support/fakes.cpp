@@ -1,5 +1,5 @@
 #include "fakes.h"
-#include "schemascript.h"
+#include "store/schemascript.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -2,11 +2,11 @@
 
 // Recording stand-ins for the seams of the main window.
 
-#include "announcer.h"
-#include "dialogs.h"
-#include "handlerguard.h"
-#include "schemascript.h"
-#include "seams.h"
+#include "announcer/announcer.h"
+#include "common/dialogs.h"
+#include "widgets/handlerguard.h"
+#include "store/schemascript.h"
+#include "app/seams.h"
 
 #include <QDate>
 #include <QDir>

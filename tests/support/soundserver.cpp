@@ -1,5 +1,5 @@
 #include "soundserver.h"
-#include "wavefile.h"
+#include "announcer/wavefile.h"
 #include "../announcer/wavebytes.h"
 
 #include <QDeadlineTimer>

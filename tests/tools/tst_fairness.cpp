@@ -2,9 +2,9 @@
 // hand, its statistics on whole games whose answer is known, the simulation's
 // repeatability, and the report's pictures.
 
-#include "fairness.h"
-#include "report.h"
-#include "statistics.h"
+#include "tools/fairness/fairness.h"
+#include "tools/fairness/report.h"
+#include "tools/fairness/statistics.h"
 
 #include <QRegularExpression>
 #include <QtTest>

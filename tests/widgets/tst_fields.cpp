@@ -1,5 +1,5 @@
-#include "dialogs.h"
-#include "fields.h"
+#include "common/dialogs.h"
+#include "widgets/fields.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -2,9 +2,9 @@
 // at the failing step, the default error report says what failed, and the
 // next event is handled as usual.
 
-#include "gamestore.h"
-#include "handlerguard.h"
-#include "messagedialogs.h"
+#include "store/gamestore.h"
+#include "widgets/handlerguard.h"
+#include "widgets/messagedialogs.h"
 
 #include <QCheckBox>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "fairness.h"
-#include "statistics.h"
+#include "tools/fairness/fairness.h"
+#include "tools/fairness/statistics.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ballgenerator.h"
-#include "board.h"
+#include "game/ballgenerator.h"
+#include "game/board.h"
 
 #include <QString>
 #include <array>

@@ -2,8 +2,8 @@
 // tests whether the draw is fair. Exit status 0 when every test passes at
 // 99 % confidence, 1 when one does not, 2 for a mistake on the command line.
 
-#include "fairness.h"
-#include "report.h"
+#include "tools/fairness/fairness.h"
+#include "tools/fairness/report.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

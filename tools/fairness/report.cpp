@@ -1,4 +1,4 @@
-#include "report.h"
+#include "tools/fairness/report.h"
 
 #include <QBuffer>
 #include <QPainter>

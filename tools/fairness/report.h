@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fairness.h"
+#include "tools/fairness/fairness.h"
 
 #include <QImage>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "statistics.h"
+#include "tools/fairness/statistics.h"
 
 #include <algorithm>
 #include <cmath>
