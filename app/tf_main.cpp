@@ -57,8 +57,9 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     , ui(std::make_unique<Ui::Tf_main>())
     , m_seams(seams)
     , m_store(QStringLiteral("conex"))
-    , m_announcer(*seams.sound)
-    , m_hallDisplay(std::make_unique<HallDisplay>(m_game))
+    , m_core(m_store, *seams.sound, *seams.pause, *seams.dialogs, seams.drawSeed,
+             [this] { return ui->ck_voz->isChecked(); })
+    , m_hallDisplay(std::make_unique<HallDisplay>(m_core))
     , m_hallScreens(std::make_unique<HallScreens>(*m_hallDisplay, *this))
 {
     ui->setupUi(this);
@@ -104,6 +105,17 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     // A text field that has the focus keeps its R: fields take their typing first.
     GuardedConnect(new QShortcut(QKeySequence(Qt::Key_R), this), &QShortcut::activated, this,
                    &Tf_main::bg_bolaClick);
+
+    // The window paints the game as the core tells it; painting never fails.
+    connect(&m_core, &GameCore::newGameBegun, this, &Tf_main::paintNewGame);
+    connect(&m_core, &GameCore::gameSetUp, this, &Tf_main::paintSetUpAccepted);
+    connect(&m_core, &GameCore::gameResumed, this, &Tf_main::paintResumedGame);
+    connect(&m_core, &GameCore::runOpenedChanged, this, &Tf_main::paintCaption);
+    connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintDrawnBall);
+    connect(&m_core, &GameCore::ballCalled, this, &Tf_main::paintCalledBall);
+    connect(&m_core, &GameCore::claimConfirmed, this, &Tf_main::paintConfirmedClaim);
+    connect(&m_core, &GameCore::gameStored, this, &Tf_main::keepDailyCopy);
+    connect(&m_core, &GameCore::gameEnded, this, &Tf_main::paintEndedGame);
 }
 
 Tf_main::~Tf_main() = default;
@@ -157,11 +169,6 @@ QString Tf_main::programFolder() const
 QString Tf_main::workingFolder() const
 {
     return WorkingFolder(programFolder(), m_seams.userFolder ? m_seams.userFolder() : QString());
-}
-
-bool Tf_main::voiceOn() const
-{
-    return ui->ck_voz->isChecked();
 }
 
 void Tf_main::focusIfEnabled(QWidget *widget)
@@ -227,126 +234,12 @@ void Tf_main::OfferInterruptedGame()
 
 void Tf_main::ResumeGame(const InterruptedGame &game)
 {
-    const GameSetUp &setUp = game.setUp;
-    prepareDraw();
-
-    ui->snro->setValue(setUp.number);
-    ui->fec->setDate(setUp.fe);
-    ui->vcar->setValue(setUp.price);
-    ui->ncar->setValue(setUp.ca);
-    ui->trec->setValue(setUp.tr);
-    ui->plin->setValue(setUp.plin);
-    ui->pbin->setValue(setUp.pbin);
-    ui->pcaja->setValue(setUp.pcaja);
-    {
-        // Put back as it was, not changed by the operator: no handler runs.
-        const QSignalBlocker quiet(ui->ck_caj);
-        ui->ck_caj->setChecked(setUp.houseOff);
-    }
-    ui->tlin->setValue(setUp.li);
-    ui->tbin->setValue(setUp.bi);
-    ui->tcaja->setValue(setUp.pc);
-
-    // The board, the order of exit and the pictures as the draw left them.
-    ui->grilla->clearContents();
-    QString order;
-    QString picture = QString::fromLatin1(RedBall);
-    for (int i = 0; i < game.balls.size(); ++i) {
-        const int ball = game.balls.at(i);
-        setBoardCell(BoardRow(ball), BoardColumn(LastDigit(ball)), TwoDigitText(ball));
-        order += OrderEntry(ball);
-        if (i > 0)
-            picture = NextBallPicture(picture);
-    }
-    ui->orden->setText(order);
-    ui->orden->end(false);
-
-    const int ball = game.balls.last();
-    const int drawn = int(game.balls.size());
-    showBallPicture(picture);
-    ui->bola->setText(QString::number(ball));
-    ui->cb->setText(QString::number(drawn));
-    ui->cb->adjustSize();
-    vars.img_bola = NextBallPicture(picture);
-    vars.nbola = std::uint8_t(ball);
-    vars.digito = LastDigit(ball);
-    vars.fil = std::uint8_t(BoardRow(ball));
-    vars.col = std::uint8_t(BoardColumn(vars.digito));
-    vars.nsal = std::uint8_t(drawn + 1);
-    vars.lgana = game.gl;
-    vars.bgana = 0;
-
-    ui->pl->setText(game.gl > 0 ? Confirmed : Playing);
-    ui->pb->setText(Playing);
-    for (QLabel *status : {ui->pl, ui->pb})
-        status->adjustSize();
-
-    // The play phase: the set-up locked as "Jugar!" leaves it, the claims
-    // open as the draw and the confirmed line opened them.
-    ui->b_ini->setEnabled(false);
-    ui->b_vcaj->setEnabled(false);
-    ui->ck_caj->setEnabled(true);
-    ui->b_bola->setText(NextBallCaption);
-    ui->b_lin->setEnabled(game.gl == 0 && vars.nsal >= 6);
-    ui->b_bin->setEnabled(game.gl > 0 || vars.nsal >= 16);
-    m_game.resume(setUp.number, setUp.li, setUp.bi, game.balls, game.gl);
-    lockSetUp();
-}
-
-void Tf_main::prepareDraw()
-{
-    vars.ruta = workingFolder();
-    m_seams.sound->preload(vars.ruta);
-    m_generator.seed(m_seams.drawSeed());
+    m_core.resume(game, workingFolder());
 }
 
 void Tf_main::b_iniClick()
 {
-    m_store.ClearDraw();
-
-    ui->tlin->setValue(0);
-    ui->tbin->setValue(0);
-    ui->vcar->setValue(0);
-    ui->ncar->setValue(0);
-    ui->trec->setValue(0);
-
-    ui->grilla->clearContents();
-    ui->snro->setValue(m_store.NextGameNumber());
-    ui->fec->setDate(m_seams.today());
-    prepareDraw();
-
-    vars.nsal = 1;
-    vars.col = 0;
-    vars.fil = 0;
-    vars.lgana = 0;
-    vars.bgana = 0;
-    ui->cb->setText(QStringLiteral("0"));
-    ui->cb->adjustSize();
-
-    ui->orden->clear();
-    m_game.beginNewGame();
-    vars.img_bola = QString::fromLatin1(RedBall);
-
-    ui->b_ini->setEnabled(false);
-    // The claims of the game before are closed: a claim in this set-up would
-    // file a game that was never played.
-    ui->b_lin->setEnabled(false);
-    ui->b_bin->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(ui->b_ok), static_cast<QWidget *>(ui->ck_caj),
-                       static_cast<QWidget *>(ui->plin), static_cast<QWidget *>(ui->pbin),
-                       static_cast<QWidget *>(ui->pcaja), static_cast<QWidget *>(ui->fec),
-                       static_cast<QWidget *>(ui->vcar), static_cast<QWidget *>(ui->ncar)})
-        w->setEnabled(true);
-    ui->b_vcaj->setEnabled(false);
-    ui->b_cgen->setEnabled(true);
-
-    for (QLabel *status : {ui->pl, ui->pb}) {
-        status->hide();
-        status->setText(Playing);
-        status->adjustSize();
-    }
-
-    focusIfEnabled(ui->vcar);
+    m_core.newGame(workingFolder());
 }
 
 void Tf_main::plinClick()
@@ -395,35 +288,22 @@ void Tf_main::ncarExit()
 
 void Tf_main::b_okClick()
 {
-    // Without a date the game could never be filed.
-    if (!ui->fec->date().isValid()) {
-        m_seams.dialogs->notice(QStringLiteral("Debe ingresar la Fecha del Sorteo!"));
+    switch (m_core.acceptSetUp(setUpOnScreen())) {
+    case GameCore::Refusal::NoDate:
         focusIfEnabled(ui->fec);
-        return;
-    }
-    if (!PercentagesFit(ui->pcaja->value(), ui->plin->value(), ui->pbin->value())) {
-        m_seams.dialogs->notice(QStringLiteral(
-            "La suma de los 3 porcentajes es superior a 100,\rRevise los datos e Intente nuevamente!"));
+        break;
+    case GameCore::Refusal::PercentagesOver100:
         focusIfEnabled(ui->plin);
-        return;
+        break;
+    case GameCore::Refusal::None:
+        break;
     }
-
-    const PrizeShares shares = SplitPrizes(ui->trec->value(), ui->plin->value(), ui->pbin->value());
-    ui->tlin->setValue(shares.tlin);
-    ui->tbin->setValue(shares.tbin);
-    // The house takes what the two prizes, as shown, leave of the collected amount.
-    ui->tcaja->setValue((ui->trec->value() - ui->tlin->value()) - ui->tbin->value());
-
-    // Kept before the game opens, so a game that is under way can always be taken up again.
-    m_store.KeepGameInProgress(setUpOnScreen());
-    m_game.setUp(ui->snro->value(), ui->tlin->value(), ui->tbin->value());
-    lockSetUp();
 }
 
+// The set-up as the operator entered it; the core works out its prizes.
 GameSetUp Tf_main::setUpOnScreen() const
 {
     GameSetUp setUp;
-    setUp.number = ui->snro->value();
     setUp.fe = ui->fec->date();
     setUp.price = ui->vcar->value();
     setUp.ca = ui->ncar->value();
@@ -432,27 +312,7 @@ GameSetUp Tf_main::setUpOnScreen() const
     setUp.pbin = ui->pbin->value();
     setUp.pcaja = ui->pcaja->value();
     setUp.houseOff = ui->ck_caj->isChecked();
-    setUp.li = ui->tlin->value();
-    setUp.bi = ui->tbin->value();
-    setUp.pc = ui->tcaja->value();
     return setUp;
-}
-
-// The set-up closes and the draw opens, as an accepted "Jugar!" leaves the window.
-void Tf_main::lockSetUp()
-{
-    ui->pl->show();
-    ui->pb->show();
-
-    for (QWidget *w : {static_cast<QWidget *>(ui->plin), static_cast<QWidget *>(ui->pbin),
-                       static_cast<QWidget *>(ui->pcaja), static_cast<QWidget *>(ui->fec),
-                       static_cast<QWidget *>(ui->vcar), static_cast<QWidget *>(ui->ncar),
-                       static_cast<QWidget *>(ui->trec), static_cast<QWidget *>(ui->b_cgen),
-                       static_cast<QWidget *>(ui->b_ok)})
-        w->setEnabled(false);
-
-    ui->b_bola->setEnabled(true);
-    focusIfEnabled(ui->b_bola);
 }
 
 void Tf_main::ck_cajChange()
@@ -470,76 +330,166 @@ void Tf_main::ck_cajChange()
 
 void Tf_main::b_bolaClick()
 {
-    if (ui->b_bola->text() == FirstBallCaption) {
-        if (voiceOn()) {
-            announceAndPause(sounds::Comenzamos, 4000);
-        } else {
-            m_seams.dialogs->notice(
-                QStringLiteral("Presione Aceptar y el Juego del ZOVEV comienza,\rEsperando..."));
-        }
-    }
+    m_core.openRun();
     DrawBall();
 }
 
 void Tf_main::DrawBall()
 {
-    vars.nbola = std::uint8_t(m_generator.candidate());
-
-    if (vars.nsal > BallCount) {
-        m_store.ForgetGameInProgress();
-        m_game.end();
-        m_seams.dialogs->notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
-        ui->b_ini->setEnabled(true);
-        ui->b_bola->setEnabled(false);
-        focusIfEnabled(ui->b_ini);
-        return;
-    }
-
-    if (ui->b_bola->text() != NextBallCaption)
-        ui->b_bola->setText(NextBallCaption);
-
-    const int ball = FreeBall(m_generator, vars.nbola, [this](int b) { return m_store.BallDrawn(b); }).ball;
-    if (ball == 0)
-        throw StoreError(QStringLiteral("No queda ninguna bola libre en la tabla del juego actual."));
-    vars.nbola = std::uint8_t(ball);
-
-    // A ball is either fully drawn or leaves no trace: nothing is shown before
-    // the store has taken it, and nothing after that can fail.
-    m_store.RecordBall(vars.nsal, ball);
-
-    ui->orden->setText(ui->orden->text() + OrderEntry(ball));
-    ui->orden->end(false);
-
-    showBallPicture(vars.img_bola);
-
-    ui->bola->setText(QString::number(ball));
-    ui->cb->setText(QString::number(ui->cb->text().toInt() + 1));
-    ui->cb->adjustSize();
-    m_game.drawBall(ball);
-    vars.img_bola = NextBallPicture(vars.img_bola);
-
-    if (voiceOn())
-        m_announcer.AnnounceNumber(vars.ruta, vars.nbola, vars.wav);
-
-    vars.fil = std::uint8_t(BoardRow(ball));
-    vars.digito = LastDigit(ball);
-    vars.col = std::uint8_t(BoardColumn(vars.digito));
-    setBoardCell(vars.fil, vars.col, TwoDigitText(ball));
-
-    vars.nsal = std::uint8_t(vars.nsal + 1);
-    if (vars.nsal == 6)
-        ui->b_lin->setEnabled(true);
-    if (vars.nsal == 16)
-        ui->b_bin->setEnabled(true);
-
     // Let the window repaint and a press queued meanwhile draw the next ball.
-    QCoreApplication::processEvents();
+    if (m_core.drawBall())
+        QCoreApplication::processEvents();
+}
+
+void Tf_main::paintCommands()
+{
+    const GameCommands open = m_core.commands();
+    ui->b_ini->setEnabled(open.newGame);
+    ui->b_bola->setEnabled(open.draw);
+    ui->b_lin->setEnabled(open.line);
+    ui->b_bin->setEnabled(open.bingo);
+    ui->b_vcaj->setEnabled(open.cashReport);
+    ui->ck_caj->setEnabled(open.houseSwitch);
+    ui->trec->setEnabled(open.collected);
+}
+
+// Opened by "Nuevo" and closed by "Jugar!"; the house switch alone opens or
+// closes its percentage in between.
+void Tf_main::paintSetUpFields(bool open)
+{
+    for (QWidget *w : {static_cast<QWidget *>(ui->b_ok), static_cast<QWidget *>(ui->b_cgen),
+                       static_cast<QWidget *>(ui->plin), static_cast<QWidget *>(ui->pbin),
+                       static_cast<QWidget *>(ui->pcaja), static_cast<QWidget *>(ui->fec),
+                       static_cast<QWidget *>(ui->vcar), static_cast<QWidget *>(ui->ncar)})
+        w->setEnabled(open);
+}
+
+void Tf_main::paintCaption()
+{
+    ui->b_bola->setText(m_core.runOpened() ? NextBallCaption : FirstBallCaption);
+}
+
+void Tf_main::paintPrizeStatus()
+{
+    const bool shown = m_core.commands().prizeStatus;
+    ui->pl->setText(m_core.lineBalls() > 0 ? Confirmed : Playing);
+    ui->pb->setText(m_core.bingoBalls() > 0 ? Confirmed : Playing);
+    for (QLabel *status : {ui->pl, ui->pb}) {
+        status->setVisible(shown);
+        status->adjustSize();
+    }
+}
+
+void Tf_main::paintOrder()
+{
+    QString order;
+    for (int ball : m_core.balls())
+        order += OrderEntry(ball);
+    ui->orden->setText(order);
+    ui->orden->end(false);
+}
+
+void Tf_main::paintLastBall()
+{
+    const int count = m_core.ballCount();
+    showBallPicture(BallPictureAt(count));
+    ui->bola->setText(QString::number(m_core.lastBall()));
+    ui->cb->setText(QString::number(count));
+    ui->cb->adjustSize();
+}
+
+void Tf_main::paintNewGame()
+{
+    const GameSetUp &setUp = m_core.setUp();
+    ui->tlin->setValue(0);
+    ui->tbin->setValue(0);
+    ui->vcar->setValue(0);
+    ui->ncar->setValue(0);
+    ui->trec->setValue(0);
+    ui->grilla->clearContents();
+    ui->snro->setValue(setUp.number);
+    ui->fec->setDate(m_seams.today());
+    // The last ball stays on show until this game's first draw.
+    ui->cb->setText(QString::number(m_core.ballCount()));
+    ui->cb->adjustSize();
+    paintOrder();
+    paintCommands();
+    paintSetUpFields(true);
+    paintPrizeStatus();
+    focusIfEnabled(ui->vcar);
+}
+
+void Tf_main::paintSetUpAccepted()
+{
+    const GameSetUp &setUp = m_core.setUp();
+    ui->tlin->setValue(setUp.li);
+    ui->tbin->setValue(setUp.bi);
+    ui->tcaja->setValue(setUp.pc);
+    paintPrizeStatus();
+    paintSetUpFields(false);
+    paintCommands();
+    focusIfEnabled(ui->b_bola);
+}
+
+// The window as the draw left it: the same painting as the draw's, from the
+// game the core took up.
+void Tf_main::paintResumedGame()
+{
+    const GameSetUp &setUp = m_core.setUp();
+    ui->snro->setValue(setUp.number);
+    ui->fec->setDate(setUp.fe);
+    ui->vcar->setValue(setUp.price);
+    ui->ncar->setValue(setUp.ca);
+    ui->trec->setValue(setUp.tr);
+    ui->plin->setValue(setUp.plin);
+    ui->pbin->setValue(setUp.pbin);
+    ui->pcaja->setValue(setUp.pcaja);
+    {
+        // Put back as it was, not changed by the operator: no handler runs.
+        const QSignalBlocker quiet(ui->ck_caj);
+        ui->ck_caj->setChecked(setUp.houseOff);
+    }
+    ui->grilla->clearContents();
+    for (int ball : m_core.balls())
+        paintCalledBall(ball);
+    paintCaption();
+    paintDrawnBall();
+    paintSetUpAccepted();
+}
+
+void Tf_main::paintDrawnBall()
+{
+    paintOrder();
+    paintLastBall();
+}
+
+void Tf_main::paintCalledBall(int ball)
+{
+    setBoardCell(BoardRow(ball), BoardColumn(LastDigit(ball)), TwoDigitText(ball));
+    paintCommands();
+}
+
+void Tf_main::paintConfirmedClaim(GameCore::Claim claim)
+{
+    paintPrizeStatus();
+    paintCommands();
+    if (claim == GameCore::Claim::Line)
+        focusIfEnabled(ui->b_bola);
+}
+
+void Tf_main::paintEndedGame()
+{
+    paintCommands();
+    // After the 90th ball the next game is one press away; after a bingo the
+    // focus stays with the window.
+    if (!m_core.closedByBingo())
+        focusIfEnabled(ui->b_ini);
 }
 
 // Shows the picture under the last ball's number.
 void Tf_main::showBallPicture(const QString &name)
 {
-    const QString picture = InFolder(vars.ruta, QStringLiteral("img\\") + name);
+    const QString picture = InFolder(m_core.variables().ruta, QStringLiteral("img\\") + name);
     QPixmap pixmap;
     if (pixmap.load(picture)) {
         ui->bg_bola->setPixmap(pixmap);
@@ -557,11 +507,7 @@ void Tf_main::showBallPicture(const QString &name)
 
 void Tf_main::bg_bolaClick()
 {
-    // Only a ball of the game in progress is called again: "Nuevo" sets the
-    // count back to its first ball. The call changes nothing of the game.
-    if (vars.nsal <= 1 || !voiceOn())
-        return;
-    m_announcer.PlayAnnouncement(vars.ruta, NumberSoundName(ui->bola->text().toInt()));
+    m_core.callAgain();
 }
 
 void Tf_main::setBoardCell(int row, int column, const QString &text)
@@ -576,88 +522,14 @@ void Tf_main::setBoardCell(int row, int column, const QString &text)
     item->setText(text);
 }
 
-void Tf_main::announce(const char *name)
-{
-    // The voice box is read afresh for every sound.
-    if (voiceOn())
-        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(name));
-}
-
-void Tf_main::announceAndPause(const char *name, int milliseconds)
-{
-    // The pause belongs to the sound: no voice, no pause.
-    if (voiceOn()) {
-        m_announcer.PlayAnnouncement(vars.ruta, QString::fromLatin1(name));
-        m_seams.pause->wait(milliseconds);
-    }
-}
-
-bool Tf_main::claimConfirmed(GameInProgress::Claim claim, const char *claimSound, const QString &title)
-{
-    m_game.askClaim(claim);
-    announce(claimSound);
-    const bool confirmed = m_seams.dialogs->confirm(title, QStringLiteral("Se confirma el premio ?"));
-    m_game.decideClaim(confirmed);
-    if (confirmed)
-        return true;
-    announce(sounds::NoGana);
-    return false;
-}
-
 void Tf_main::b_linClick()
 {
-    if (!claimConfirmed(GameInProgress::Claim::Line, sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
-        return;
-    const int lineBalls = ui->cb->text().toInt();
-    // Kept first: a line the store did not take is not shown as confirmed.
-    m_store.KeepConfirmedLine(lineBalls);
-    vars.lgana = lineBalls;
-    ui->pl->setText(Confirmed);
-    ui->pl->adjustSize();
-    announceAndPause(sounds::ConfirmaLinea, 2000);
-    announce(sounds::SigueZovev);
-    ui->b_lin->setEnabled(false);
-    ui->b_bin->setEnabled(true);
-    focusIfEnabled(ui->b_bola);
+    m_core.claimLine();
 }
 
 void Tf_main::b_binClick()
 {
-    if (!claimConfirmed(GameInProgress::Claim::Bingo, sounds::HayZovev, QStringLiteral("Se ha cantado ZOVEV!")))
-        return;
-    vars.bgana = ui->cb->text().toInt();
-    ui->pb->setText(Confirmed);
-    ui->pb->adjustSize();
-    announceAndPause(sounds::ConfirmaZovev, 2000);
-    // Heard while the game is being stored.
-    announce(sounds::Finalizado);
-
-    if (ui->ck_grab->isChecked()) {
-        GameRecord game;
-        game.fe = ui->fec->date();
-        game.ca = ui->ncar->value();
-        game.bo = ui->cb->text().toInt();
-        game.li = ui->tlin->value();
-        game.bi = ui->tbin->value();
-        game.pc = ui->tcaja->value();
-        game.tr = ui->trec->value();
-        game.gl = vars.lgana;
-        game.gb = vars.bgana;
-        m_store.SaveGameWithDraws(game);
-        keepDailyCopy();
-    } else {
-        // The balls stay in `temp` until "Nuevo", but the game is closed.
-        m_store.ForgetGameInProgress();
-    }
-
-    // The game is closed for every claim: a second bingo or a line now would
-    // file it, or a made-up one, again.
-    ui->b_ini->setEnabled(true);
-    ui->b_bola->setEnabled(false);
-    ui->b_lin->setEnabled(false);
-    ui->b_bin->setEnabled(false);
-    ui->b_vcaj->setEnabled(true);
-    m_game.end();
+    m_core.claimBingo(ui->ck_grab->isChecked());
 }
 
 void Tf_main::keepDailyCopy()

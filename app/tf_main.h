@@ -1,10 +1,7 @@
 #pragma once
 
 #include "store/gamestore.h"
-#include "game/gamevariables.h"
-#include "announcer/announcer.h"
-#include "game/ballgenerator.h"
-#include "game/gameinprogress.h"
+#include "game/gamecore.h"
 #include "app/seams.h"
 
 #include <QWidget>
@@ -19,7 +16,8 @@ class HallDisplay;
 class HallScreens;
 
 // The main window: the operator's working surface and what the hall sees.
-// Its handlers run a game; the rules they apply live in game/.
+// Its handlers read their fields and call the game core; the window paints
+// what the core says after each of its signals.
 class Tf_main : public QWidget
 {
     Q_OBJECT
@@ -29,9 +27,8 @@ public:
 
     Ui::Tf_main *form() const { return ui.get(); }
     GameStore &store() { return m_store; }
-    const GameVariables &variables() const { return vars; }
     // The game as the windows show it, and the hall's display of it.
-    const GameInProgress &game() const { return m_game; }
+    const GameCore &game() const { return m_core; }
     HallDisplay &hallDisplay() { return *m_hallDisplay; }
     HallScreens &hallScreens() { return *m_hallScreens; }
 
@@ -72,29 +69,33 @@ private:
     void OfferInterruptedGame();
     void ResumeGame(const InterruptedGame &game);
     GameSetUp setUpOnScreen() const;
-    void prepareDraw();
-    void lockSetUp();
     void DrawBall();
+    // What the window shows of the game, painted from the core.
+    void paintNewGame();
+    void paintSetUpAccepted();
+    void paintResumedGame();
+    void paintDrawnBall();
+    void paintCalledBall(int ball);
+    void paintConfirmedClaim(GameCore::Claim claim);
+    void paintEndedGame();
+    void paintCommands();
+    void paintSetUpFields(bool open);
+    void paintCaption();
+    void paintPrizeStatus();
+    void paintOrder();
+    void paintLastBall();
     void showBallPicture(const QString &name);
     void setBoardCell(int row, int column, const QString &text);
     QString programFolder() const;
     // Where the store, its copies and the sounds are: see WorkingFolder().
     QString workingFolder() const;
     void keepDailyCopy();
-    bool voiceOn() const;
-    void announce(const char *name);
-    void announceAndPause(const char *name, int milliseconds);
-    // Announces a claim and asks for it; a rejected claim is announced too.
-    bool claimConfirmed(GameInProgress::Claim claim, const char *claimSound, const QString &title);
     void focusIfEnabled(QWidget *widget);
 
     std::unique_ptr<Ui::Tf_main> ui;
     Seams m_seams;
     GameStore m_store;
-    Announcer m_announcer;
-    BallGenerator m_generator;
-    GameVariables vars;
-    GameInProgress m_game;
+    GameCore m_core;
     std::unique_ptr<HallDisplay> m_hallDisplay;
     std::unique_ptr<HallScreens> m_hallScreens;
     bool m_activatedOnce = false;

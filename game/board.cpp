@@ -37,4 +37,10 @@ QString NextBallPicture(const QString &current)
     return QString::fromLatin1(RedBall);
 }
 
+QString BallPictureAt(int position)
+{
+    const char *const pictures[] = {GreenBall, RedBall, BlueBall};
+    return QString::fromLatin1(pictures[((position % 3) + 3) % 3]);
+}
+
 } // namespace zq

@@ -24,5 +24,8 @@ inline const char *const BlueBall = "b_azul_200.png";
 inline const char *const GreenBall = "b_verde_200.png";
 // red -> blue -> green -> red
 QString NextBallPicture(const QString &current);
+// The picture of the game's ball at draw-order `position` (1 for the first):
+// red, blue, green, red, ...
+QString BallPictureAt(int position);
 
 } // namespace zq

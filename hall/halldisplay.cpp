@@ -1,6 +1,6 @@
 #include "hall/halldisplay.h"
 
-#include "game/gameinprogress.h"
+#include "game/gamecore.h"
 
 #include <QPainter>
 
@@ -12,7 +12,7 @@ namespace {
 const std::chrono::milliseconds NoPrizeTime(4000);
 } // namespace
 
-HallDisplay::HallDisplay(const GameInProgress &game, QWidget *parent)
+HallDisplay::HallDisplay(const GameCore &game, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus)
     , m_game(game)
 {
@@ -37,17 +37,17 @@ HallDisplay::HallDisplay(const GameInProgress &game, QWidget *parent)
         m_noPrize.stop();
         update();
     };
-    connect(&game, &GameInProgress::newGameBegun, this, noPrizeOver);
-    connect(&game, &GameInProgress::gameResumed, this, noPrizeOver);
-    connect(&game, &GameInProgress::ballDrawn, this, noPrizeOver);
-    connect(&game, &GameInProgress::claimAsked, this, noPrizeOver);
-    connect(&game, &GameInProgress::claimRejected, this, [this] {
+    connect(&game, &GameCore::newGameBegun, this, noPrizeOver);
+    connect(&game, &GameCore::gameResumed, this, noPrizeOver);
+    connect(&game, &GameCore::ballDrawn, this, noPrizeOver);
+    connect(&game, &GameCore::claimAsked, this, noPrizeOver);
+    connect(&game, &GameCore::claimRejected, this, [this] {
         m_noPrize.start();
         update();
     });
-    connect(&game, &GameInProgress::gameSetUp, this, qOverload<>(&QWidget::update));
-    connect(&game, &GameInProgress::claimConfirmed, this, qOverload<>(&QWidget::update));
-    connect(&game, &GameInProgress::gameEnded, this, qOverload<>(&QWidget::update));
+    connect(&game, &GameCore::gameSetUp, this, qOverload<>(&QWidget::update));
+    connect(&game, &GameCore::claimConfirmed, this, qOverload<>(&QWidget::update));
+    connect(&game, &GameCore::gameEnded, this, qOverload<>(&QWidget::update));
 }
 
 HallView HallDisplay::view() const

@@ -8,7 +8,7 @@
 
 namespace zq {
 
-class GameInProgress;
+class GameCore;
 
 // The hall's own screen, "Zovev Quelva - Sala": the game in progress drawn
 // large for the players. It follows the game's signals, takes no input and
@@ -18,7 +18,7 @@ class HallDisplay : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HallDisplay(const GameInProgress &game, QWidget *parent = nullptr);
+    explicit HallDisplay(const GameCore &game, QWidget *parent = nullptr);
 
     // What the display shows now.
     HallView view() const;
@@ -32,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const GameInProgress &m_game;
+    const GameCore &m_game;
     QTimer m_noPrize;
 };
 

@@ -2,7 +2,7 @@
 
 #include "hall/ballpicture.h"
 #include "game/board.h"
-#include "game/gameinprogress.h"
+#include "game/gamecore.h"
 #include "game/money.h"
 
 #include <QFontMetricsF>
@@ -16,7 +16,7 @@
 
 namespace zq {
 
-using Claim = GameInProgress::Claim;
+using Claim = GameCore::Claim;
 
 namespace {
 
@@ -29,12 +29,12 @@ QString WithBalls(const char *what, int balls)
 
 } // namespace
 
-HallView ViewOf(const GameInProgress &game, bool noPrize)
+HallView ViewOf(const GameCore &game, bool noPrize)
 {
     HallView view;
-    const GameInProgress::Phase phase = game.phase();
-    view.idle = phase == GameInProgress::Phase::Idle || phase == GameInProgress::Phase::SetUp;
-    if (phase == GameInProgress::Phase::SetUp)
+    const GameCore::Phase phase = game.phase();
+    view.idle = phase == GameCore::Phase::Idle || phase == GameCore::Phase::SetUp;
+    if (phase == GameCore::Phase::SetUp)
         view.idleLine = QStringLiteral("PRÓXIMO JUEGO EN PREPARACIÓN");
     if (view.idle)
         return view;

@@ -9,7 +9,7 @@ class QPainter;
 
 namespace zq {
 
-class GameInProgress;
+class GameCore;
 
 // One ball as the hall sees it: its number and the colour of its picture.
 struct HallBall
@@ -43,7 +43,7 @@ struct HallView
 
 // What the display shows for the game as it stands; `noPrize` is true while
 // "NO HAY PREMIO" is shown after a rejected claim.
-HallView ViewOf(const GameInProgress &game, bool noPrize);
+HallView ViewOf(const GameCore &game, bool noPrize);
 
 // Draws the view filling a `size` area from (0, 0), nothing outside it.
 void PaintHall(QPainter &p, const QSizeF &size, const HallView &view);

@@ -52,13 +52,16 @@ private slots:
 
     void pictureColoursCycle()
     {
+        // Moved on ball by ball, or taken by the ball's place in the game (as a
+        // game taken up again takes it): the same picture for every ball.
         QStringList seen;
         QString picture = QString::fromLatin1(RedBall);
-        for (int i = 0; i < 4; ++i) {
+        for (int position = 1; position <= 90; ++position) {
+            QCOMPARE(BallPictureAt(position), picture);
             seen << picture;
             picture = NextBallPicture(picture);
         }
-        QCOMPARE(seen, QStringList({"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png", "b_rojo_200.png"}));
+        QCOMPARE(seen.mid(0, 4), QStringList({"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png", "b_rojo_200.png"}));
     }
 
     void roundToCent_data()

@@ -5,7 +5,7 @@
 #include "hall/ballpicture.h"
 #include "game/board.h"
 #include "fakes.h"
-#include "game/gameinprogress.h"
+#include "game/gamecore.h"
 #include "hall/halldisplay.h"
 #include "hall/hallscreens.h"
 #include "game/money.h"
@@ -19,7 +19,7 @@
 
 using namespace zq;
 using namespace zq::testing;
-using Claim = GameInProgress::Claim;
+using Claim = GameCore::Claim;
 
 namespace {
 
@@ -118,7 +118,6 @@ private slots:
     void bingoEndsTheGameUntilNuevo();
     void endOfTheBalls();
     void resumedGame();
-    void coreSignalsOnePerChange();
     void keyOpensAndClosesWithoutTakingTheFocus();
     void closingItLeavesTheGame();
     void paintedInsideAtAnySize_data();
@@ -285,14 +284,14 @@ void tst_Hall::bingoEndsTheGameUntilNuevo()
     caller.window->b_binClick();
 
     const HallView view = caller.view();
-    QCOMPARE(caller.window->game().phase(), GameInProgress::Phase::Ended);
+    QCOMPARE(caller.window->game().phase(), GameCore::Phase::Ended);
     QCOMPARE(view.banner, QStringLiteral("ZOVEV CONFIRMADO"));
     QCOMPARE(view.bannerDetail, QStringLiteral("CON 40 BOLAS"));
     QCOMPARE(view.lineState, QStringLiteral("CONFIRMADA CON 5 BOLAS"));
     QCOMPARE(view.ballCount, QStringLiteral("BOLAS 40"));
     // The figures the display shows are the ones the game was saved with.
-    QCOMPARE(caller.window->variables().lgana, 5);
-    QCOMPARE(caller.window->variables().bgana, 40);
+    QCOMPARE(caller.window->game().variables().lgana, 5);
+    QCOMPARE(caller.window->game().variables().bgana, 40);
 
     caller.window->b_iniClick();
     QVERIFY(caller.view().idle);
@@ -306,7 +305,7 @@ void tst_Hall::endOfTheBalls()
     Caller caller;
     caller.startGame();
     caller.draw(91);
-    QCOMPARE(caller.window->game().phase(), GameInProgress::Phase::Ended);
+    QCOMPARE(caller.window->game().phase(), GameCore::Phase::Ended);
     const HallView view = caller.view();
     QCOMPARE(view.ballCount, QStringLiteral("BOLAS 90"));
     QCOMPARE(std::count(view.lit.begin(), view.lit.end(), true), 90);
@@ -354,62 +353,6 @@ void tst_Hall::resumedGame()
     QCOMPARE(QString::number(caller.view().last.number), caller.ui().bola->text());
     caller.window->b_binClick();
     QCOMPARE(caller.view().bannerDetail, QStringLiteral("CON 21 BOLAS"));
-}
-
-void tst_Hall::coreSignalsOnePerChange()
-{
-    GameInProgress game;
-    QStringList heard;
-    connect(&game, &GameInProgress::newGameBegun, this, [&] { heard << "new"; });
-    connect(&game, &GameInProgress::gameSetUp, this, [&] { heard << "set up"; });
-    connect(&game, &GameInProgress::ballDrawn, this, [&](int ball) { heard << QStringLiteral("ball %1").arg(ball); });
-    connect(&game, &GameInProgress::claimAsked, this, [&](Claim c) { heard << QStringLiteral("asked %1").arg(int(c)); });
-    connect(&game, &GameInProgress::claimConfirmed, this, [&](Claim c) { heard << QStringLiteral("yes %1").arg(int(c)); });
-    connect(&game, &GameInProgress::claimRejected, this, [&](Claim c) { heard << QStringLiteral("no %1").arg(int(c)); });
-    connect(&game, &GameInProgress::gameEnded, this, [&] { heard << "ended"; });
-    connect(&game, &GameInProgress::gameResumed, this, [&] { heard << "resumed"; });
-
-    game.beginNewGame();
-    game.setUp(7, 50, 187.5);
-    game.drawBall(12);
-    game.drawBall(90);
-    game.askClaim(Claim::Line);
-    QCOMPARE(game.pendingClaim(), Claim::Line);
-    game.decideClaim(false);
-    game.askClaim(Claim::Line);
-    game.decideClaim(true);
-    game.decideClaim(true); // no claim pending: nothing to decide
-    game.askClaim(Claim::Bingo);
-    game.decideClaim(true);
-    game.end();
-
-    QCOMPARE(heard, (QStringList{"new", "set up", "ball 12", "ball 90", "asked 1", "no 1", "asked 1", "yes 1",
-                                 "asked 2", "yes 2", "ended"}));
-    QCOMPARE(game.number(), 7);
-    QCOMPARE(game.linePrize(), 50.0);
-    QCOMPARE(game.bingoPrize(), 187.5);
-    QCOMPARE(game.balls(), (QVector<int>{12, 90}));
-    QCOMPARE(game.lineBalls(), 2);
-    QCOMPARE(game.bingoBalls(), 2);
-    QCOMPARE(game.pendingClaim(), Claim::None);
-
-    // A claim whose handler was cut short is not shown for ever: the next
-    // ball ends it.
-    game.askClaim(Claim::Line);
-    game.drawBall(3);
-    QCOMPARE(game.pendingClaim(), Claim::None);
-
-    // A game taken up again replaces the one held, claims and all.
-    game.askClaim(Claim::Bingo);
-    heard.clear();
-    game.resume(9, 1.5, 4.25, {4, 5, 6}, 2);
-    QCOMPARE(heard, QStringList{"resumed"});
-    QCOMPARE(game.phase(), GameInProgress::Phase::Play);
-    QCOMPARE(game.number(), 9);
-    QCOMPARE(game.balls(), (QVector<int>{4, 5, 6}));
-    QCOMPARE(game.lineBalls(), 2);
-    QCOMPARE(game.bingoBalls(), 0);
-    QCOMPARE(game.pendingClaim(), Claim::None);
 }
 
 void tst_Hall::keyOpensAndClosesWithoutTakingTheFocus()

@@ -1,0 +1,271 @@
+#include "game/gamecore.h"
+
+#include "game/board.h"
+#include "game/prizesplit.h"
+#include "common/dialogs.h"
+
+namespace zq {
+
+GameCore::GameCore(GameStore &store, SoundOutput &sound, Pause &pause, Dialogs &dialogs,
+                   std::function<SeedWords()> drawSeed, std::function<bool()> voiceOn, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_sound(sound)
+    , m_pause(pause)
+    , m_dialogs(dialogs)
+    , m_announcer(sound)
+    , m_drawSeed(std::move(drawSeed))
+    , m_voiceOn(std::move(voiceOn))
+{
+}
+
+GameCommands GameCore::commands() const
+{
+    GameCommands c;
+    const bool playing = m_phase == Phase::Play;
+    // A game that ran out of balls keeps its claims open: the bingo can still
+    // be confirmed and stored. A confirmed and closed bingo closes them both.
+    const bool claimsOpen = playing || (m_phase == Phase::Ended && !m_closedByBingo);
+    c.newGame = m_phase == Phase::Idle || m_phase == Phase::Ended;
+    c.setUp = m_phase == Phase::SetUp;
+    c.draw = playing;
+    c.line = claimsOpen && m_vars.lgana == 0 && ballCount() >= LineOpensAt;
+    c.bingo = claimsOpen && (m_vars.lgana > 0 || ballCount() >= BingoOpensAt);
+    c.cashReport = m_phase == Phase::Idle || (m_phase == Phase::Ended && m_closedByBingo);
+    c.houseSwitch = m_phase != Phase::Idle;
+    c.collected = !m_setUpAcceptedInRun;
+    c.prizeStatus = playing || m_phase == Phase::Ended;
+    return c;
+}
+
+void GameCore::prepareDraw(const QString &folder)
+{
+    m_vars.ruta = folder;
+    m_sound.preload(folder);
+    m_generator.seed(m_drawSeed());
+}
+
+void GameCore::newGame(const QString &folder)
+{
+    // Without a usable store this fails first and nothing changes.
+    m_store.ClearDraw();
+    const int number = m_store.NextGameNumber();
+    prepareDraw(folder);
+
+    m_setUp = GameSetUp();
+    m_setUp.number = number;
+    m_balls.clear();
+    m_pending = Claim::None;
+    m_closedByBingo = false;
+    m_vars.nsal = 1;
+    m_vars.col = 0;
+    m_vars.fil = 0;
+    m_vars.lgana = 0;
+    m_vars.bgana = 0;
+    m_vars.img_bola = QString::fromLatin1(RedBall);
+    m_phase = Phase::SetUp;
+    emit newGameBegun();
+}
+
+GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp)
+{
+    if (m_phase != Phase::SetUp)
+        return Refusal::None;
+    // Without a date the game could never be filed.
+    if (!setUp.fe.isValid()) {
+        m_dialogs.notice(QStringLiteral("Debe ingresar la Fecha del Sorteo!"));
+        return Refusal::NoDate;
+    }
+    if (!PercentagesFit(setUp.pcaja, setUp.plin, setUp.pbin)) {
+        m_dialogs.notice(QStringLiteral(
+            "La suma de los 3 porcentajes es superior a 100,\rRevise los datos e Intente nuevamente!"));
+        return Refusal::PercentagesOver100;
+    }
+
+    GameSetUp accepted = setUp;
+    accepted.number = m_setUp.number;
+    const PrizeShares shares = SplitPrizes(accepted.tr, accepted.plin, accepted.pbin);
+    accepted.li = shares.tlin;
+    accepted.bi = shares.tbin;
+    accepted.pc = shares.tcaja;
+    // Kept before the game opens, so a game that is under way can always be taken up again.
+    m_store.KeepGameInProgress(accepted);
+    m_setUp = accepted;
+    m_setUpAcceptedInRun = true;
+    m_phase = Phase::Play;
+    emit gameSetUp();
+    return Refusal::None;
+}
+
+void GameCore::resume(const InterruptedGame &game, const QString &folder)
+{
+    prepareDraw(folder);
+    m_setUp = game.setUp;
+    m_balls = game.balls;
+    m_pending = Claim::None;
+    m_closedByBingo = false;
+    const int ball = lastBall();
+    m_vars.nbola = std::uint8_t(ball);
+    m_vars.nsal = std::uint8_t(ballCount() + 1);
+    m_vars.fil = std::uint8_t(BoardRow(ball));
+    m_vars.digito = LastDigit(ball);
+    m_vars.col = std::uint8_t(BoardColumn(m_vars.digito));
+    m_vars.img_bola = BallPictureAt(ballCount() + 1);
+    m_vars.lgana = game.gl;
+    m_vars.bgana = 0;
+    // The set-up was accepted and the run is under way, as the draw left them.
+    m_setUpAcceptedInRun = true;
+    m_runOpened = true;
+    m_phase = Phase::Play;
+    emit gameResumed();
+}
+
+void GameCore::openRun()
+{
+    if (m_runOpened || m_phase != Phase::Play)
+        return;
+    if (voiceOn()) {
+        announceAndPause(sounds::Comenzamos, 4000);
+    } else {
+        m_dialogs.notice(QStringLiteral("Presione Aceptar y el Juego del ZOVEV comienza,\rEsperando..."));
+    }
+}
+
+bool GameCore::drawBall()
+{
+    if (m_phase != Phase::Play)
+        return false;
+    m_vars.nbola = std::uint8_t(m_generator.candidate());
+
+    if (m_vars.nsal > BallCount) {
+        m_store.ForgetGameInProgress();
+        m_dialogs.notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
+        m_phase = Phase::Ended;
+        emit gameEnded();
+        return false;
+    }
+
+    if (!m_runOpened) {
+        m_runOpened = true;
+        emit runOpenedChanged();
+    }
+
+    const int ball = FreeBall(m_generator, m_vars.nbola, [this](int b) { return m_store.BallDrawn(b); }).ball;
+    if (ball == 0)
+        throw StoreError(QStringLiteral("No queda ninguna bola libre en la tabla del juego actual."));
+    m_vars.nbola = std::uint8_t(ball);
+
+    // A ball is either fully drawn or leaves no trace: nothing changes before
+    // the store has taken it, and nothing after that can fail.
+    m_store.RecordBall(m_vars.nsal, ball);
+    m_balls.append(ball);
+    // A claim can only be pending here if its move was cut short.
+    m_pending = Claim::None;
+    m_vars.nsal = std::uint8_t(m_vars.nsal + 1);
+    emit ballDrawn(ball);
+    m_vars.img_bola = NextBallPicture(m_vars.img_bola);
+
+    // Heard once the ball is shown and counted, before it is on the board.
+    if (voiceOn())
+        m_announcer.AnnounceNumber(m_vars.ruta, m_vars.nbola, m_vars.wav);
+
+    m_vars.fil = std::uint8_t(BoardRow(ball));
+    m_vars.digito = LastDigit(ball);
+    m_vars.col = std::uint8_t(BoardColumn(m_vars.digito));
+    emit ballCalled(ball);
+    return true;
+}
+
+void GameCore::callAgain()
+{
+    // Only a ball of the game in progress is called again: "Nuevo" clears them.
+    if (m_balls.isEmpty() || !voiceOn())
+        return;
+    m_announcer.PlayAnnouncement(m_vars.ruta, NumberSoundName(lastBall()));
+}
+
+void GameCore::announce(const char *name)
+{
+    // The voice switch is read afresh for every sound.
+    if (voiceOn())
+        m_announcer.PlayAnnouncement(m_vars.ruta, QString::fromLatin1(name));
+}
+
+void GameCore::announceAndPause(const char *name, int milliseconds)
+{
+    // The pause belongs to the sound: no voice, no pause.
+    if (voiceOn()) {
+        m_announcer.PlayAnnouncement(m_vars.ruta, QString::fromLatin1(name));
+        m_pause.wait(milliseconds);
+    }
+}
+
+bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, const QString &title)
+{
+    m_pending = claim;
+    emit claimAsked(claim);
+    announce(claimSound);
+    const bool confirmed = m_dialogs.confirm(title, QStringLiteral("Se confirma el premio ?"));
+    if (confirmed)
+        return true;
+    m_pending = Claim::None;
+    emit claimRejected(claim);
+    announce(sounds::NoGana);
+    return false;
+}
+
+void GameCore::claimLine()
+{
+    if (!commands().line)
+        return;
+    if (!claimConfirmedByOperator(Claim::Line, sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
+        return;
+    // Kept first: a line the store did not take is not confirmed.
+    m_store.KeepConfirmedLine(ballCount());
+    m_pending = Claim::None;
+    m_vars.lgana = ballCount();
+    emit claimConfirmed(Claim::Line);
+    announceAndPause(sounds::ConfirmaLinea, 2000);
+    announce(sounds::SigueZovev);
+}
+
+void GameCore::claimBingo(bool saving)
+{
+    if (!commands().bingo)
+        return;
+    if (!claimConfirmedByOperator(Claim::Bingo, sounds::HayZovev, QStringLiteral("Se ha cantado ZOVEV!")))
+        return;
+    m_pending = Claim::None;
+    m_vars.bgana = ballCount();
+    emit claimConfirmed(Claim::Bingo);
+    announceAndPause(sounds::ConfirmaZovev, 2000);
+    // Heard while the game is being stored.
+    announce(sounds::Finalizado);
+
+    // A save that fails ends the move here: the game stays open and the
+    // operator can confirm the bingo again once the cause is gone.
+    if (saving) {
+        GameRecord game;
+        game.fe = m_setUp.fe;
+        game.ca = m_setUp.ca;
+        game.bo = ballCount();
+        game.li = m_setUp.li;
+        game.bi = m_setUp.bi;
+        game.pc = m_setUp.pc;
+        game.tr = m_setUp.tr;
+        game.gl = m_vars.lgana;
+        game.gb = m_vars.bgana;
+        const int number = m_store.SaveGameWithDraws(game);
+        emit gameStored(number);
+    } else {
+        // The balls stay in `temp` until "Nuevo", but the game is closed.
+        m_store.ForgetGameInProgress();
+    }
+    // Closed for every claim: a second bingo or a line now would file it, or
+    // a made-up one, again.
+    m_closedByBingo = true;
+    m_phase = Phase::Ended;
+    emit gameEnded();
+}
+
+} // namespace zq

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "game/ballgenerator.h"
+#include "game/gamevariables.h"
+#include "announcer/announcer.h"
+#include "store/gamestore.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace zq {
+
+class Dialogs;
+
+// The operator's commands that the game allows at a moment: what the main
+// window enables. A view paints them as they stand after every signal.
+struct GameCommands
+{
+    bool newGame = false;     // "Nuevo"
+    bool setUp = false;       // "Jugar!", "Generar" and the set-up fields
+    bool draw = false;        // the ball button
+    bool line = false;        // "LINEA!"
+    bool bingo = false;       // "PREMIO"
+    bool cashReport = false;  // "Ver Caja"
+    bool houseSwitch = false; // "Desactivar Recaudación Caja"
+    bool collected = false;   // the collected amount, open until the run's first "Jugar!"
+    bool prizeStatus = false; // the line's and the bingo's "[Jugando]" / "[Confirmado]"
+};
+
+// The game: one game at a time, from "Nuevo" to its close, and what a game
+// cut short puts back. It performs the moves, applies the rules, writes the
+// store, speaks, pauses and asks through what it is given, and emits one
+// signal per change; the main window and the hall's screen paint what it says.
+class GameCore : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Phase {
+        Idle,  // no game since the program started
+        SetUp, // "Nuevo" pressed, "Jugar!" not yet accepted
+        Play,  // "Jugar!" accepted: balls are drawn and claims checked
+        Ended, // closed by a confirmed bingo or by the end of the balls
+    };
+    Q_ENUM(Phase)
+
+    enum class Claim { None, Line, Bingo };
+    Q_ENUM(Claim)
+
+    // Why "Jugar!" refused a set-up.
+    enum class Refusal { None, NoDate, PercentagesOver100 };
+
+    // The claims open with the count: the line after the 5th ball, the bingo
+    // after the 15th.
+    static constexpr int LineOpensAt = 5;
+    static constexpr int BingoOpensAt = 15;
+
+    // `voiceOn` is the operator's voice switch, read before every sound.
+    GameCore(GameStore &store, SoundOutput &sound, Pause &pause, Dialogs &dialogs,
+             std::function<SeedWords()> drawSeed, std::function<bool()> voiceOn, QObject *parent = nullptr);
+
+    // "Nuevo": the previous game's balls go, the next game number is taken,
+    // and the draw is seeded afresh. `folder` holds the pictures and sounds.
+    void newGame(const QString &folder);
+    // "Jugar!": a set-up with a date and percentages that fit gets its prizes
+    // (in `li`, `bi` and `pc`), is kept in the store and opens the draw. A
+    // refused one is told to the operator and changes nothing.
+    Refusal acceptSetUp(const GameSetUp &setUp);
+    // A game cut short, taken up again where it stopped.
+    void resume(const InterruptedGame &game, const QString &folder);
+    // The first press of the ball button in a run opens the evening: the
+    // start sound and its pause, or without the voice a notice.
+    void openRun();
+    // One press of the ball button: a ball that this game has not drawn, or,
+    // after the 90th, the end of the game. True when a ball was drawn.
+    bool drawBall();
+    // A claim, announced and put to the operator. A confirmed line is kept; a
+    // confirmed bingo closes the game, stored when `saving`.
+    void claimLine();
+    void claimBingo(bool saving);
+    // The last ball of the game called again; nothing else changes.
+    void callAgain();
+
+    Phase phase() const { return m_phase; }
+    GameCommands commands() const;
+    // The set-up that "Jugar!" accepted, with its prizes.
+    const GameSetUp &setUp() const { return m_setUp; }
+    int number() const { return m_setUp.number; }
+    double linePrize() const { return m_setUp.li; }
+    double bingoPrize() const { return m_setUp.bi; }
+    // The balls of this game in the order they came out.
+    const QVector<int> &balls() const { return m_balls; }
+    int ballCount() const { return int(m_balls.size()); }
+    int lastBall() const { return m_balls.isEmpty() ? 0 : m_balls.constLast(); }
+    // The claim being checked right now, None when there is none.
+    Claim pendingClaim() const { return m_pending; }
+    // Balls drawn when the line or the bingo was confirmed; 0 until then.
+    int lineBalls() const { return m_vars.lgana; }
+    int bingoBalls() const { return m_vars.bgana; }
+    // True once a confirmed bingo has closed the game (stored or not).
+    bool closedByBingo() const { return m_closedByBingo; }
+    // False until the first ball of the run is pressed for.
+    bool runOpened() const { return m_runOpened; }
+    const GameVariables &variables() const { return m_vars; }
+
+signals:
+    void newGameBegun();
+    void gameSetUp();
+    void gameResumed();
+    void runOpenedChanged();
+    // Recorded and counted: the last ball and the order of exit show it.
+    void ballDrawn(int ball);
+    // Called out (or passed over in silence): the board marks it.
+    void ballCalled(int ball);
+    void claimAsked(zq::GameCore::Claim claim);
+    void claimConfirmed(zq::GameCore::Claim claim);
+    void claimRejected(zq::GameCore::Claim claim);
+    // The finished game and its balls are in the store under `number`.
+    void gameStored(int number);
+    void gameEnded();
+
+private:
+    void prepareDraw(const QString &folder);
+    // Announces the claim and asks the operator; a rejected claim is told and
+    // announced. True when the operator confirmed it.
+    bool claimConfirmedByOperator(Claim claim, const char *claimSound, const QString &title);
+    void announce(const char *name);
+    void announceAndPause(const char *name, int milliseconds);
+    bool voiceOn() const { return m_voiceOn(); }
+
+    GameStore &m_store;
+    SoundOutput &m_sound;
+    Pause &m_pause;
+    Dialogs &m_dialogs;
+    Announcer m_announcer;
+    std::function<SeedWords()> m_drawSeed;
+    std::function<bool()> m_voiceOn;
+    BallGenerator m_generator;
+
+    GameVariables m_vars;
+    Phase m_phase = Phase::Idle;
+    GameSetUp m_setUp;
+    QVector<int> m_balls;
+    Claim m_pending = Claim::None;
+    bool m_runOpened = false;
+    bool m_setUpAcceptedInRun = false;
+    bool m_closedByBingo = false;
+};
+
+} // namespace zq

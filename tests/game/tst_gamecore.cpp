@@ -1,0 +1,643 @@
+// Whole games played against the game core alone: no widget, a view that
+// only records what the core said, recording sounds, pauses and questions,
+// and the real store in a temporary folder.
+
+#include "game/gamecore.h"
+#include "support/gamefakes.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <set>
+
+using namespace zq;
+using namespace zq::testing;
+
+using Claim = GameCore::Claim;
+using Phase = GameCore::Phase;
+
+namespace {
+
+QString ClaimName(Claim claim)
+{
+    return claim == Claim::Line ? QStringLiteral("line") : QStringLiteral("bingo");
+}
+
+// A view with no widget: it writes down every signal, one word or two each.
+struct FakeView
+{
+    explicit FakeView(const GameCore &core)
+    {
+        QObject::connect(&core, &GameCore::newGameBegun, [this] { heard << "new"; });
+        QObject::connect(&core, &GameCore::gameSetUp, [this] { heard << "set up"; });
+        QObject::connect(&core, &GameCore::gameResumed, [this] { heard << "resumed"; });
+        QObject::connect(&core, &GameCore::runOpenedChanged, [this] { heard << "run opened"; });
+        QObject::connect(&core, &GameCore::ballDrawn, [this](int ball) { heard << QStringLiteral("ball %1").arg(ball); });
+        QObject::connect(&core, &GameCore::ballCalled, [this](int ball) { heard << QStringLiteral("called %1").arg(ball); });
+        QObject::connect(&core, &GameCore::claimAsked, [this](Claim c) { heard << "asked " + ClaimName(c); });
+        QObject::connect(&core, &GameCore::claimConfirmed, [this](Claim c) { heard << "yes " + ClaimName(c); });
+        QObject::connect(&core, &GameCore::claimRejected, [this](Claim c) { heard << "no " + ClaimName(c); });
+        QObject::connect(&core, &GameCore::gameStored, [this](int number) { heard << QStringLiteral("stored %1").arg(number); });
+        QObject::connect(&core, &GameCore::gameEnded, [this] { heard << "ended"; });
+    }
+    // Only the signals that are not balls: the moves of a game.
+    QStringList moves() const
+    {
+        QStringList out;
+        for (const QString &word : heard)
+            if (!word.startsWith("ball ") && !word.startsWith("called "))
+                out << word;
+        return out;
+    }
+    QStringList heard;
+};
+
+// One program run: a store on a file in `dir`, the core over it and the
+// recording seams. A second run on the same folder is what a lost program
+// finds when it starts again.
+struct Run
+{
+    explicit Run(const QString &folder, std::uint32_t seed = 12345)
+        : m_folder(folder)
+        , store(QStringLiteral("core%1").arg(++s_runs))
+        , sound(timeline)
+        , pause(timeline)
+        , core(store, sound, pause, dialogs, [seed] { return SeedWords{seed}; }, [this] { return voice; })
+        , view(core)
+    {
+        QVERIFY(store.Connect(folder + QStringLiteral("zovev.db")));
+    }
+
+    // "Nuevo", then "Jugar!" with 100 cards at 2.50 and 20, 75 and 5 percent.
+    void startGame()
+    {
+        core.newGame(m_folder);
+        QCOMPARE(core.acceptSetUp(SetUp()), GameCore::Refusal::None);
+    }
+
+    static GameSetUp SetUp()
+    {
+        GameSetUp setUp;
+        setUp.fe = QDate(2020, 10, 23);
+        setUp.price = 2.5;
+        setUp.ca = 100;
+        setUp.tr = 250;
+        setUp.plin = 20;
+        setUp.pbin = 75;
+        setUp.pcaja = 5;
+        return setUp;
+    }
+
+    void draw(int presses)
+    {
+        for (int i = 0; i < presses; ++i) {
+            core.openRun();
+            core.drawBall();
+        }
+    }
+
+    QString played(const char *name) const { return QStringLiteral("play ") + m_folder + "son/" + name; }
+
+    int count(const QString &sql) const
+    {
+        QSqlQuery q(store.database());
+        if (!q.exec(sql) || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
+
+    QList<int> column(const QString &sql) const
+    {
+        QList<int> out;
+        QSqlQuery q(store.database());
+        if (!q.exec(sql))
+            return {-1};
+        while (q.next())
+            out << q.value(0).toInt();
+        return out;
+    }
+
+    static inline int s_runs = 0;
+    QString m_folder;
+    GameStore store;
+    FakeDialogs dialogs;
+    Timeline timeline;
+    FakeSound sound;
+    FakePause pause;
+    bool voice = true;
+    GameCore core;
+    FakeView view;
+};
+
+// What each control of the main window shows, as the window's own test table
+// writes it: "+" open, "-" closed; the prize labels hidden or their text; the
+// ball button's caption.
+QMap<QString, QString> Controls(const GameCore &core)
+{
+    const GameCommands open = core.commands();
+    const auto onOff = [](bool on) { return on ? QStringLiteral("+") : QStringLiteral("-"); };
+    QMap<QString, QString> states;
+    states["b_ini"] = onOff(open.newGame);
+    for (const char *name : {"b_ok", "b_cgen", "plin", "pbin", "pcaja", "fec", "vcar", "ncar"})
+        states[name] = onOff(open.setUp);
+    states["b_bola"] = onOff(open.draw);
+    states["b_lin"] = onOff(open.line);
+    states["b_bin"] = onOff(open.bingo);
+    states["b_vcaj"] = onOff(open.cashReport);
+    states["ck_caj"] = onOff(open.houseSwitch);
+    states["trec"] = onOff(open.collected);
+    states["pl"] = !open.prizeStatus ? "hidden" : core.lineBalls() > 0 ? "[Confirmado]" : "[Jugando]";
+    states["pb"] = !open.prizeStatus ? "hidden" : core.bingoBalls() > 0 ? "[Confirmado]" : "[Jugando]";
+    states["caption"] = core.runOpened() ? "Siguiente" : "1ra Bola!";
+    return states;
+}
+
+void Apply(QMap<QString, QString> &states, const QString &changes)
+{
+    for (const QString &change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int eq = change.indexOf(QLatin1Char('='));
+        states[change.left(eq)] = change.mid(eq + 1).replace(QLatin1Char('~'), QLatin1Char(' '));
+    }
+}
+
+QString Diff(const QMap<QString, QString> &expected, const QMap<QString, QString> &actual)
+{
+    QStringList out;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (actual.value(it.key()) != it.value())
+            out << QStringLiteral("%1: expected %2, got %3").arg(it.key(), it.value(), actual.value(it.key()));
+    return out.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class TestGameCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The life of three games of one run, move by move, against the table of
+    // control states: the same table the main window's test walks through.
+    void controlStatesThroughAGameRun()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        GameCore &core = run.core;
+        QMap<QString, QString> expected;
+        Apply(expected, "b_ini=+ b_ok=- b_bola=- b_lin=- b_bin=- b_cgen=- b_vcaj=+ ck_caj=- plin=- pbin=- "
+                        "pcaja=- fec=- vcar=- ncar=- trec=+ pl=hidden pb=hidden caption=1ra~Bola!");
+        QCOMPARE(Controls(core), expected);
+
+        GameSetUp over100 = Run::SetUp();
+        over100.pcaja = 6;
+        GameSetUp noDate = Run::SetUp();
+        noDate.fe = QDate();
+        struct Step
+        {
+            const char *event;
+            std::function<void()> act;
+            const char *changes;
+        };
+        const std::vector<Step> steps{
+            {"Nuevo", [&] { core.newGame(dir.path() + "/"); },
+             "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- ck_caj=+ plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+"},
+            {"Jugar! refused", [&] { QCOMPARE(core.acceptSetUp(over100), GameCore::Refusal::PercentagesOver100); }, ""},
+            {"Jugar! without a date", [&] { QCOMPARE(core.acceptSetUp(noDate), GameCore::Refusal::NoDate); }, ""},
+            {"Jugar! accepted", [&] { QCOMPARE(core.acceptSetUp(Run::SetUp()), GameCore::Refusal::None); },
+             "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- trec=- pl=[Jugando] pb=[Jugando]"},
+            {"4 balls", [&] { run.draw(4); }, "caption=Siguiente"},
+            {"5th ball", [&] { run.draw(1); }, "b_lin=+"},
+            {"14th ball", [&] { run.draw(9); }, ""},
+            {"15th ball", [&] { run.draw(1); }, "b_bin=+"},
+            {"line rejected", [&] { run.dialogs.answers = {false}; core.claimLine(); }, ""},
+            {"line confirmed", [&] { core.claimLine(); }, "b_lin=- pl=[Confirmado]"},
+            {"bingo rejected", [&] { run.dialogs.answers = {false}; core.claimBingo(true); }, ""},
+            {"bingo confirmed", [&] { core.claimBingo(true); }, "b_ini=+ b_bola=- b_bin=- b_vcaj=+ pb=[Confirmado]"},
+            {"second Nuevo", [&] { core.newGame(dir.path() + "/"); },
+             "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ pl=hidden pb=hidden"},
+            {"second Jugar!", [&] { core.acceptSetUp(Run::SetUp()); },
+             "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- pl=[Jugando] pb=[Jugando]"},
+            // A confirmed line opens the bingo before its 15th ball.
+            {"2nd game: 6 balls", [&] { run.draw(6); }, "b_lin=+"},
+            {"2nd game: line", [&] { core.claimLine(); }, "b_lin=- b_bin=+ pl=[Confirmado]"},
+            // Balls run out: "Nuevo" again, the bingo still open, no cash report.
+            {"2nd game: 90th ball", [&] { run.draw(84); }, ""},
+            {"2nd game: press after the 90th", [&] { run.draw(1); }, "b_ini=+ b_bola=-"},
+            {"third Nuevo", [&] { core.newGame(dir.path() + "/"); },
+             "b_ini=- b_ok=+ b_cgen=+ b_bin=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ pl=hidden pb=hidden"},
+            {"third Jugar!", [&] { core.acceptSetUp(Run::SetUp()); },
+             "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- pl=[Jugando] pb=[Jugando]"},
+            // A bingo confirmed without a line closes the game for the line too.
+            {"3rd game: 15 balls", [&] { run.draw(15); }, "b_lin=+ b_bin=+"},
+            {"3rd game: bingo without line", [&] { core.claimBingo(false); },
+             "b_ini=+ b_bola=- b_lin=- b_bin=- b_vcaj=+ pb=[Confirmado]"},
+        };
+        for (const Step &step : steps) {
+            step.act();
+            Apply(expected, QString::fromLatin1(step.changes));
+            const QString diff = Diff(expected, Controls(core));
+            QVERIFY2(diff.isEmpty(), qPrintable(QString::fromLatin1(step.event) + ": " + diff));
+        }
+        QCOMPARE(run.dialogs.notices(),
+                 QStringList({"La suma de los 3 porcentajes es superior a 100,\rRevise los datos e Intente nuevamente!",
+                              "Debe ingresar la Fecha del Sorteo!", "Se han tirado las 90 Bolas!\rJuego Finalizado."}));
+    }
+
+    // A claim put to the operator, answered both ways, with the voice on and
+    // off: what is heard, asked, signalled, counted and stored.
+    void claims_data()
+    {
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("voice");
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<int>("lineBalls");
+        QTest::addColumn<int>("bingoBalls");
+        QTest::addColumn<Phase>("phase");
+        QTest::addColumn<QList<int>>("rows"); // juegos, temp, partida's ball count at the line (-1: no row)
+
+        const QStringList lineAsked{"asked line"};
+        const QStringList bingoAsked{"asked bingo"};
+        QTest::newRow("line confirmed")
+            << true << true << true << true
+            << QStringList{"hay_linea.wav", "confirma_linea.wav", "pause 2000", "sigue_zovev.wav"}
+            << QStringList{"asked line", "yes line"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16};
+        QTest::newRow("line confirmed, voice off")
+            << true << true << false << true << QStringList{}
+            << QStringList{"asked line", "yes line"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16};
+        QTest::newRow("line rejected")
+            << true << false << true << true << QStringList{"hay_linea.wav", "no_gana.wav"}
+            << QStringList{"asked line", "no line"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0};
+        QTest::newRow("bingo confirmed and stored")
+            << false << true << true << true
+            << QStringList{"hay_zovev.wav", "confirma_zovev.wav", "pause 2000", "finalizado.wav"}
+            << QStringList{"asked bingo", "yes bingo", "stored 1", "ended"} << 0 << 16 << Phase::Ended
+            << QList<int>{1, 0, -1};
+        QTest::newRow("bingo confirmed, saving off")
+            << false << true << false << false << QStringList{}
+            << QStringList{"asked bingo", "yes bingo", "ended"} << 0 << 16 << Phase::Ended << QList<int>{0, 16, -1};
+        QTest::newRow("bingo rejected")
+            << false << false << true << true << QStringList{"hay_zovev.wav", "no_gana.wav"}
+            << QStringList{"asked bingo", "no bingo"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0};
+    }
+    void claims()
+    {
+        QFETCH(bool, line);
+        QFETCH(bool, answer);
+        QFETCH(bool, voice);
+        QFETCH(bool, saving);
+        QFETCH(QStringList, sounds);
+        QFETCH(QStringList, moves);
+        QFETCH(int, lineBalls);
+        QFETCH(int, bingoBalls);
+        QFETCH(Phase, phase);
+        QFETCH(QList<int>, rows);
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.startGame();
+        run.draw(16);
+        run.voice = voice;
+        run.timeline.events.clear();
+        run.view.heard.clear();
+        run.dialogs.answers = {answer};
+
+        if (line)
+            run.core.claimLine();
+        else
+            run.core.claimBingo(saving);
+
+        QStringList heard;
+        for (const QString &sound : sounds)
+            heard << (sound.startsWith("pause") ? sound : run.played(qPrintable(sound)));
+        QCOMPARE(run.timeline.events, heard);
+        QCOMPARE(run.dialogs.log, QStringList{QStringLiteral("confirm: Se ha cantado %1! | Se confirma el premio ?")
+                                                  .arg(line ? "LINEA" : "ZOVEV")});
+        QCOMPARE(run.view.heard, moves);
+        QCOMPARE(run.core.lineBalls(), lineBalls);
+        QCOMPARE(run.core.bingoBalls(), bingoBalls);
+        QCOMPARE(run.core.pendingClaim(), Claim::None);
+        QCOMPARE(run.core.phase(), phase);
+        const int partida = run.count("SELECT COUNT(*) FROM partida") == 0 ? -1 : run.count("SELECT lgana FROM partida");
+        QCOMPARE((QList<int>{run.count("SELECT COUNT(*) FROM juegos"), run.count("SELECT COUNT(*) FROM temp"), partida}),
+                 rows);
+    }
+
+    // A claim the game does not allow asks nothing, says nothing and changes
+    // nothing: before its ball count, after a confirmed line, after the bingo.
+    void claimsOnlyWhenOpen()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.core.claimLine();
+        run.core.claimBingo(true);
+        run.startGame();
+        run.draw(4);
+        run.core.claimLine();
+        run.core.claimBingo(true);
+        run.draw(1);
+        run.core.claimLine();
+        run.core.claimLine();
+        run.draw(15);
+        run.core.claimBingo(true);
+        run.core.claimBingo(true);
+        run.core.claimLine();
+        QCOMPARE(run.dialogs.log, QStringList({"confirm: Se ha cantado LINEA! | Se confirma el premio ?",
+                                               "confirm: Se ha cantado ZOVEV! | Se confirma el premio ?"}));
+        QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(run.core.lineBalls(), 5);
+        QCOMPARE(run.core.bingoBalls(), 20);
+    }
+
+    // Two whole games, each to its stored record: balls in draw order, the
+    // counts at the line and at the bingo, the amounts "Jugar!" fixed; every
+    // change told once, in order.
+    void wholeGamesStored()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.startGame();
+        QCOMPARE(run.core.number(), 1);
+        QCOMPARE(run.core.linePrize(), 50.0);
+        QCOMPARE(run.core.bingoPrize(), 187.5);
+        QCOMPARE(run.core.setUp().pc, 12.5);
+        run.draw(7);
+        run.core.claimLine();
+        run.draw(33);
+        run.core.claimBingo(true);
+        const QList<int> first(run.core.balls().begin(), run.core.balls().end());
+        QCOMPARE(first.size(), 40);
+        QCOMPARE(std::set<int>(first.begin(), first.end()).size(), std::size_t(40));
+
+        QStringList expected{"new", "set up", "run opened"};
+        for (int k = 0; k < 40; ++k) {
+            expected << QStringLiteral("ball %1").arg(first[k]) << QStringLiteral("called %1").arg(first[k]);
+            if (k == 6)
+                expected << "asked line" << "yes line";
+        }
+        expected << "asked bingo" << "yes bingo" << "stored 1" << "ended";
+        QCOMPARE(run.view.heard, expected);
+
+        // The second game: no line, a bingo at 15.
+        run.startGame();
+        QCOMPARE(run.core.number(), 2);
+        QVERIFY(run.core.balls().isEmpty());
+        run.draw(15);
+        run.core.claimBingo(true);
+
+        QSqlQuery q(run.store.database());
+        QVERIFY(q.exec("SELECT id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana FROM juegos ORDER BY id_ju"));
+        QList<QVariantList> stored;
+        while (q.next()) {
+            stored.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
+                           q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(),
+                           q.value(7).toDouble(), q.value(8).toInt(), q.value(9).toInt()});
+        }
+        QCOMPARE(stored, (QList<QVariantList>{{1, "2020-10-23", 100, 40, 50.0, 187.5, 12.5, 250.0, 7, 40},
+                                              {2, "2020-10-23", 100, 15, 50.0, 187.5, 12.5, 250.0, 0, 15}}));
+        QCOMPARE(run.column("SELECT bola FROM sorteos WHERE id_ju = 1 ORDER BY nro"), first);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 0);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
+    }
+
+    // All 90 balls, each once, with their variables; the press after the
+    // 90th ends the game and leaves the bingo open, to be stored with 90.
+    void theNinetiethBall()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/", 4242);
+        run.startGame();
+        const QStringList colours{"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"};
+        std::set<int> seen;
+        for (int k = 1; k <= 90; ++k) {
+            QCOMPARE(run.core.variables().img_bola, colours[(k - 1) % 3]);
+            QVERIFY(run.core.drawBall());
+            const GameVariables &vars = run.core.variables();
+            const int ball = run.core.lastBall();
+            QVERIFY(seen.insert(ball).second);
+            QCOMPARE(int(vars.nbola), ball);
+            QCOMPARE(int(vars.nsal), k + 1);
+            QCOMPARE(int(vars.fil), (ball - 1) / 10);
+            QCOMPARE(int(vars.col), (ball - 1) % 10);
+            QCOMPARE(vars.wav, QStringLiteral("son\\%1.wav").arg(ball));
+            QCOMPARE(run.core.commands().line, k >= 5);
+            QCOMPARE(run.core.commands().bingo, k >= 15);
+        }
+        QCOMPARE(run.column("SELECT nro FROM temp ORDER BY nro").size(), 90);
+        const QStringList before = run.view.heard;
+        const int sounds = int(run.timeline.events.size());
+
+        QVERIFY(!run.core.drawBall());
+        QCOMPARE(run.dialogs.notices(), QStringList{"Se han tirado las 90 Bolas!\rJuego Finalizado."});
+        QCOMPARE(run.view.heard, before + QStringList{"ended"});
+        QCOMPARE(run.timeline.events.size(), sounds);
+        QCOMPARE(run.core.phase(), Phase::Ended);
+        QCOMPARE(run.core.ballCount(), 90);
+        QCOMPARE(int(run.core.variables().nsal), 91);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
+        QVERIFY(!run.core.drawBall()); // the ball button is closed now
+        QCOMPARE(run.dialogs.notices().size(), 1);
+
+        run.core.claimBingo(true);
+        QCOMPARE(run.count("SELECT bolas FROM juegos"), 90);
+        QCOMPARE(run.count("SELECT bgana FROM juegos"), 90);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 90);
+    }
+
+    // The first press of a run opens it aloud (or with a notice); a later game
+    // starts at once, and so does a game taken up again.
+    void firstPressOfTheRun_data()
+    {
+        QTest::addColumn<bool>("voice");
+        QTest::newRow("voice on") << true;
+        QTest::newRow("voice off") << false;
+    }
+    void firstPressOfTheRun()
+    {
+        QFETCH(bool, voice);
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.voice = voice;
+        run.startGame();
+        run.core.openRun();
+        if (voice) {
+            QCOMPARE(run.timeline.events, QStringList({run.played("comenzamos.wav"), "pause 4000"}));
+            QVERIFY(run.dialogs.notices().isEmpty());
+        } else {
+            QVERIFY(run.timeline.events.isEmpty());
+            QCOMPARE(run.dialogs.notices(), QStringList{"Presione Aceptar y el Juego del ZOVEV comienza,\rEsperando..."});
+        }
+        QVERIFY(!run.core.runOpened());
+        run.core.drawBall();
+        QVERIFY(run.core.runOpened());
+        run.draw(14);
+        run.core.claimBingo(false);
+        run.startGame();
+        run.timeline.events.clear();
+        run.dialogs.log.clear();
+        run.core.openRun();
+        QVERIFY(run.timeline.events.isEmpty());
+        QVERIFY(run.dialogs.log.isEmpty());
+    }
+
+    // A game lost with the program comes back from the store as the draw
+    // left it, and goes on among the free balls to a stored game.
+    void resume_data()
+    {
+        QTest::addColumn<int>("balls");
+        QTest::addColumn<int>("lineAt"); // 0: no line confirmed
+        QTest::newRow("one ball") << 1 << 0;
+        QTest::newRow("line open") << 7 << 0;
+        QTest::newRow("line confirmed") << 12 << 6;
+        QTest::newRow("bingo open, no line") << 16 << 0;
+        QTest::newRow("all 90 out") << 90 << 9;
+    }
+    void resume()
+    {
+        QFETCH(int, balls);
+        QFETCH(int, lineAt);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        QList<int> drawn;
+        GameVariables lost;
+        GameCommands open;
+        {
+            Run run(folder);
+            run.startGame();
+            if (lineAt > 0) {
+                run.draw(lineAt);
+                run.core.claimLine();
+            }
+            run.draw(balls - lineAt);
+            drawn = QList<int>(run.core.balls().begin(), run.core.balls().end());
+            lost = run.core.variables();
+            open = run.core.commands();
+        }
+
+        Run run(folder, 999);
+        const std::optional<InterruptedGame> game = run.store.FindInterruptedGame();
+        QVERIFY(game);
+        run.core.resume(*game, folder);
+        QCOMPARE(run.view.heard, QStringList{"resumed"});
+        QCOMPARE(run.core.phase(), Phase::Play);
+        QCOMPARE(QList<int>(run.core.balls().begin(), run.core.balls().end()), drawn);
+        QCOMPARE(run.core.number(), 1);
+        QCOMPARE(run.core.linePrize(), 50.0);
+        QCOMPARE(run.core.bingoPrize(), 187.5);
+        QCOMPARE(run.core.setUp().fe, QDate(2020, 10, 23));
+        const GameVariables &vars = run.core.variables();
+        const auto key = [](const GameVariables &v) {
+            return QStringList{v.img_bola, QString::number(v.nbola), QString::number(v.nsal), QString::number(v.fil),
+                               QString::number(v.col), v.digito, QString::number(v.lgana), QString::number(v.bgana)};
+        };
+        QCOMPARE(key(vars), key(lost));
+        QCOMPARE(run.core.commands().line, open.line);
+        QCOMPARE(run.core.commands().bingo, open.bingo);
+        QVERIFY(run.core.commands().draw);
+        QVERIFY(run.core.runOpened()); // no start announcement for a game taken up again
+
+        // On to the bingo, the line first while it is open.
+        if (run.core.commands().line)
+            run.core.claimLine();
+        while (!run.core.commands().bingo)
+            run.draw(1);
+        if (balls < 90)
+            run.draw(1);
+        const int total = run.core.ballCount();
+        run.core.claimBingo(true);
+        const QList<int> stored = run.column("SELECT bola FROM sorteos ORDER BY nro");
+        QCOMPARE(stored.size(), total);
+        QCOMPARE(stored.mid(0, balls), drawn);
+        QCOMPARE(int(std::set<int>(stored.begin(), stored.end()).size()), total);
+        QCOMPARE(run.count("SELECT lgana FROM juegos"), lineAt ? lineAt : balls >= GameCore::LineOpensAt ? balls : 0);
+    }
+
+    // A failing store: the move ends where it failed and the game stays as
+    // it was, to go on once the cause is gone.
+    void failingStore()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.startGame();
+        run.draw(20);
+        QSqlQuery q(run.store.database());
+
+        // A ball the store does not take is not drawn at all.
+        QVERIFY(q.exec("CREATE TRIGGER no_more BEFORE INSERT ON temp BEGIN SELECT RAISE(ABORT, 'lleno'); END"));
+        const QStringList heard = run.view.heard;
+        QVERIFY_THROWS_EXCEPTION(StoreError, run.core.drawBall());
+        QCOMPARE(run.core.ballCount(), 20);
+        QCOMPARE(int(run.core.variables().nsal), 21);
+        QCOMPARE(run.view.heard, heard);
+        QVERIFY(q.exec("DROP TRIGGER no_more"));
+
+        // A line the store does not keep is not confirmed.
+        QVERIFY(q.exec("CREATE TRIGGER no_line BEFORE UPDATE ON partida BEGIN SELECT RAISE(ABORT, 'sin linea'); END"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, run.core.claimLine());
+        QCOMPARE(run.core.lineBalls(), 0);
+        QVERIFY(run.core.commands().line);
+        QVERIFY(q.exec("DROP TRIGGER no_line"));
+
+        // A bingo that cannot be stored leaves the game open, the bingo
+        // claimable again; the second confirmation stores it once.
+        QVERIFY(q.exec("CREATE TRIGGER no_game BEFORE INSERT ON juegos BEGIN SELECT RAISE(ABORT, 'sin juego'); END"));
+        run.view.heard.clear();
+        QVERIFY_THROWS_EXCEPTION(StoreError, run.core.claimBingo(true));
+        QCOMPARE(run.view.heard, QStringList({"asked bingo", "yes bingo"}));
+        QCOMPARE(run.core.phase(), Phase::Play);
+        QCOMPARE(run.core.bingoBalls(), 20);
+        QVERIFY(run.core.commands().bingo);
+        QVERIFY(run.core.commands().draw);
+        QVERIFY(!run.core.commands().newGame);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 20);
+        QVERIFY(q.exec("DROP TRIGGER no_game"));
+        run.core.claimBingo(true);
+        QCOMPARE(run.core.phase(), Phase::Ended);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 20);
+    }
+
+    // Without a store "Nuevo" fails at its first step and no game begins.
+    void noStoreNoGame()
+    {
+        QTemporaryDir dir;
+        GameStore store(QStringLiteral("nostore"));
+        FakeDialogs dialogs;
+        Timeline timeline;
+        FakeSound sound(timeline);
+        FakePause pause(timeline);
+        GameCore core(store, sound, pause, dialogs, [] { return SeedWords{1}; }, [] { return true; });
+        QVERIFY(!store.Connect(dir.path() + "/missing/zovev.db"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, core.newGame(dir.path() + "/"));
+        QCOMPARE(core.phase(), Phase::Idle);
+        QVERIFY(core.commands().newGame);
+        QVERIFY(!core.commands().setUp);
+    }
+
+    // The last ball called again: only a ball of the game in progress, only
+    // with the voice on, and nothing else changes.
+    void callAgain()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.core.callAgain();
+        run.startGame();
+        run.core.callAgain();
+        QVERIFY(run.timeline.events.isEmpty());
+        run.draw(3);
+        const QStringList heard = run.view.heard;
+        run.timeline.events.clear();
+        run.core.callAgain();
+        QCOMPARE(run.timeline.events, QStringList{run.played(qPrintable(QStringLiteral("%1.wav").arg(run.core.lastBall())))});
+        run.voice = false;
+        run.core.callAgain();
+        QCOMPARE(run.timeline.events.size(), 1);
+        QCOMPARE(run.view.heard, heard);
+        QCOMPARE(run.core.ballCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestGameCore)
+#include "tst_gamecore.moc"

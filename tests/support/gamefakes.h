@@ -1,0 +1,83 @@
+#pragma once
+
+// Recording stand-ins for what the game core speaks, pauses and asks through;
+// free of widgets, so the core's own tests use them too.
+
+#include "announcer/announcer.h"
+#include "common/dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace zq::testing {
+
+// Everything the operator was told or asked, in order, as "notice: ..." and
+// "confirm: title | text"; confirmations take the next queued answer (Yes
+// when none is queued).
+class FakeDialogs : public Dialogs
+{
+public:
+    void notice(const QString &text) override
+    {
+        log << QStringLiteral("notice: ") + text;
+        if (onNotice)
+            onNotice(text);
+    }
+    bool confirm(const QString &title, const QString &text) override
+    {
+        log << QStringLiteral("confirm: %1 | %2").arg(title, text);
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+    QStringList notices() const
+    {
+        QStringList out;
+        for (const QString &line : log)
+            if (line.startsWith(QLatin1String("notice: ")))
+                out << line.mid(8);
+        return out;
+    }
+    QStringList log;
+    QVector<bool> answers;
+    // Lets a test look at the window while a notice is open.
+    std::function<void(const QString &)> onNotice;
+};
+
+// Sounds played and pauses taken, in one timeline: "play <path>", "pause <ms>".
+struct Timeline
+{
+    QStringList events;
+};
+
+class FakeSound : public SoundOutput
+{
+public:
+    explicit FakeSound(Timeline &timeline) : m_timeline(timeline) {}
+    void play(const QString &path) override
+    {
+        m_timeline.events << QStringLiteral("play ") + path;
+        if (onPlay)
+            onPlay(path);
+    }
+    // Lets a test look at the window at the moment a sound starts.
+    std::function<void(const QString &)> onPlay;
+
+private:
+    Timeline &m_timeline;
+};
+
+class FakePause : public Pause
+{
+public:
+    explicit FakePause(Timeline &timeline) : m_timeline(timeline) {}
+    void wait(int milliseconds) override
+    {
+        m_timeline.events << QStringLiteral("pause %1").arg(milliseconds);
+    }
+
+private:
+    Timeline &m_timeline;
+};
+
+} // namespace zq::testing
