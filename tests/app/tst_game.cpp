@@ -3,6 +3,7 @@
 
 #include "tools/fairness/fairness.h"
 #include "fakes.h"
+#include "statetable.h"
 #include "widgets/messagedialogs.h"
 #include "app/realseams.h"
 #include "app/tf_main.h"
@@ -116,17 +117,6 @@ QMap<QString, QString> States(Hall &hall)
     return states;
 }
 
-// "b_ini=- b_ok=+ pl=hidden": the changes an event makes; the rest stays.
-// "~" stands for a blank; "*" means not looked at. "focus=window": no control
-// holds the focus, the window keeps it.
-void Apply(QMap<QString, QString> &states, const QString &changes)
-{
-    for (const QString &change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int eq = change.indexOf(QLatin1Char('='));
-        states[change.left(eq)] = change.mid(eq + 1).replace(QLatin1Char('~'), QLatin1Char(' '));
-    }
-}
-
 // Notices recorded; questions asked with the real message box.
 class RealQuestions : public Dialogs
 {
@@ -157,15 +147,6 @@ QImage Shown(const QLabel *picture)
 QImage PictureFile(const QString &path)
 {
     return QImage(path).convertToFormat(QImage::Format_ARGB32);
-}
-
-QString Diff(const QMap<QString, QString> &expected, const QMap<QString, QString> &actual)
-{
-    QStringList out;
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        if (it.value() != QLatin1String("*") && actual.value(it.key()) != it.value())
-            out << QStringLiteral("%1: expected %2, got %3").arg(it.key(), it.value(), actual.value(it.key()));
-    return out.join(QStringLiteral("; "));
 }
 
 // The balls a game seeded with `words` draws in the fairness report's

@@ -4,6 +4,7 @@
 
 #include "game/gamecore.h"
 #include "support/gamefakes.h"
+#include "support/statetable.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -152,23 +153,6 @@ QMap<QString, QString> Controls(const GameCore &core)
     states["pb"] = !open.prizeStatus ? "hidden" : core.bingoBalls() > 0 ? "[Confirmado]" : "[Jugando]";
     states["caption"] = core.runOpened() ? "Siguiente" : "1ra Bola!";
     return states;
-}
-
-void Apply(QMap<QString, QString> &states, const QString &changes)
-{
-    for (const QString &change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int eq = change.indexOf(QLatin1Char('='));
-        states[change.left(eq)] = change.mid(eq + 1).replace(QLatin1Char('~'), QLatin1Char(' '));
-    }
-}
-
-QString Diff(const QMap<QString, QString> &expected, const QMap<QString, QString> &actual)
-{
-    QStringList out;
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        if (actual.value(it.key()) != it.value())
-            out << QStringLiteral("%1: expected %2, got %3").arg(it.key(), it.value(), actual.value(it.key()));
-    return out.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -579,6 +563,10 @@ private slots:
         QCOMPARE(run.core.lineBalls(), 0);
         QVERIFY(run.core.commands().line);
         QVERIFY(q.exec("DROP TRIGGER no_line"));
+        // The claim cut short is not shown for ever: the next ball ends it.
+        QCOMPARE(run.core.pendingClaim(), Claim::Line);
+        run.draw(1);
+        QCOMPARE(run.core.pendingClaim(), Claim::None);
 
         // A bingo that cannot be stored leaves the game open, the bingo
         // claimable again; the second confirmation stores it once.
@@ -587,16 +575,16 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(StoreError, run.core.claimBingo(true));
         QCOMPARE(run.view.heard, QStringList({"asked bingo", "yes bingo"}));
         QCOMPARE(run.core.phase(), Phase::Play);
-        QCOMPARE(run.core.bingoBalls(), 20);
+        QCOMPARE(run.core.bingoBalls(), 21);
         QVERIFY(run.core.commands().bingo);
         QVERIFY(run.core.commands().draw);
         QVERIFY(!run.core.commands().newGame);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 20);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 21);
         QVERIFY(q.exec("DROP TRIGGER no_game"));
         run.core.claimBingo(true);
         QCOMPARE(run.core.phase(), Phase::Ended);
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 20);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 21);
     }
 
     // Without a store "Nuevo" fails at its first step and no game begins.
