@@ -113,7 +113,8 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     connect(&m_core, &GameCore::runOpenedChanged, this, &Tf_main::paintCaption);
     connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintDrawnBall);
     connect(&m_core, &GameCore::ballCalled, this, &Tf_main::paintCalledBall);
-    connect(&m_core, &GameCore::claimConfirmed, this, &Tf_main::paintConfirmedClaim);
+    connect(&m_core, &GameCore::claimConfirmed, this, &Tf_main::paintPrizeStatus);
+    connect(&m_core, &GameCore::lineSettled, this, &Tf_main::paintSettledLine);
     connect(&m_core, &GameCore::gameStored, this, &Tf_main::keepDailyCopy);
     connect(&m_core, &GameCore::gameEnded, this, &Tf_main::paintEndedGame);
 }
@@ -469,12 +470,10 @@ void Tf_main::paintCalledBall(int ball)
     paintCommands();
 }
 
-void Tf_main::paintConfirmedClaim(GameCore::Claim claim)
+void Tf_main::paintSettledLine()
 {
-    paintPrizeStatus();
     paintCommands();
-    if (claim == GameCore::Claim::Line)
-        focusIfEnabled(ui->b_bola);
+    focusIfEnabled(ui->b_bola);
 }
 
 void Tf_main::paintEndedGame()

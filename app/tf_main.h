@@ -76,7 +76,7 @@ private:
     void paintResumedGame();
     void paintDrawnBall();
     void paintCalledBall(int ball);
-    void paintConfirmedClaim(GameCore::Claim claim);
+    void paintSettledLine();
     void paintEndedGame();
     void paintCommands();
     void paintSetUpFields(bool open);

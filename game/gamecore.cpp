@@ -29,8 +29,8 @@ GameCommands GameCore::commands() const
     c.newGame = m_phase == Phase::Idle || m_phase == Phase::Ended;
     c.setUp = m_phase == Phase::SetUp;
     c.draw = playing;
-    c.line = claimsOpen && m_vars.lgana == 0 && ballCount() >= LineOpensAt;
-    c.bingo = claimsOpen && (m_vars.lgana > 0 || ballCount() >= BingoOpensAt);
+    c.line = claimsOpen && !m_lineSettled && ballCount() >= LineOpensAt;
+    c.bingo = claimsOpen && (m_lineSettled || ballCount() >= BingoOpensAt);
     c.cashReport = m_phase == Phase::Idle || (m_phase == Phase::Ended && m_closedByBingo);
     c.houseSwitch = m_phase != Phase::Idle;
     c.collected = !m_setUpAcceptedInRun;
@@ -57,6 +57,7 @@ void GameCore::newGame(const QString &folder)
     m_balls.clear();
     m_pending = Claim::None;
     m_closedByBingo = false;
+    m_lineSettled = false;
     m_vars.nsal = 1;
     m_vars.col = 0;
     m_vars.fil = 0;
@@ -113,6 +114,7 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_vars.img_bola = BallPictureAt(ballCount() + 1);
     m_vars.lgana = game.gl;
     m_vars.bgana = 0;
+    m_lineSettled = game.gl > 0;
     // The set-up was accepted and the run is under way, as the draw left them.
     m_setUpAcceptedInRun = true;
     m_runOpened = true;
@@ -227,6 +229,9 @@ void GameCore::claimLine()
     emit claimConfirmed(Claim::Line);
     announceAndPause(sounds::ConfirmaLinea, 2000);
     announce(sounds::SigueZovev);
+    // Once it has been told, the line's claim closes and the bingo's opens.
+    m_lineSettled = true;
+    emit lineSettled();
 }
 
 void GameCore::claimBingo(bool saving)

@@ -116,6 +116,8 @@ signals:
     void claimAsked(zq::GameCore::Claim claim);
     void claimConfirmed(zq::GameCore::Claim claim);
     void claimRejected(zq::GameCore::Claim claim);
+    // The confirmed line has been told: its claim closes, the bingo's opens.
+    void lineSettled();
     // The finished game and its balls are in the store under `number`.
     void gameStored(int number);
     void gameEnded();
@@ -146,6 +148,7 @@ private:
     bool m_runOpened = false;
     bool m_setUpAcceptedInRun = false;
     bool m_closedByBingo = false;
+    bool m_lineSettled = false;
 };
 
 } // namespace zq

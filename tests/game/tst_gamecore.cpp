@@ -40,6 +40,7 @@ struct FakeView
         QObject::connect(&core, &GameCore::claimAsked, [this](Claim c) { heard << "asked " + ClaimName(c); });
         QObject::connect(&core, &GameCore::claimConfirmed, [this](Claim c) { heard << "yes " + ClaimName(c); });
         QObject::connect(&core, &GameCore::claimRejected, [this](Claim c) { heard << "no " + ClaimName(c); });
+        QObject::connect(&core, &GameCore::lineSettled, [this] { heard << "line settled"; });
         QObject::connect(&core, &GameCore::gameStored, [this](int number) { heard << QStringLiteral("stored %1").arg(number); });
         QObject::connect(&core, &GameCore::gameEnded, [this] { heard << "ended"; });
     }
@@ -242,30 +243,34 @@ private slots:
         QTest::addColumn<int>("bingoBalls");
         QTest::addColumn<Phase>("phase");
         QTest::addColumn<QList<int>>("rows"); // juegos, temp, partida's ball count at the line (-1: no row)
+        // The claims and the prize labels while the confirmation's pause runs:
+        // the game is as it was but for the label until the move ends.
+        QTest::addColumn<QString>("atPause");
 
-        const QStringList lineAsked{"asked line"};
-        const QStringList bingoAsked{"asked bingo"};
         QTest::newRow("line confirmed")
             << true << true << true << true
             << QStringList{"hay_linea.wav", "confirma_linea.wav", "pause 2000", "sigue_zovev.wav"}
-            << QStringList{"asked line", "yes line"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16};
+            << QStringList{"asked line", "yes line", "line settled"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16}
+            << "b_lin=+ b_bin=+ pl=[Confirmado] pb=[Jugando]";
         QTest::newRow("line confirmed, voice off")
             << true << true << false << true << QStringList{}
-            << QStringList{"asked line", "yes line"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16};
+            << QStringList{"asked line", "yes line", "line settled"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16}
+            << "";
         QTest::newRow("line rejected")
             << true << false << true << true << QStringList{"hay_linea.wav", "no_gana.wav"}
-            << QStringList{"asked line", "no line"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0};
+            << QStringList{"asked line", "no line"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0} << "";
         QTest::newRow("bingo confirmed and stored")
             << false << true << true << true
             << QStringList{"hay_zovev.wav", "confirma_zovev.wav", "pause 2000", "finalizado.wav"}
             << QStringList{"asked bingo", "yes bingo", "stored 1", "ended"} << 0 << 16 << Phase::Ended
-            << QList<int>{1, 0, -1};
+            << QList<int>{1, 0, -1} << "b_lin=+ b_bin=+ pl=[Jugando] pb=[Confirmado]";
         QTest::newRow("bingo confirmed, saving off")
             << false << true << false << false << QStringList{}
-            << QStringList{"asked bingo", "yes bingo", "ended"} << 0 << 16 << Phase::Ended << QList<int>{0, 16, -1};
+            << QStringList{"asked bingo", "yes bingo", "ended"} << 0 << 16 << Phase::Ended << QList<int>{0, 16, -1}
+            << "";
         QTest::newRow("bingo rejected")
             << false << false << true << true << QStringList{"hay_zovev.wav", "no_gana.wav"}
-            << QStringList{"asked bingo", "no bingo"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0};
+            << QStringList{"asked bingo", "no bingo"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0} << "";
     }
     void claims()
     {
@@ -279,6 +284,7 @@ private slots:
         QFETCH(int, bingoBalls);
         QFETCH(Phase, phase);
         QFETCH(QList<int>, rows);
+        QFETCH(QString, atPause);
         QTemporaryDir dir;
         Run run(dir.path() + "/");
         run.startGame();
@@ -287,6 +293,12 @@ private slots:
         run.timeline.events.clear();
         run.view.heard.clear();
         run.dialogs.answers = {answer};
+        QString pausedWith;
+        run.pause.onWait = [&](int) {
+            const QMap<QString, QString> controls = Controls(run.core);
+            pausedWith = QStringLiteral("b_lin=%1 b_bin=%2 pl=%3 pb=%4")
+                             .arg(controls["b_lin"], controls["b_bin"], controls["pl"], controls["pb"]);
+        };
 
         if (line)
             run.core.claimLine();
@@ -304,6 +316,7 @@ private slots:
         QCOMPARE(run.core.bingoBalls(), bingoBalls);
         QCOMPARE(run.core.pendingClaim(), Claim::None);
         QCOMPARE(run.core.phase(), phase);
+        QCOMPARE(pausedWith, atPause);
         const int partida = run.count("SELECT COUNT(*) FROM partida") == 0 ? -1 : run.count("SELECT lgana FROM partida");
         QCOMPARE((QList<int>{run.count("SELECT COUNT(*) FROM juegos"), run.count("SELECT COUNT(*) FROM temp"), partida}),
                  rows);
@@ -359,7 +372,7 @@ private slots:
         for (int k = 0; k < 40; ++k) {
             expected << QStringLiteral("ball %1").arg(first[k]) << QStringLiteral("called %1").arg(first[k]);
             if (k == 6)
-                expected << "asked line" << "yes line";
+                expected << "asked line" << "yes line" << "line settled";
         }
         expected << "asked bingo" << "yes bingo" << "stored 1" << "ended";
         QCOMPARE(run.view.heard, expected);

@@ -74,7 +74,11 @@ public:
     void wait(int milliseconds) override
     {
         m_timeline.events << QStringLiteral("pause %1").arg(milliseconds);
+        if (onWait)
+            onWait(milliseconds);
     }
+    // Lets a test look at the game while the pause runs.
+    std::function<void(int)> onWait;
 
 private:
     Timeline &m_timeline;
