@@ -349,6 +349,10 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
             Run(*m_qexe, QStringLiteral("INSERT INTO sorteos(id_ju,nro,bola) VALUES(:IJ,:NR,:BO)"),
                 {{":IJ", number}, {":NR", nro}, {":BO", bola}});
         }
+        Run(*m_qexe,
+            QStringLiteral("INSERT INTO ventas(id_ju,serie,primero,ultimo) "
+                           "SELECT :IJ,serie,primero,ultimo FROM partida_ventas"),
+            {{":IJ", number}});
         ClearDraw();
         ForgetGameInProgress();
         m_qexe->finish();
@@ -389,6 +393,11 @@ void GameStore::KeepGameInProgress(const GameSetUp &setUp)
              {":LI", setUp.li},
              {":BI", setUp.bi},
              {":PC", setUp.pc}});
+        for (const CardRange &range : setUp.sale) {
+            Run(*m_qexe,
+                QStringLiteral("INSERT INTO partida_ventas(serie,primero,ultimo) VALUES(:SE,:PR,:UL)"),
+                {{":SE", range.series}, {":PR", range.first}, {":UL", range.last}});
+        }
         m_qexe->finish();
         if (!db.commit())
             throw StoreError(db.lastError());
@@ -405,7 +414,79 @@ void GameStore::KeepConfirmedLine(int gl)
 
 void GameStore::ForgetGameInProgress()
 {
+    // A sale left without its game is harmless: the next game replaces it.
     Run(*m_qexe, QStringLiteral("DELETE FROM partida"), {});
+    Run(*m_qexe, QStringLiteral("DELETE FROM partida_ventas"), {});
+}
+
+CardSale GameStore::ReadSale(const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    Run(*m_qexe, sql, values);
+    CardSale sale;
+    while (m_qexe->next()) {
+        sale.append({WholeNumber(m_qexe->value(0), "serie"), WholeNumber(m_qexe->value(1), "primero"),
+                     WholeNumber(m_qexe->value(2), "ultimo")});
+    }
+    if (m_qexe->lastError().isValid())
+        throw StoreError(m_qexe->lastError());
+    m_qexe->finish();
+    return sale;
+}
+
+CardSale GameStore::SaleOfGame(int id_ju)
+{
+    return ReadSale(QStringLiteral("SELECT serie,primero,ultimo FROM ventas WHERE id_ju=:IJ ORDER BY rowid"),
+                    {{":IJ", id_ju}});
+}
+
+int GameStore::AddSeries(const CardSeries &series)
+{
+    if (!series.created.isValid())
+        throw StoreError(QStringLiteral("Fecha no válida"));
+    // The row id is the series' number: one more than the largest.
+    Run(*m_qexe,
+        QStringLiteral("INSERT INTO series(fec,nombre,tiras,clave) VALUES(:FE,:NO,:TI,:CL)"),
+        {{":FE", series.created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+         {":NO", series.name},
+         {":TI", series.strips},
+         {":CL", series.key}});
+    const int number = WholeNumber(m_qexe->lastInsertId(), "serie");
+    m_qexe->finish();
+    return number;
+}
+
+QList<CardSeries> GameStore::ReadSeries(const QString &sql,
+                                        std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    Run(*m_qexe, sql, values);
+    QList<CardSeries> found;
+    while (m_qexe->next()) {
+        CardSeries series;
+        series.number = WholeNumber(m_qexe->value(0), "serie");
+        series.created = QDateTime::fromString(m_qexe->value(1).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        series.name = m_qexe->value(2).toString();
+        series.strips = WholeNumber(m_qexe->value(3), "tiras");
+        series.key = m_qexe->value(4).toByteArray();
+        found.append(series);
+    }
+    if (m_qexe->lastError().isValid())
+        throw StoreError(m_qexe->lastError());
+    m_qexe->finish();
+    return found;
+}
+
+QList<CardSeries> GameStore::ListSeries()
+{
+    return ReadSeries(QStringLiteral("SELECT serie,fec,nombre,tiras,clave FROM series ORDER BY serie"), {});
+}
+
+std::optional<CardSeries> GameStore::FindSeries(int number)
+{
+    const QList<CardSeries> found =
+        ReadSeries(QStringLiteral("SELECT serie,fec,nombre,tiras,clave FROM series WHERE serie=:SE"), {{":SE", number}});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
 }
 
 std::optional<InterruptedGame> GameStore::FindInterruptedGame()
@@ -432,6 +513,7 @@ std::optional<InterruptedGame> GameStore::FindInterruptedGame()
     s.bi = row.value(QStringLiteral("zovev")).toDouble();
     s.pc = row.value(QStringLiteral("caja")).toDouble();
     game.gl = WholeNumber(row.value(QStringLiteral("lgana")), "lgana");
+    s.sale = ReadSale(QStringLiteral("SELECT serie,primero,ultimo FROM partida_ventas ORDER BY rowid"), {});
 
     Run(*m_qexe, QStringLiteral("SELECT bola FROM temp ORDER BY nro"), {});
     while (m_qexe->next())

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -40,6 +42,33 @@ struct GameRecord
     int gb = 0;    // ball count at the confirmed bingo
 };
 
+// The cards of one series sold for a game, from `first` to `last` (card
+// numbers of the series, both included).
+struct CardRange
+{
+    int series = 0;
+    int first = 0;
+    int last = 0;
+    int count() const { return last - first + 1; }
+    bool operator==(const CardRange &other) const
+    {
+        return series == other.series && first == other.first && last == other.last;
+    }
+};
+using CardSale = QList<CardRange>;
+
+// A series of the hall's own cards as the store keeps it (`series`): never
+// its cards, which are made again from the key whenever they are needed.
+struct CardSeries
+{
+    int number = 0;    // given by the store
+    QDateTime created; // to the second, local time
+    QString name;      // may be empty
+    int strips = 0;
+    QByteArray key;    // 32 bytes
+    int cards() const { return strips * 6; }
+};
+
 // The set-up of the game in progress, as "Jugar!" accepted it (`partida`).
 struct GameSetUp
 {
@@ -55,6 +84,7 @@ struct GameSetUp
     double li = 0;        // line prize
     double bi = 0;        // bingo prize
     double pc = 0;        // house share
+    CardSale sale;        // the hall's cards sold for it, when entered (`partida_ventas`)
 };
 
 // A game the program lost before it closed: its set-up, the ball count at its
@@ -124,12 +154,22 @@ public:
     // The game in progress, kept so that it outlives the program: each write is
     // one transaction. The row is replaced at "Jugar!", given the line's ball
     // count when the line is confirmed, and removed when the game closes
-    // (SaveGameWithDraws removes it with the balls it files).
+    // (SaveGameWithDraws removes it with the balls it files, and files its
+    // sale of cards under the game's number).
     void KeepGameInProgress(const GameSetUp &setUp);
     void KeepConfirmedLine(int gl);
     void ForgetGameInProgress();
     // The game in progress when it has a set-up and at least one ball.
     std::optional<InterruptedGame> FindInterruptedGame();
+    // The sale of a stored game, as its game in progress held it.
+    CardSale SaleOfGame(int id_ju);
+
+    // The hall's card series. AddSeries stores a new one and returns the
+    // number it received (one more than the largest, 1 for the first).
+    int AddSeries(const CardSeries &series);
+    QList<CardSeries> ListSeries();
+    std::optional<CardSeries> FindSeries(int number);
+
     // The cash report's selection: the games between two dates, newest first.
     // Every row is read before this returns; a row that cannot be read (a
     // damaged file) raises StoreError, so a caller never counts part of them.
@@ -143,6 +183,9 @@ private:
     void Run(QSqlQuery &query, const QString &sql,
              std::initializer_list<std::pair<const char *, QVariant>> values);
     void Abandon(QSqlDatabase &db);
+    CardSale ReadSale(const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> values);
+    QList<CardSeries> ReadSeries(const QString &sql,
+                                 std::initializer_list<std::pair<const char *, QVariant>> values);
 
     class Reader;
 

@@ -31,6 +31,28 @@ const char *const Upgrades[] = {
     "  caja     REAL,\n"
     "  lgana    INTEGER\n"
     ")",
+    // 2: the hall's own card series (never their cards: they are made again
+    // from the key), the cards sold for each stored game and for the game in
+    // progress.
+    "CREATE TABLE series (\n"
+    "  serie  INTEGER PRIMARY KEY,\n"
+    "  fec    TEXT,\n"
+    "  nombre TEXT,\n"
+    "  tiras  INTEGER,\n"
+    "  clave  BLOB\n"
+    ");\n"
+    "CREATE TABLE ventas (\n"
+    "  id_ju   INTEGER,\n"
+    "  serie   INTEGER,\n"
+    "  primero INTEGER,\n"
+    "  ultimo  INTEGER\n"
+    ");\n"
+    "CREATE TABLE partida_ventas (\n"
+    "  serie   INTEGER,\n"
+    "  primero INTEGER,\n"
+    "  ultimo  INTEGER\n"
+    ");\n"
+    "CREATE INDEX ventas_id_ju ON ventas(id_ju)",
 };
 static_assert(std::size(Upgrades) == CurrentStoreVersion, "one upgrade per version");
 

@@ -53,8 +53,36 @@ CREATE TABLE partida (
   lgana    INTEGER
 );
 
+-- The hall's own card series, one row per series: its number, when it was
+-- made ("YYYY-MM-DD HH:MM:SS"), an optional name, its count of strips of six
+-- cards and its secret key of 32 bytes, from which every card is made again.
+CREATE TABLE series (
+  serie  INTEGER PRIMARY KEY,
+  fec    TEXT,
+  nombre TEXT,
+  tiras  INTEGER,
+  clave  BLOB
+);
+
+-- The cards sold for each stored game: ranges of card numbers of a series,
+-- both ends included.
+CREATE TABLE ventas (
+  id_ju   INTEGER,
+  serie   INTEGER,
+  primero INTEGER,
+  ultimo  INTEGER
+);
+
+-- The cards sold for the game in progress, kept with its row of `partida`.
+CREATE TABLE partida_ventas (
+  serie   INTEGER,
+  primero INTEGER,
+  ultimo  INTEGER
+);
+
 -- The cash report selects a range of dates, newest first.
 CREATE INDEX juegos_fec ON juegos(fec);
 CREATE INDEX sorteos_id_ju ON sorteos(id_ju);
+CREATE INDEX ventas_id_ju ON ventas(id_ju);
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;

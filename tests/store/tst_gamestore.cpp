@@ -413,6 +413,7 @@ private slots:
         QTest::newRow("missing file") << QString();
         QTest::newRow("empty file") << "";
         QTest::newRow("first version with games") << "tests/store/data/schema-version0.sql";
+        QTest::newRow("second version with games") << "tests/store/data/schema-version1.sql";
         QTest::newRow("current") << "assets/db/schema.sql";
     }
     void storeIsBroughtUpToDateOnce()

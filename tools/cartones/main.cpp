@@ -1,0 +1,229 @@
+// zovev-cartones: makes the hall's card series and prints their strips, on
+// the program's own store. Exit status 0 when done, 1 with a Spanish message
+// on stderr when not, and then nothing is written.
+
+#include "cards/cardfiles.h"
+#include "cards/series.h"
+#include "common/programfolder.h"
+#include "store/gamestore.h"
+
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <stdexcept>
+
+using namespace zq;
+using namespace zq::cards;
+
+namespace {
+
+// A mistake of the operator or of the world: its message goes to stderr.
+struct Refusal : std::runtime_error
+{
+    explicit Refusal(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+int WholeNumber(const QString &text, const QString &what, int least, int most)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < least || value > most)
+        throw Refusal(QStringLiteral("%1: se espera un número entero entre %2 y %3, no \"%4\".")
+                          .arg(what)
+                          .arg(least)
+                          .arg(most)
+                          .arg(text));
+    return value;
+}
+
+QString StorePath(const QCommandLineParser &parser, const QCommandLineOption &base)
+{
+    if (parser.isSet(base))
+        return parser.value(base);
+    const QString programFolder = ProgramFolder(RunningExecutable()());
+    const QString folder = WorkingFolder(programFolder, UsersDataFolder()());
+    if (folder != programFolder) {
+        const QString problem = LayOutUserFolder(programFolder, folder);
+        if (!problem.isEmpty())
+            throw Refusal(problem);
+    }
+    return InFolder(folder, QStringLiteral("db\\zovev.db"));
+}
+
+void OpenStore(GameStore &store, const QString &path, bool mayCreate)
+{
+    if (!mayCreate && !QFileInfo::exists(path))
+        throw Refusal(QStringLiteral("No existe la Base de Datos %1.").arg(path));
+    if (!store.Connect(path)) {
+        if (!store.Damage().isEmpty())
+            throw Refusal(QStringLiteral("La Base de Datos %1 está dañada: %2").arg(path, store.Damage()));
+        throw Refusal(QStringLiteral("No se pudo abrir la Base de Datos %1.").arg(path));
+    }
+}
+
+Series SeriesNumbered(GameStore &store, const QString &text)
+{
+    const int number = WholeNumber(text, QStringLiteral("--serie"), 1, 999999999);
+    const std::optional<Series> series = store.FindSeries(number);
+    if (!series)
+        throw Refusal(QStringLiteral("No existe la serie %1.").arg(number));
+    return *series;
+}
+
+StripRange RangeOf(const Series &series, const QString &text)
+{
+    const std::optional<StripRange> range = ParseStripRange(text);
+    if (!range)
+        throw Refusal(QStringLiteral("--tiras: se espera un rango de tiras como 1-10, no \"%1\".").arg(text));
+    const QString problem = RangeProblem(series, *range);
+    if (!problem.isEmpty())
+        throw Refusal(problem);
+    return *range;
+}
+
+StripProgress ShowProgress(const StripRange &range)
+{
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return [range, clock](int done) {
+        if (done == range.count() || clock->elapsed() >= 200) {
+            std::fprintf(stderr, "\rTiras: %d de %d (%d %%)", done, range.count(), done * 100 / range.count());
+            if (done == range.count())
+                std::fprintf(stderr, "\n");
+            std::fflush(stderr);
+            clock->restart();
+        }
+        return true;
+    };
+}
+
+// The file is written under another name and put in place only when whole.
+void WriteFile(const QString &path, const std::function<bool(QSaveFile &, QString &)> &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Refusal(QStringLiteral("No se pudo escribir %1: %2").arg(path, file.errorString()));
+    QString why;
+    if (!write(file, why)) {
+        file.cancelWriting();
+        throw Refusal(QStringLiteral("No se pudo escribir %1: %2").arg(path, why.isEmpty() ? file.errorString() : why));
+    }
+    if (!file.commit())
+        throw Refusal(QStringLiteral("No se pudo escribir %1: %2").arg(path, file.errorString()));
+}
+
+void Print(const char *line)
+{
+    std::printf("%s\n", line);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The cards are drawn off screen; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zovev-cartones"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Hace las series de cartones de la sala y sus tiras en PDF o CSV.\n\n"
+        "  zovev-cartones nueva --tiras N [--nombre TEXTO]\n"
+        "  zovev-cartones pdf --serie S --tiras A-B --salida ARCHIVO\n"
+        "  zovev-cartones csv --serie S --tiras A-B --salida ARCHIVO\n"
+        "  zovev-cartones lista"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("nueva, pdf, csv o lista."));
+    const QCommandLineOption base(QStringLiteral("base"),
+                                  QStringLiteral("La Base de Datos (la de la carpeta del programa si falta)."),
+                                  QStringLiteral("ARCHIVO"));
+    const QCommandLineOption strips(QStringLiteral("tiras"),
+                                    QStringLiteral("Tiras de una serie nueva (N), o las tiras a imprimir (A-B)."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption name(QStringLiteral("nombre"), QStringLiteral("Nombre de la serie nueva."),
+                                  QStringLiteral("TEXTO"));
+    const QCommandLineOption series(QStringLiteral("serie"), QStringLiteral("Número de la serie."),
+                                    QStringLiteral("S"));
+    const QCommandLineOption output(QStringLiteral("salida"), QStringLiteral("El archivo a escribir."),
+                                    QStringLiteral("ARCHIVO"));
+    parser.addOptions({base, strips, name, series, output});
+    parser.process(app);
+
+    try {
+        const QStringList words = parser.positionalArguments();
+        const QString command = words.size() == 1 ? words.first() : QString();
+        const auto require = [&parser](const QCommandLineOption &option) {
+            if (!parser.isSet(option))
+                throw Refusal(QStringLiteral("Falta --%1.").arg(option.names().first()));
+            return parser.value(option);
+        };
+        GameStore store;
+        if (command == QLatin1String("nueva")) {
+            Series made;
+            made.strips = WholeNumber(require(strips), QStringLiteral("--tiras"), 1, MostStrips);
+            made.name = parser.value(name).trimmed();
+            made.created = QDateTime::currentDateTime();
+            made.created.setTime(QTime(made.created.time().hour(), made.created.time().minute(),
+                                       made.created.time().second()));
+            made.key = NewSeriesKey();
+            OpenStore(store, StorePath(parser, base), true);
+            made.number = store.AddSeries(made);
+            std::printf("Serie %d: %d tiras, cartones 1 a %d, %s\n", made.number, made.strips, made.cards(),
+                        qPrintable(made.created.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+            std::printf("%d\n", made.number);
+        } else if (command == QLatin1String("pdf") || command == QLatin1String("csv")) {
+            const QString path = require(output);
+            const QString seriesText = require(series);
+            const QString rangeText = require(strips);
+            OpenStore(store, StorePath(parser, base), false);
+            const Series chosen = SeriesNumbered(store, seriesText);
+            const StripRange range = RangeOf(chosen, rangeText);
+            const StripProgress progress = ShowProgress(range);
+            if (command == QLatin1String("csv")) {
+                WriteFile(path, [&](QSaveFile &file, QString &) { return WriteCsv(file, chosen, range, progress); });
+            } else {
+                const PrintHeading heading{HallName(store)};
+                WriteFile(path, [&](QSaveFile &file, QString &why) {
+                    QPdfWriter pdf(&file);
+                    pdf.setTitle(QStringLiteral("Serie %1, tiras %2-%3").arg(chosen.number).arg(range.first).arg(range.last));
+                    pdf.setCreator(QStringLiteral("zovev-cartones"));
+                    return PrintStrips(pdf, chosen, range, heading, progress, &why);
+                });
+            }
+            std::printf("%s: serie %d, tiras %d-%d, cartones %d a %d\n", qPrintable(path), chosen.number, range.first,
+                        range.last, (range.first - 1) * CardsPerStrip + 1, range.last * CardsPerStrip);
+        } else if (command == QLatin1String("lista")) {
+            OpenStore(store, StorePath(parser, base), false);
+            const QList<Series> all = store.ListSeries();
+            if (all.isEmpty())
+                Print("No hay series.");
+            else
+                Print("Serie  Fecha                Tiras  Cartones  Nombre");
+            for (const Series &one : all) {
+                std::printf("%5d  %-19s  %5d  %8d  %s\n", one.number,
+                            qPrintable(one.created.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))), one.strips,
+                            one.cards(), qPrintable(one.name));
+            }
+        } else {
+            throw Refusal(command.isEmpty() && words.size() > 1
+                              ? QStringLiteral("Una sola orden: nueva, pdf, csv o lista.")
+                              : QStringLiteral("Orden desconocida \"%1\": se espera nueva, pdf, csv o lista.")
+                                    .arg(command.isEmpty() ? words.value(0) : command));
+        }
+    } catch (const Refusal &refusal) {
+        std::fprintf(stderr, "%s\n", refusal.what());
+        return 1;
+    } catch (const StoreError &error) {
+        std::fprintf(stderr, "Error de la Base de Datos: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
