@@ -73,7 +73,8 @@ Rows TableRows(const QSqlDatabase &db, const QString &table)
     const QString order = table == QLatin1String("juegos") || table == QLatin1String("partida")
                               ? QStringLiteral("id_ju")
                           : table == QLatin1String("sorteos") ? QStringLiteral("id_ju, nro, bola")
-                                                              : QStringLiteral("nro, bola");
+                          : table == QLatin1String("temp")    ? QStringLiteral("nro, bola")
+                                                              : QStringLiteral("rowid");
     return Select(db, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order));
 }
 
@@ -537,6 +538,71 @@ private slots:
         QVERIFY(game);
         QCOMPARE(game->gl, 5);
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida")).size(), 1);
+    }
+
+    // The cards sold for the game in progress outlive the program with it,
+    // are replaced with it, and are filed under the game's number when it is
+    // stored.
+    void saleKeptWithTheGame()
+    {
+        Fixture f;
+        GameSetUp setUp = SomeSetUp();
+        setUp.sale = {{3, 1, 60}, {3, 121, 150}};
+        f.store->KeepGameInProgress(setUp);
+        setUp.sale = {{3, 61, 120}, {4, 7, 7}};
+        f.store->KeepGameInProgress(setUp);
+        f.DrawBalls({12, 80, 33});
+        {
+            // Another connection, as after the program was killed.
+            GameStore after(NewConnectionName());
+            QVERIFY(after.Connect(f.path));
+            const std::optional<InterruptedGame> game = after.FindInterruptedGame();
+            QVERIFY(game);
+            QCOMPARE(game->setUp.sale, setUp.sale);
+        }
+        GameRecord record;
+        record.fe = setUp.fe;
+        record.bo = 3;
+        const int number = f.store->SaveGameWithDraws(record);
+        QCOMPARE(f.store->SaleOfGame(number), setUp.sale);
+        QCOMPARE(TableRows(f.db(), QStringLiteral("partida_ventas")).size(), 0);
+
+        // The next game, sold without the hall's cards, files no sale.
+        setUp.sale.clear();
+        f.store->KeepGameInProgress(setUp);
+        f.DrawBalls({5});
+        record.bo = 1;
+        const int next = f.store->SaveGameWithDraws(record);
+        QCOMPARE(f.store->SaleOfGame(next), CardSale());
+        QCOMPARE(f.store->SaleOfGame(number), (CardSale{{3, 61, 120}, {4, 7, 7}}));
+    }
+
+    // A series comes back as it was stored, key and all, under the number it
+    // received; a name is kept as typed, whatever it holds.
+    void seriesKept()
+    {
+        Fixture f;
+        CardSeries first;
+        first.created = QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30));
+        first.strips = 1000;
+        first.key = QByteArray("\0\1\2\0key", 7).repeated(5).left(32);
+        CardSeries second = first;
+        second.name = QStringLiteral("Navidad's; DROP TABLE series; --");
+        second.strips = 5;
+        second.key[0] = 'X';
+        QCOMPARE(f.store->AddSeries(first), 1);
+        QCOMPARE(f.store->AddSeries(second), 2);
+        const QList<CardSeries> all = f.store->ListSeries();
+        QCOMPARE(all.size(), 2);
+        const auto fields = [](const CardSeries &s) {
+            return QVariantList{s.number, s.created, s.name, s.strips, s.key};
+        };
+        first.number = 1;
+        second.number = 2;
+        QCOMPARE(fields(all.at(0)), fields(first));
+        QCOMPARE(fields(all.at(1)), fields(second));
+        QCOMPARE(fields(*f.store->FindSeries(2)), fields(second));
+        QVERIFY(!f.store->FindSeries(3));
     }
 
     void nothingToTakeUp_data()

@@ -1,0 +1,169 @@
+// zovev-cartones as an operator runs it: on a fresh program folder, and with
+// the mistakes that must leave everything as it was.
+
+#include "store/gamestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zq;
+
+namespace {
+
+struct Outcome
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A program folder of its own: the tool beside an empty store.
+struct ProgramFolder
+{
+    ProgramFolder()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("db"));
+        tool = dir.filePath(QStringLiteral("zovev-cartones"));
+        QFile::copy(qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/zovev-cartones"), tool);
+        GameStore store(QStringLiteral("cartones-test"));
+        store.Connect(storePath());
+    }
+    QString storePath() const { return dir.filePath(QStringLiteral("db/zovev.db")); }
+
+    Outcome run(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("user")));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QDir::tempPath());
+        process.start(tool, arguments);
+        Outcome outcome;
+        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+            outcome.status = process.exitCode();
+        outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+        outcome.err = QString::fromUtf8(process.readAllStandardError());
+        return outcome;
+    }
+
+    QTemporaryDir dir;
+    QString tool;
+};
+
+} // namespace
+
+class TestCartones : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A series of a thousand strips, its first ten strips as CSV and PDF,
+    // and the list of series.
+    void freshProgramFolder()
+    {
+        ProgramFolder folder;
+        QVERIFY(QFile::exists(folder.tool));
+        const Outcome made = folder.run({QStringLiteral("nueva"), QStringLiteral("--tiras"), QStringLiteral("1000"),
+                                         QStringLiteral("--nombre"), QStringLiteral("Navidad")});
+        QCOMPARE(made.status, 0);
+        QCOMPARE(made.out.trimmed().split(QLatin1Char('\n')).last(), QStringLiteral("1"));
+
+        const QString csv = folder.dir.filePath(QStringLiteral("tiras.csv"));
+        const Outcome listed = folder.run({QStringLiteral("csv"), QStringLiteral("--serie"), QStringLiteral("1"),
+                                           QStringLiteral("--tiras"), QStringLiteral("1-10"), QStringLiteral("--salida"), csv});
+        QCOMPARE(listed.status, 0);
+        QVERIFY2(listed.err.contains(QLatin1String("Tiras: 10 de 10")), qPrintable(listed.err));
+        const QStringList lines = QString::fromUtf8(FileBytes(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 61);
+        QVERIFY(lines.at(1).startsWith(QLatin1String("1,1,")));
+        QVERIFY(lines.at(60).startsWith(QLatin1String("1,60,")));
+
+        const QString pdf = folder.dir.filePath(QStringLiteral("tiras.pdf"));
+        const Outcome printed = folder.run({QStringLiteral("pdf"), QStringLiteral("--serie"), QStringLiteral("1"),
+                                            QStringLiteral("--tiras"), QStringLiteral("1-10"), QStringLiteral("--salida"), pdf});
+        QCOMPARE(printed.status, 0);
+        QVERIFY(FileBytes(pdf).startsWith("%PDF"));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QCOMPARE(text.count(QLatin1Char('\f')), 5);
+        for (const QString &line : {lines.at(1), lines.at(60)}) {
+            const QStringList fields = line.split(QLatin1Char(','));
+            const QString id = QStringLiteral("1-%1-%2").arg(fields.at(1).toInt(), 6, 10, QLatin1Char('0')).arg(fields.at(2));
+            QVERIFY2(text.contains(id), qPrintable(id));
+        }
+
+        const Outcome list = folder.run({QStringLiteral("lista")});
+        QCOMPARE(list.status, 0);
+        QVERIFY2(list.out.contains(QRegularExpression(QStringLiteral("\\n\\s*1\\s+\\d\\d/\\d\\d/\\d{4} [0-9:]{8}\\s+1000\\s+6000\\s+Navidad"))),
+                 qPrintable(list.out));
+    }
+
+    // Each mistake: a Spanish message on stderr, status 1, no file written
+    // and the store as it was.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString out = QStringLiteral("OUT");
+        QTest::newRow("wrong series") << QStringList{"pdf", "--serie", "9", "--tiras", "1-2", "--salida", out}
+                                      << "No existe la serie 9.";
+        QTest::newRow("range past the end") << QStringList{"csv", "--serie", "1", "--tiras", "4-6", "--salida", out}
+                                            << "Las tiras 4-6 no están en la serie 1, que tiene las tiras 1-5.";
+        QTest::newRow("range backwards") << QStringList{"pdf", "--serie", "1", "--tiras", "3-2", "--salida", out}
+                                         << "Las tiras 3-2 no están en la serie 1";
+        QTest::newRow("not a range") << QStringList{"csv", "--serie", "1", "--tiras", "todas", "--salida", out}
+                                     << "--tiras: se espera un rango de tiras como 1-10";
+        QTest::newRow("unwritable file")
+            << QStringList{"csv", "--serie", "1", "--tiras", "1-2", "--salida", "MISSING/x.csv"} << "No se pudo escribir";
+        QTest::newRow("no strips") << QStringList{"nueva", "--tiras", "0"} << "--tiras: se espera un número entero entre 1 y";
+        QTest::newRow("strips not a number") << QStringList{"nueva", "--tiras", "mil"} << "--tiras: se espera un número entero";
+        QTest::newRow("no output named") << QStringList{"pdf", "--serie", "1", "--tiras", "1-2"} << "Falta --salida.";
+        QTest::newRow("unknown command") << QStringList{"borrar"} << "Orden desconocida \"borrar\"";
+        QTest::newRow("missing store") << QStringList{"lista", "--base", "MISSING/zovev.db"} << "No existe la Base de Datos";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        ProgramFolder folder;
+        QCOMPARE(folder.run({QStringLiteral("nueva"), QStringLiteral("--tiras"), QStringLiteral("5")}).status, 0);
+        const QByteArray store = FileBytes(folder.storePath());
+        const QString out = folder.dir.filePath(QStringLiteral("salida"));
+        for (QString &argument : arguments) {
+            argument.replace(QLatin1String("OUT"), out);
+            argument.replace(QLatin1String("MISSING"), folder.dir.filePath(QStringLiteral("no-hay")));
+        }
+        const Outcome outcome = folder.run(arguments);
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+        QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("zovev-cartones")});
+        QCOMPARE(FileBytes(folder.storePath()), store);
+    }
+
+    // A store named with --base is the one used: the program folder's is not touched.
+    void otherStore()
+    {
+        ProgramFolder folder;
+        const QByteArray store = FileBytes(folder.storePath());
+        const QString other = folder.dir.filePath(QStringLiteral("db/otra.db"));
+        const Outcome made = folder.run({QStringLiteral("--base"), other, QStringLiteral("nueva"), QStringLiteral("--tiras"), QStringLiteral("2")});
+        QCOMPARE(made.status, 0);
+        QCOMPARE(folder.run({QStringLiteral("lista")}).out.trimmed(), QStringLiteral("No hay series."));
+        QVERIFY(folder.run({QStringLiteral("lista"), QStringLiteral("--base"), other}).out.contains(QLatin1String("     2")));
+        QCOMPARE(FileBytes(folder.storePath()), store);
+    }
+};
+
+QTEST_MAIN(TestCartones)
+#include "tst_cartones.moc"
