@@ -2,6 +2,8 @@
 // hand, its statistics on whole games whose answer is known, the simulation's
 // repeatability, and the report's pictures.
 
+#include "cards/series.h"
+#include "tools/fairness/cardfairness.h"
 #include "tools/fairness/fairness.h"
 #include "tools/fairness/report.h"
 #include "tools/fairness/statistics.h"
@@ -17,6 +19,9 @@
 using namespace zq;
 using namespace zq::fairness;
 using namespace zq::stats;
+
+using StripBend = std::function<void(cards::Strip &)>;
+Q_DECLARE_METATYPE(StripBend)
 
 namespace {
 
@@ -337,6 +342,82 @@ private slots:
         QVERIFY(at(1, 2).blue() > at(1, 2).red() + 100);
         // A cell near what was expected stays pale.
         QVERIFY(std::min({at(45, 45).red(), at(45, 45).green(), at(45, 45).blue()}) > 120);
+    }
+
+    // Fair strips pass the cards' tests; strips bent in one way fail the
+    // test of that way, and a report section says so.
+    void cards_data()
+    {
+        QTest::addColumn<StripBend>("bend");
+        QTest::addColumn<QString>("failing"); // the test that must fail, none for fair strips
+        QTest::newRow("fair") << StripBend() << QString();
+        QTest::newRow("cards by their smallest number") << StripBend([](cards::Strip &strip) {
+            // The card with number 1 always first, and so on.
+            std::sort(strip.begin(), strip.end(), [](const cards::Card &a, const cards::Card &b) {
+                const auto least = [](const cards::Card &card) {
+                    int low = 99;
+                    for (const auto &row : card.cells)
+                        for (int n : row)
+                            if (n != 0)
+                                low = std::min(low, n);
+                    return low;
+                };
+                return least(a) < least(b);
+            });
+        }) << "Número por cartón de la tira";
+        QTest::newRow("the first column's row first") << StripBend([](cards::Strip &strip) {
+            // Each card's rows turned so that the row with its first column's
+            // lowest number comes first, the columns put in order again.
+            for (cards::Card &card : strip) {
+                int top = 0;
+                for (int row = 0; row < cards::Rows; ++row)
+                    if (card.cells[std::size_t(row)][0] != 0) {
+                        top = row;
+                        break;
+                    }
+                std::rotate(card.cells.begin(), card.cells.begin() + top, card.cells.end());
+                for (int column = 0; column < cards::Columns; ++column) {
+                    std::vector<int> numbers;
+                    for (const auto &row : card.cells)
+                        if (row[std::size_t(column)] != 0)
+                            numbers.push_back(row[std::size_t(column)]);
+                    std::sort(numbers.begin(), numbers.end());
+                    std::size_t next = 0;
+                    for (auto &row : card.cells)
+                        if (row[std::size_t(column)] != 0)
+                            row[std::size_t(column)] = numbers[next++];
+                }
+            }
+        }) << "Número por fila del cartón";
+        QTest::newRow("a broken strip") << StripBend([](cards::Strip &strip) {
+            std::swap(strip[0].cells[0], strip[0].cells[1]);
+            strip[0].cells[0][0] = 0;
+        }) << "Tiras válidas";
+    }
+    void cards()
+    {
+        QFETCH(StripBend, bend);
+        QFETCH(QString, failing);
+        const QByteArray key(32, 'k');
+        CardTally tally;
+        for (int strip = 1; strip <= 6000; ++strip) {
+            cards::Strip made = cards::MakeStrip(key, strip);
+            if (bend && (failing != QLatin1String("Tiras válidas") || strip == 77))
+                bend(made);
+            tally.addStrip(made);
+        }
+        QCOMPARE(tally.strips(), 6000LL);
+        const Evaluation evaluation = EvaluateCards(tally);
+        QStringList failed;
+        for (const TestResult &test : evaluation.tests)
+            if (!test.passed)
+                failed << test.name;
+        QCOMPARE(failed, failing.isEmpty() ? QStringList() : QStringList{failing});
+        QCOMPARE(evaluation.passed, failing.isEmpty());
+        const QString html = CardsReport(CardsSection(tally, evaluation, 1.0));
+        QVERIFY(html.contains(failing.isEmpty() ? QStringLiteral("Los cartones pasan todas las pruebas")
+                                                : QStringLiteral("Los cartones NO pasan")));
+        QCOMPARE(html.count("<tr class=\"fail\">"), failed.size());
     }
 };
 

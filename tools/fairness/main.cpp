@@ -2,6 +2,8 @@
 // tests whether the draw is fair. Exit status 0 when every test passes at
 // 99 % confidence, 1 when one does not, 2 for a mistake on the command line.
 
+#include "cards/series.h"
+#include "tools/fairness/cardfairness.h"
 #include "tools/fairness/fairness.h"
 #include "tools/fairness/report.h"
 
@@ -13,6 +15,7 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 using namespace zq::fairness;
@@ -26,6 +29,18 @@ bool ReadCount(const QString &text, long long min, long long &value)
     if (!ok || read < min)
         return false;
     value = read;
+    return true;
+}
+
+bool WriteReport(const QString &path, const QString &html)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
+        std::fprintf(stderr, "No se pudo escribir el informe %s: %s\n", qPrintable(file.fileName()),
+                     qPrintable(file.errorString()));
+        return false;
+    }
+    std::printf("Informe: %s\n", qPrintable(file.fileName()));
     return true;
 }
 
@@ -54,8 +69,20 @@ int main(int argc, char *argv[])
     const QCommandLineOption threadsOption(QStringLiteral("threads"),
                                            QStringLiteral("Hilos de trabajo (tantos como procesadores)."),
                                            QStringLiteral("N"));
-    parser.addOptions({gamesOption, seedOption, reportOption, threadsOption});
+    const QCommandLineOption cardsOption(QStringLiteral("cartones"),
+                                         QStringLiteral("Prueba también N tiras de cartones de una serie nueva "
+                                                        "(sin --games, sólo los cartones)."),
+                                         QStringLiteral("N"));
+    parser.addOptions({gamesOption, seedOption, reportOption, threadsOption, cardsOption});
     parser.process(app);
+
+    long long strips = 0;
+    if (parser.isSet(cardsOption) && !ReadCount(parser.value(cardsOption), 1, strips)) {
+        std::fprintf(stderr, "--cartones: se espera un número entero de tiras, 1 o más\n");
+        return 2;
+    }
+    strips = std::min<long long>(strips, std::numeric_limits<int>::max());
+    const bool playGames = !parser.isSet(cardsOption) || parser.isSet(gamesOption);
 
     RunOptions options;
     if (!ReadCount(parser.value(gamesOption), 1, options.games)) {
@@ -80,6 +107,32 @@ int main(int argc, char *argv[])
     options.threads = int(std::min(threads, 256LL));
 
     QElapsedTimer clock;
+    QString cardsSection;
+    bool cardsPassed = true;
+    if (strips > 0) {
+        clock.start();
+        const CardTally cardTally = TallyStrips(zq::cards::NewSeriesKey(), int(strips), [&](int done) {
+            std::fprintf(stderr, "\rTiras: %d de %lld (%lld %%)   ", done, strips, done * 100 / strips);
+            std::fflush(stderr);
+        });
+        std::fprintf(stderr, "\n");
+        const double seconds = double(clock.elapsed()) / 1000;
+        const Evaluation cardEvaluation = EvaluateCards(cardTally);
+        std::printf("%lld tiras de cartones en %.1f s\n", strips, seconds);
+        for (const TestResult &test : cardEvaluation.tests)
+            std::printf("%-32s p = %.4f  %s\n    %s\n", qPrintable(test.name), test.p,
+                        test.passed ? "pasa" : "NO PASA", qPrintable(test.statistic));
+        std::printf("%s\n", cardEvaluation.passed ? "Los cartones pasan todas las pruebas al 99 % de confianza."
+                                                  : "Los cartones NO pasan todas las pruebas al 99 % de confianza.");
+        cardsSection = CardsSection(cardTally, cardEvaluation, seconds);
+        cardsPassed = cardEvaluation.passed;
+    }
+    if (!playGames) {
+        if (parser.isSet(reportOption) && !WriteReport(parser.value(reportOption), CardsReport(cardsSection)))
+            return 2;
+        return cardsPassed ? 0 : 1;
+    }
+
     clock.start();
     options.progress = [&](long long done) {
         std::fprintf(stderr, "\rPartidas: %lld de %lld (%lld %%), %.1f s   ", done, options.games,
@@ -107,15 +160,8 @@ int main(int argc, char *argv[])
     std::printf("%s\n", evaluation.passed ? "El sorteo pasa todas las pruebas al 99 % de confianza."
                                           : "El sorteo NO pasa todas las pruebas al 99 % de confianza.");
 
-    if (parser.isSet(reportOption)) {
-        QSaveFile file(parser.value(reportOption));
-        if (!file.open(QIODevice::WriteOnly) || file.write(HtmlReport(tally, evaluation, facts).toUtf8()) < 0
-            || !file.commit()) {
-            std::fprintf(stderr, "No se pudo escribir el informe %s: %s\n", qPrintable(file.fileName()),
-                         qPrintable(file.errorString()));
-            return 2;
-        }
-        std::printf("Informe: %s\n", qPrintable(file.fileName()));
-    }
-    return evaluation.passed ? 0 : 1;
+    if (parser.isSet(reportOption)
+        && !WriteReport(parser.value(reportOption), HtmlReport(tally, evaluation, facts, cardsSection)))
+        return 2;
+    return evaluation.passed && cardsPassed ? 0 : 1;
 }

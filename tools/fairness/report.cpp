@@ -174,12 +174,41 @@ QImage PValueHistogram(const std::vector<double> &pValues)
     return image;
 }
 
+namespace {
+
+// A self-contained page: the report's style, then `body`.
+QString Page(const QString &title, const QString &body)
+{
+    return QStringLiteral(R"(<!DOCTYPE html>
+<html lang="es">
+<head>
+<meta charset="utf-8">
+<title>Zovev Quelva: %1</title>
+<style>
+body { font-family: sans-serif; max-width: 60em; margin: 2em auto; color: #222; line-height: 1.4; }
+table { border-collapse: collapse; margin: 1em 0; }
+th, td { border: 1px solid #ccc; padding: 0.35em 0.6em; text-align: left; vertical-align: top; }
+th { background: #f2f2f2; }
+td.num { text-align: right; font-variant-numeric: tabular-nums; }
+tr.pass td:last-child { color: #1b5e20; }
+tr.fail td:last-child { color: #b71c1c; font-weight: bold; }
+.verdict { font-size: 1.2em; font-weight: bold; }
+code { background: #f4f4f4; padding: 0 0.2em; }
+</style>
+</head>
+<body>
+)").arg(title.toHtmlEscaped())
+           + body + QStringLiteral("</body>\n</html>\n");
+}
+
+} // namespace
+
 QString ReplayCommand(const RunFacts &facts)
 {
     return QStringLiteral("zovev-fairness --games %1 --seed %2 --report informe.html").arg(facts.games).arg(facts.seed);
 }
 
-QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const RunFacts &facts)
+QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const RunFacts &facts, const QString &more)
 {
     QStringList rows;
     for (const TestResult &test : evaluation.tests) {
@@ -194,25 +223,7 @@ QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const R
         ? QStringLiteral("El sorteo pasa todas las pruebas al 99 % de confianza.")
         : QStringLiteral("El sorteo NO pasa todas las pruebas al 99 % de confianza.");
 
-    return QStringLiteral(R"(<!DOCTYPE html>
-<html lang="es">
-<head>
-<meta charset="utf-8">
-<title>Zovev Quelva: ¿es justo el sorteo?</title>
-<style>
-body { font-family: sans-serif; max-width: 60em; margin: 2em auto; color: #222; line-height: 1.4; }
-table { border-collapse: collapse; margin: 1em 0; }
-th, td { border: 1px solid #ccc; padding: 0.35em 0.6em; text-align: left; vertical-align: top; }
-th { background: #f2f2f2; }
-td.num { text-align: right; font-variant-numeric: tabular-nums; }
-tr.pass td:last-child { color: #1b5e20; }
-tr.fail td:last-child { color: #b71c1c; font-weight: bold; }
-.verdict { font-size: 1.2em; font-weight: bold; }
-code { background: #f4f4f4; padding: 0 0.2em; }
-</style>
-</head>
-<body>
-<h1>¿Es justo el sorteo?</h1>
+    return Page(QStringLiteral("¿es justo el sorteo?"), QStringLiteral(R"(<h1>¿Es justo el sorteo?</h1>
 <p class="verdict">%1</p>
 <p>%2 partidas completas de 90 bolas, sorteadas con el mismo código que el programa:
 el mismo generador (MT19937, sembrado en cada partida con todo su estado),
@@ -244,13 +255,18 @@ se ve como un granulado parejo, sin franjas ni manchas.</p>
 por igual. Con un sorteo justo sus valores p se reparten parejos entre 0 y 1, unas
 9 posiciones por barra; un sorteo sesgado amontona los valores cerca de 0.</p>
 <p><img alt="Histograma de los valores p por posición" src="%11"></p>
-</body>
-</html>
 )")
         .arg(verdict, Thousands(facts.games), QString::number(perGame, 'f', 1), QString::number(facts.seconds, 'f', 1),
              QString::number(facts.threads), QString::number(facts.seed), ReplayCommand(facts).toHtmlEscaped(),
              rows.join(QLatin1Char('\n')), QString::number(double(facts.games) / tally.balls(), 'f', 0))
-        .arg(PngData(HeatMap(tally)), PngData(PValueHistogram(evaluation.positionP)));
+        .arg(PngData(HeatMap(tally)), PngData(PValueHistogram(evaluation.positionP)))
+        + more);
+}
+
+QString CardsReport(const QString &cardsSection)
+{
+    return Page(QStringLiteral("¿son justos los cartones?"),
+                QStringLiteral("<h1>¿Son justos los cartones?</h1>\n") + cardsSection);
 }
 
 } // namespace zq::fairness

@@ -30,7 +30,11 @@ QImage PValueHistogram(const std::vector<double> &pValues);
 // The whole report: a self-contained HTML page with the pictures embedded as
 // PNG; it needs no network and no scripts. Drawing text needs a
 // QGuiApplication.
-QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const RunFacts &facts);
+// `more` is put at the end of the page, for instance the cards' section.
+QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const RunFacts &facts,
+                   const QString &more = QString());
+// A page of the cards' section alone.
+QString CardsReport(const QString &cardsSection);
 
 // The command that replays a run.
 QString ReplayCommand(const RunFacts &facts);
