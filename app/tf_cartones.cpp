@@ -1,0 +1,358 @@
+#include "app/tf_cartones.h"
+
+#include "cards/cardfiles.h"
+#include "cards/series.h"
+#include "common/dialogs.h"
+#include "widgets/handlerguard.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zq {
+
+using namespace zq::cards;
+
+namespace {
+
+QTableWidget *Table(const QStringList &titles, QWidget *parent)
+{
+    auto *table = new QTableWidget(0, int(titles.size()), parent);
+    table->setHorizontalHeaderLabels(titles);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+void SetRow(QTableWidget *table, int row, const QStringList &cells)
+{
+    for (int column = 0; column < cells.size(); ++column)
+        table->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+}
+
+QString SeriesDate(const CardSeries &series)
+{
+    return series.created.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+} // namespace
+
+Tf_cartones::Tf_cartones(GameStore &store, Dialogs &dialogs, const CardSale &sale, QWidget *parent,
+                         CajaSeams seams)
+    : QDialog(parent)
+    , m_store(store)
+    , m_dialogs(dialogs)
+    , m_seams(std::move(seams))
+    , m_sale(sale)
+{
+    setObjectName(QStringLiteral("f_cartones"));
+    setWindowTitle(QStringLiteral("Cartones"));
+    setUpLayout();
+    GuardedConnect(b_crear, &QPushButton::clicked, this, &Tf_cartones::b_crearClick);
+    GuardedConnect(c_serie, &QComboBox::currentIndexChanged, this, &Tf_cartones::c_serieChange);
+    GuardedConnect(b_pdf, &QPushButton::clicked, this, &Tf_cartones::b_pdfClick);
+    GuardedConnect(b_imprimir, &QPushButton::clicked, this, &Tf_cartones::b_imprimirClick);
+    GuardedConnect(c_vserie, &QComboBox::currentIndexChanged, this, &Tf_cartones::c_vserieChange);
+    GuardedConnect(b_vanadir, &QPushButton::clicked, this, &Tf_cartones::b_vanadirClick);
+    GuardedConnect(b_vquitar, &QPushButton::clicked, this, &Tf_cartones::b_vquitarClick);
+    connect(b_cerrar, &QPushButton::clicked, this, &QDialog::accept);
+    Guard([this] {
+        showSeries(0);
+        showSale();
+    });
+}
+
+void Tf_cartones::setUpLayout()
+{
+    auto *page = new QVBoxLayout(this);
+
+    auto *seriesBox = new QGroupBox(QStringLiteral("Series"), this);
+    auto *seriesLayout = new QVBoxLayout(seriesBox);
+    t_series = Table({QStringLiteral("Serie"), QStringLiteral("Fecha"), QStringLiteral("Tiras"),
+                      QStringLiteral("Cartones"), QStringLiteral("Nombre")},
+                     seriesBox);
+    seriesLayout->addWidget(t_series);
+    auto *newRow = new QHBoxLayout;
+    newRow->addWidget(new QLabel(QStringLiteral("Nueva serie de"), seriesBox));
+    e_tiras = new QSpinBox(seriesBox);
+    e_tiras->setRange(1, MostStrips);
+    e_tiras->setValue(100);
+    newRow->addWidget(e_tiras);
+    newRow->addWidget(new QLabel(QStringLiteral("tiras. Nombre:"), seriesBox));
+    e_nombre = new QLineEdit(seriesBox);
+    e_nombre->setMaxLength(60);
+    newRow->addWidget(e_nombre, 1);
+    b_crear = new QPushButton(QStringLiteral("Crear serie"), seriesBox);
+    newRow->addWidget(b_crear);
+    seriesLayout->addLayout(newRow);
+    page->addWidget(seriesBox);
+
+    auto *printBox = new QGroupBox(QStringLiteral("Imprimir tiras"), this);
+    auto *printLayout = new QVBoxLayout(printBox);
+    auto *printRow = new QHBoxLayout;
+    printRow->addWidget(new QLabel(QStringLiteral("Serie"), printBox));
+    c_serie = new QComboBox(printBox);
+    printRow->addWidget(c_serie, 1);
+    printRow->addWidget(new QLabel(QStringLiteral("tiras"), printBox));
+    e_desde = new QSpinBox(printBox);
+    printRow->addWidget(e_desde);
+    printRow->addWidget(new QLabel(QStringLiteral("a"), printBox));
+    e_hasta = new QSpinBox(printBox);
+    printRow->addWidget(e_hasta);
+    b_pdf = new QPushButton(QStringLiteral("PDF..."), printBox);
+    printRow->addWidget(b_pdf);
+    b_imprimir = new QPushButton(QStringLiteral("Imprimir..."), printBox);
+    printRow->addWidget(b_imprimir);
+    printLayout->addLayout(printRow);
+    pb_progreso = new QProgressBar(printBox);
+    pb_progreso->setFormat(QStringLiteral("%v de %m tiras"));
+    pb_progreso->setValue(0);
+    printLayout->addWidget(pb_progreso);
+    page->addWidget(printBox);
+
+    auto *saleBox = new QGroupBox(QStringLiteral("Cartones vendidos para la partida"), this);
+    auto *saleLayout = new QVBoxLayout(saleBox);
+    auto *saleRow = new QHBoxLayout;
+    saleRow->addWidget(new QLabel(QStringLiteral("Serie"), saleBox));
+    c_vserie = new QComboBox(saleBox);
+    saleRow->addWidget(c_vserie, 1);
+    saleRow->addWidget(new QLabel(QStringLiteral("cartones"), saleBox));
+    e_vprimero = new QSpinBox(saleBox);
+    saleRow->addWidget(e_vprimero);
+    saleRow->addWidget(new QLabel(QStringLiteral("a"), saleBox));
+    e_vultimo = new QSpinBox(saleBox);
+    saleRow->addWidget(e_vultimo);
+    b_vanadir = new QPushButton(QStringLiteral("Añadir"), saleBox);
+    saleRow->addWidget(b_vanadir);
+    saleLayout->addLayout(saleRow);
+    t_venta = Table({QStringLiteral("Serie"), QStringLiteral("Primer cartón"), QStringLiteral("Último cartón"),
+                     QStringLiteral("Cartones")},
+                    saleBox);
+    saleLayout->addWidget(t_venta);
+    auto *saleFoot = new QHBoxLayout;
+    l_vtotal = new QLabel(saleBox);
+    saleFoot->addWidget(l_vtotal, 1);
+    b_vquitar = new QPushButton(QStringLiteral("Quitar"), saleBox);
+    saleFoot->addWidget(b_vquitar);
+    saleLayout->addLayout(saleFoot);
+    page->addWidget(saleBox);
+
+    auto *foot = new QHBoxLayout;
+    foot->addStretch(1);
+    b_cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    foot->addWidget(b_cerrar);
+    page->addLayout(foot);
+    resize(760, 640);
+}
+
+// The series in the table and in both choices; `select` is the one to choose
+// (0 for the newest).
+void Tf_cartones::showSeries(int select)
+{
+    const QList<CardSeries> all = m_store.ListSeries();
+    t_series->setRowCount(int(all.size()));
+    const QSignalBlocker blockPrint(c_serie);
+    const QSignalBlocker blockSale(c_vserie);
+    c_serie->clear();
+    c_vserie->clear();
+    for (int row = 0; row < all.size(); ++row) {
+        const CardSeries &series = all.at(row);
+        SetRow(t_series, row,
+               {QString::number(series.number), SeriesDate(series), QString::number(series.strips),
+                QString::number(series.cards()), series.name});
+        const QString label = series.name.isEmpty()
+                                  ? QStringLiteral("%1 (%2 tiras)").arg(series.number).arg(series.strips)
+                                  : QStringLiteral("%1 %2 (%3 tiras)").arg(series.number).arg(series.name).arg(series.strips);
+        c_serie->addItem(label, series.number);
+        c_vserie->addItem(label, series.number);
+    }
+    const int index = select > 0 ? c_serie->findData(select) : int(all.size()) - 1;
+    c_serie->setCurrentIndex(index);
+    c_vserie->setCurrentIndex(index);
+    for (QWidget *control : std::initializer_list<QWidget *>{c_serie, e_desde, e_hasta, b_pdf, b_imprimir, c_vserie,
+                                                           e_vprimero, e_vultimo, b_vanadir})
+        control->setEnabled(!all.isEmpty());
+    c_serieChange();
+    c_vserieChange();
+}
+
+std::optional<CardSeries> Tf_cartones::chosenSeries(const QComboBox *box)
+{
+    if (box->currentIndex() < 0)
+        return std::nullopt;
+    return m_store.FindSeries(box->currentData().toInt());
+}
+
+void Tf_cartones::c_serieChange()
+{
+    const std::optional<CardSeries> series = chosenSeries(c_serie);
+    const int strips = series ? series->strips : 0;
+    e_desde->setRange(std::min(1, strips), strips);
+    e_hasta->setRange(std::min(1, strips), strips);
+    e_desde->setValue(std::min(1, strips));
+    e_hasta->setValue(std::min(strips, 10));
+}
+
+void Tf_cartones::c_vserieChange()
+{
+    const std::optional<CardSeries> series = chosenSeries(c_vserie);
+    const int cards = series ? series->cards() : 0;
+    e_vprimero->setRange(std::min(1, cards), cards);
+    e_vultimo->setRange(std::min(1, cards), cards);
+}
+
+void Tf_cartones::b_crearClick()
+{
+    CardSeries series;
+    series.strips = e_tiras->value();
+    series.name = e_nombre->text().trimmed();
+    // Kept to the second, as the store writes it.
+    const QDateTime now = m_seams.now();
+    series.created = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    series.key = NewSeriesKey();
+    series.number = m_store.AddSeries(series);
+    e_nombre->clear();
+    showSeries(series.number);
+}
+
+bool Tf_cartones::printTo(QPagedPaintDevice &device, const CardSeries &series, QString &error)
+{
+    const StripRange range{e_desde->value(), e_hasta->value()};
+    const QString problem = RangeProblem(series, range);
+    if (!problem.isEmpty()) {
+        error = problem;
+        return false;
+    }
+    pb_progreso->setRange(0, range.count());
+    pb_progreso->setValue(0);
+    return PrintStrips(device, series, range, PrintHeading{HallName(m_store)}, [this](int done) {
+        pb_progreso->setValue(done);
+        // The bar is painted; the window takes no clicks until the work is done.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }, &error);
+}
+
+void Tf_cartones::b_pdfClick()
+{
+    const std::optional<CardSeries> series = chosenSeries(c_serie);
+    if (!series)
+        return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder).filePath(
+        QStringLiteral("serie-%1-tiras-%2-%3.pdf").arg(series->number).arg(e_desde->value()).arg(e_hasta->value()));
+    const QString path = m_seams.saveFileName(this, QStringLiteral("Guardar las tiras en PDF"), suggested,
+                                              QStringLiteral("Archivos PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    // Written under another name and put in place whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_dialogs.notice(QStringLiteral("No se pudo escribir %1:\r%2").arg(path, file.errorString()));
+        return;
+    }
+    QString error;
+    bool printed = false;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(QStringLiteral("Serie %1, tiras %2-%3").arg(series->number).arg(e_desde->value()).arg(e_hasta->value()));
+        pdf.setCreator(QStringLiteral("Zovev Quelva"));
+        printed = printTo(pdf, *series, error);
+    }
+    if (!printed) {
+        file.cancelWriting();
+        m_dialogs.notice(error);
+        return;
+    }
+    if (!file.commit())
+        m_dialogs.notice(QStringLiteral("No se pudo escribir %1:\r%2").arg(path, file.errorString()));
+}
+
+void Tf_cartones::b_imprimirClick()
+{
+    const std::optional<CardSeries> series = chosenSeries(c_serie);
+    if (!series)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Serie %1").arg(series->number));
+    if (!m_seams.choosePrinter(this, printer))
+        return;
+    QString error;
+    if (!printTo(printer, *series, error))
+        m_dialogs.notice(error);
+}
+
+void Tf_cartones::b_vanadirClick()
+{
+    const std::optional<CardSeries> series = chosenSeries(c_vserie);
+    if (!series)
+        return;
+    const CardRange range{series->number, e_vprimero->value(), e_vultimo->value()};
+    if (range.first < 1 || range.last < range.first || range.last > series->cards()) {
+        m_dialogs.notice(QStringLiteral("Los cartones %1 a %2 no están en la serie %3, que tiene los cartones 1 a %4.")
+                             .arg(range.first)
+                             .arg(range.last)
+                             .arg(series->number)
+                             .arg(series->cards()));
+        return;
+    }
+    for (const CardRange &sold : std::as_const(m_sale)) {
+        if (sold.series == range.series && sold.first <= range.last && range.first <= sold.last) {
+            m_dialogs.notice(QStringLiteral("Los cartones %1 a %2 de la serie %3 ya están en la venta (%4 a %5).")
+                                 .arg(range.first)
+                                 .arg(range.last)
+                                 .arg(range.series)
+                                 .arg(sold.first)
+                                 .arg(sold.last));
+            return;
+        }
+    }
+    m_sale.append(range);
+    showSale();
+}
+
+void Tf_cartones::b_vquitarClick()
+{
+    const int row = t_venta->currentRow();
+    if (row < 0 || row >= m_sale.size())
+        return;
+    m_sale.removeAt(row);
+    showSale();
+}
+
+void Tf_cartones::showSale()
+{
+    t_venta->setRowCount(int(m_sale.size()));
+    int total = 0;
+    for (int row = 0; row < m_sale.size(); ++row) {
+        const CardRange &range = m_sale.at(row);
+        SetRow(t_venta, row,
+               {QString::number(range.series), QString::number(range.first), QString::number(range.last),
+                QString::number(range.count())});
+        total += range.count();
+    }
+    l_vtotal->setText(m_sale.isEmpty()
+                          ? QStringLiteral("Sin venta: el número de cartones se escribe a mano.")
+                          : QStringLiteral("Total vendido: %1 cartones").arg(total));
+    b_vquitar->setEnabled(!m_sale.isEmpty());
+}
+
+} // namespace zq

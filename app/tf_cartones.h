@@ -1,0 +1,76 @@
+#pragma once
+
+#include "report/tf_caja.h"
+#include "store/gamestore.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace zq {
+
+class Dialogs;
+
+// The hall's cards: make a series, print a range of its strips (a PDF or a
+// printer, with a progress bar), see the series, and enter which cards were
+// sold for the game being set up. The file and print dialogs and the clock
+// are the cash report's seams.
+class Tf_cartones : public QDialog
+{
+    Q_OBJECT
+public:
+    // `sale` is the sale of the game in set-up, as entered so far.
+    Tf_cartones(GameStore &store, Dialogs &dialogs, const CardSale &sale, QWidget *parent = nullptr,
+                CajaSeams seams = CajaSeams::Real());
+
+    // The sale as the operator left it.
+    CardSale sale() const { return m_sale; }
+
+    QTableWidget *t_series = nullptr;
+    QSpinBox *e_tiras = nullptr;
+    QLineEdit *e_nombre = nullptr;
+    QPushButton *b_crear = nullptr;
+    QComboBox *c_serie = nullptr;
+    QSpinBox *e_desde = nullptr;
+    QSpinBox *e_hasta = nullptr;
+    QPushButton *b_pdf = nullptr;
+    QPushButton *b_imprimir = nullptr;
+    QProgressBar *pb_progreso = nullptr;
+    QComboBox *c_vserie = nullptr;
+    QSpinBox *e_vprimero = nullptr;
+    QSpinBox *e_vultimo = nullptr;
+    QPushButton *b_vanadir = nullptr;
+    QPushButton *b_vquitar = nullptr;
+    QTableWidget *t_venta = nullptr;
+    QLabel *l_vtotal = nullptr;
+    QPushButton *b_cerrar = nullptr;
+
+public slots:
+    void b_crearClick();
+    void c_serieChange();
+    void b_pdfClick();
+    void b_imprimirClick();
+    void c_vserieChange();
+    void b_vanadirClick();
+    void b_vquitarClick();
+
+private:
+    void setUpLayout();
+    void showSeries(int select);
+    void showSale();
+    std::optional<CardSeries> chosenSeries(const QComboBox *box);
+    bool printTo(QPagedPaintDevice &device, const CardSeries &series, QString &error);
+
+    GameStore &m_store;
+    Dialogs &m_dialogs;
+    CajaSeams m_seams;
+    CardSale m_sale;
+};
+
+} // namespace zq

@@ -1,0 +1,186 @@
+// The "Cartones" window: a series made from it lands in the store, a range of
+// strips goes to a PDF or a printer with its progress shown, and the sale of
+// the game in set-up is entered range by range, refusing what cannot be sold.
+
+#include "app/tf_cartones.h"
+#include "cards/series.h"
+#include "fakes.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace zq;
+using namespace zq::testing;
+
+namespace {
+
+const QDateTime Now(QDate(2026, 12, 15), QTime(11, 5, 42, 700));
+
+struct Window
+{
+    Window()
+    {
+        QVERIFY2(store.Connect(dir.filePath(QStringLiteral("zovev.db"))), "store");
+    }
+
+    CajaSeams seams()
+    {
+        CajaSeams s;
+        s.saveFileName = [this](QWidget *, const QString &, const QString &suggested, const QString &) {
+            asked << QFileInfo(suggested).fileName();
+            return fileAnswer;
+        };
+        s.choosePrinter = [this](QWidget *, QPrinter &printer) {
+            asked << QStringLiteral("printer");
+            printer.setOutputFileName(dir.filePath(QStringLiteral("impreso.pdf")));
+            return true;
+        };
+        s.now = [] { return Now; };
+        return s;
+    }
+
+    std::unique_ptr<Tf_cartones> open(const CardSale &sale = {})
+    {
+        return std::make_unique<Tf_cartones>(store, dialogs, sale, nullptr, seams());
+    }
+
+    int makeSeries(Tf_cartones &w, int strips, const QString &name = QString())
+    {
+        w.e_tiras->setValue(strips);
+        w.e_nombre->setText(name);
+        w.b_crear->click();
+        return store.ListSeries().last().number;
+    }
+
+    QTemporaryDir dir;
+    GameStore store{QStringLiteral("cartones-window")};
+    FakeDialogs dialogs;
+    QStringList asked;
+    QString fileAnswer;
+};
+
+QString PdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestCartonesWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A new series is stored with the window's clock, listed and chosen for
+    // printing and for the sale.
+    void makeSeries()
+    {
+        Window world;
+        auto w = world.open();
+        QVERIFY(!w->b_pdf->isEnabled());
+        QCOMPARE(world.makeSeries(*w, 50, QStringLiteral("  Navidad ")), 1);
+        QCOMPARE(world.makeSeries(*w, 3), 2);
+        const QList<CardSeries> all = world.store.ListSeries();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all.first().name, QStringLiteral("Navidad"));
+        QCOMPARE(all.first().created, QDateTime(Now.date(), QTime(11, 5, 42)));
+        QCOMPARE(all.first().strips, 50);
+        QCOMPARE(all.first().key.size(), 32);
+        QVERIFY(all.first().key != all.last().key);
+        QCOMPARE(w->t_series->rowCount(), 2);
+        QCOMPARE(w->t_series->item(0, 1)->text(), QStringLiteral("15/12/2026 11:05"));
+        QCOMPARE(w->t_series->item(0, 3)->text(), QStringLiteral("300"));
+        QCOMPARE(w->c_serie->currentData().toInt(), 2);
+        QCOMPARE(w->e_hasta->maximum(), 3);
+        QCOMPARE(w->e_vultimo->maximum(), 18);
+        QVERIFY(w->b_pdf->isEnabled());
+        QCOMPARE(world.dialogs.log, QStringList());
+    }
+
+    // The strips chosen go to the file chosen, whole, with the bar full at
+    // the end; the printer gets the same pages.
+    void printRange()
+    {
+        Window world;
+        auto w = world.open();
+        world.makeSeries(*w, 20);
+        const CardSeries series = *world.store.FindSeries(1);
+        w->e_desde->setValue(4);
+        w->e_hasta->setValue(6);
+        world.fileAnswer = world.dir.filePath(QStringLiteral("tiras.pdf"));
+        w->b_pdf->click();
+        QCOMPARE(world.asked, QStringList{QStringLiteral("serie-1-tiras-4-6.pdf")});
+        QCOMPARE(world.dialogs.log, QStringList());
+        QCOMPARE(w->pb_progreso->value(), 3);
+        QCOMPARE(w->pb_progreso->maximum(), 3);
+        const QString text = PdfText(world.fileAnswer);
+        for (int card = 19; card <= 36; ++card)
+            QVERIFY2(text.contains(cards::FormatCardId(series, card)), qPrintable(QString::number(card)));
+        QVERIFY(!text.contains(cards::FormatCardId(series, 18)));
+        QVERIFY(text.contains(QString::fromUtf8(cards::DefaultHallName)));
+
+        w->b_imprimir->click();
+        QCOMPARE(world.asked.last(), QStringLiteral("printer"));
+        QCOMPARE(PdfText(world.dir.filePath(QStringLiteral("impreso.pdf"))).count(QLatin1Char('\f')), 2);
+
+        // A file that cannot be written: a notice, and nothing left behind.
+        world.fileAnswer = world.dir.filePath(QStringLiteral("no-hay/tiras.pdf"));
+        w->b_pdf->click();
+        QCOMPARE(world.dialogs.notices().size(), 1);
+        QVERIFY(world.dialogs.notices().first().startsWith(QStringLiteral("No se pudo escribir")));
+        QVERIFY(!QFile::exists(world.fileAnswer));
+    }
+
+    // Ranges are added while they fit the series and overlap none sold;
+    // the total is the count of their cards; a range can be taken out.
+    void enterSale()
+    {
+        Window world;
+        auto w = world.open();
+        world.makeSeries(*w, 10); // cards 1-60
+        world.makeSeries(*w, 2);  // cards 1-12
+        QCOMPARE(w->l_vtotal->text(), QStringLiteral("Sin venta: el número de cartones se escribe a mano."));
+
+        const auto add = [&](int series, int first, int last) {
+            w->c_vserie->setCurrentIndex(w->c_vserie->findData(series));
+            w->e_vprimero->setValue(first);
+            w->e_vultimo->setValue(last);
+            w->b_vanadir->click();
+        };
+        add(1, 1, 30);
+        add(2, 5, 12);
+        add(1, 31, 31);
+        QCOMPARE(world.dialogs.log, QStringList());
+        add(1, 20, 40); // overlaps 1-30
+        add(2, 9, 5);   // backwards
+        QCOMPARE(world.dialogs.notices(),
+                 QStringList({QStringLiteral("Los cartones 20 a 40 de la serie 1 ya están en la venta (1 a 30)."),
+                              QStringLiteral("Los cartones 9 a 5 no están en la serie 2, que tiene los cartones 1 a 12.")}));
+        QCOMPARE(w->sale(), (CardSale{{1, 1, 30}, {2, 5, 12}, {1, 31, 31}}));
+        QCOMPARE(w->l_vtotal->text(), QStringLiteral("Total vendido: 39 cartones"));
+        QCOMPARE(w->t_venta->rowCount(), 3);
+
+        w->t_venta->setCurrentCell(1, 0);
+        w->b_vquitar->click();
+        QCOMPARE(w->sale(), (CardSale{{1, 1, 30}, {1, 31, 31}}));
+        QCOMPARE(w->l_vtotal->text(), QStringLiteral("Total vendido: 31 cartones"));
+
+        // Opened again with that sale, it shows it.
+        auto again = world.open(w->sale());
+        QCOMPARE(again->t_venta->rowCount(), 2);
+        QCOMPARE(again->t_venta->item(1, 1)->text(), QStringLiteral("31"));
+    }
+};
+
+QTEST_MAIN(TestCartonesWindow)
+#include "tst_cartoneswindow.moc"
