@@ -1,4 +1,5 @@
 #include "tools/fairness/cardfairness.h"
+#include "tools/fairness/report.h"
 #include "tools/fairness/statistics.h"
 
 #include <QStringList>
@@ -115,14 +116,6 @@ Evaluation EvaluateCards(const CardTally &tally)
 
 QString CardsSection(const CardTally &tally, const Evaluation &evaluation, double seconds)
 {
-    QStringList rows;
-    for (const TestResult &test : evaluation.tests) {
-        rows << QStringLiteral("<tr class=\"%1\"><td>%2</td><td>%3</td><td class=\"num\">%4</td><td>%5</td></tr>")
-                    .arg(test.passed ? QStringLiteral("pass") : QStringLiteral("fail"), test.name.toHtmlEscaped(),
-                         test.statistic.toHtmlEscaped(), QString::number(test.p, 'f', 4),
-                         test.passed ? QStringLiteral("Pasa")
-                                     : QStringLiteral("No pasa: ") + test.meaning.toHtmlEscaped());
-    }
     return QStringLiteral(R"(<h2>Los cartones</h2>
 <p class="verdict">%1</p>
 <p>%2 tiras (%3 cartones) de una serie nueva, hechas con su clave como las hace
@@ -141,7 +134,7 @@ números que están solos en su columna, que deben caer por igual en las tres fi
         .arg(evaluation.passed ? QStringLiteral("Los cartones pasan todas las pruebas al 99 % de confianza.")
                                : QStringLiteral("Los cartones NO pasan todas las pruebas al 99 % de confianza."),
              QString::number(tally.strips()), QString::number(tally.strips() * CardsPerStrip),
-             QString::number(seconds, 'f', 1), rows.join(QLatin1Char('\n')));
+             QString::number(seconds, 'f', 1), TestRows(evaluation));
 }
 
 } // namespace zq::fairness

@@ -203,12 +203,7 @@ code { background: #f4f4f4; padding: 0 0.2em; }
 
 } // namespace
 
-QString ReplayCommand(const RunFacts &facts)
-{
-    return QStringLiteral("zovev-fairness --games %1 --seed %2 --report informe.html").arg(facts.games).arg(facts.seed);
-}
-
-QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const RunFacts &facts, const QString &more)
+QString TestRows(const Evaluation &evaluation)
 {
     QStringList rows;
     for (const TestResult &test : evaluation.tests) {
@@ -218,6 +213,16 @@ QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const R
                          test.passed ? QStringLiteral("Pasa")
                                      : QStringLiteral("No pasa: ") + test.meaning.toHtmlEscaped());
     }
+    return rows.join(QLatin1Char('\n'));
+}
+
+QString ReplayCommand(const RunFacts &facts)
+{
+    return QStringLiteral("zovev-fairness --games %1 --seed %2 --report informe.html").arg(facts.games).arg(facts.seed);
+}
+
+QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const RunFacts &facts, const QString &more)
+{
     const double perGame = tally.games() > 0 ? double(tally.candidates()) / double(tally.games()) : 0;
     const QString verdict = evaluation.passed
         ? QStringLiteral("El sorteo pasa todas las pruebas al 99 % de confianza.")
@@ -258,7 +263,7 @@ por igual. Con un sorteo justo sus valores p se reparten parejos entre 0 y 1, un
 )")
         .arg(verdict, Thousands(facts.games), QString::number(perGame, 'f', 1), QString::number(facts.seconds, 'f', 1),
              QString::number(facts.threads), QString::number(facts.seed), ReplayCommand(facts).toHtmlEscaped(),
-             rows.join(QLatin1Char('\n')), QString::number(double(facts.games) / tally.balls(), 'f', 0))
+             TestRows(evaluation), QString::number(double(facts.games) / tally.balls(), 'f', 0))
         .arg(PngData(HeatMap(tally)), PngData(PValueHistogram(evaluation.positionP)))
         + more);
 }

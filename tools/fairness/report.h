@@ -36,6 +36,9 @@ QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const R
 // A page of the cards' section alone.
 QString CardsReport(const QString &cardsSection);
 
+// The rows of the report's table of tests, one per test.
+QString TestRows(const Evaluation &evaluation);
+
 // The command that replays a run.
 QString ReplayCommand(const RunFacts &facts);
 
