@@ -39,6 +39,7 @@ QTableWidget *Table(const QStringList &titles, QWidget *parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return table;
 }
 
@@ -82,6 +83,12 @@ Tf_cartones::Tf_cartones(GameStore &store, Dialogs &dialogs, const CardSale &sal
 
 void Tf_cartones::setUpLayout()
 {
+    // Wide enough for six digits.
+    const auto number = [this](QWidget *parent) {
+        auto *box = new QSpinBox(parent);
+        box->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 40);
+        return box;
+    };
     auto *page = new QVBoxLayout(this);
 
     auto *seriesBox = new QGroupBox(QStringLiteral("Series"), this);
@@ -92,7 +99,7 @@ void Tf_cartones::setUpLayout()
     seriesLayout->addWidget(t_series);
     auto *newRow = new QHBoxLayout;
     newRow->addWidget(new QLabel(QStringLiteral("Nueva serie de"), seriesBox));
-    e_tiras = new QSpinBox(seriesBox);
+    e_tiras = number(seriesBox);
     e_tiras->setRange(1, MostStrips);
     e_tiras->setValue(100);
     newRow->addWidget(e_tiras);
@@ -112,10 +119,10 @@ void Tf_cartones::setUpLayout()
     c_serie = new QComboBox(printBox);
     printRow->addWidget(c_serie, 1);
     printRow->addWidget(new QLabel(QStringLiteral("tiras"), printBox));
-    e_desde = new QSpinBox(printBox);
+    e_desde = number(printBox);
     printRow->addWidget(e_desde);
     printRow->addWidget(new QLabel(QStringLiteral("a"), printBox));
-    e_hasta = new QSpinBox(printBox);
+    e_hasta = number(printBox);
     printRow->addWidget(e_hasta);
     b_pdf = new QPushButton(QStringLiteral("PDF..."), printBox);
     printRow->addWidget(b_pdf);
@@ -123,8 +130,9 @@ void Tf_cartones::setUpLayout()
     printRow->addWidget(b_imprimir);
     printLayout->addLayout(printRow);
     pb_progreso = new QProgressBar(printBox);
-    pb_progreso->setFormat(QStringLiteral("%v de %m tiras"));
+    pb_progreso->setRange(0, 1);
     pb_progreso->setValue(0);
+    pb_progreso->setFormat(QString());
     printLayout->addWidget(pb_progreso);
     page->addWidget(printBox);
 
@@ -135,10 +143,10 @@ void Tf_cartones::setUpLayout()
     c_vserie = new QComboBox(saleBox);
     saleRow->addWidget(c_vserie, 1);
     saleRow->addWidget(new QLabel(QStringLiteral("cartones"), saleBox));
-    e_vprimero = new QSpinBox(saleBox);
+    e_vprimero = number(saleBox);
     saleRow->addWidget(e_vprimero);
     saleRow->addWidget(new QLabel(QStringLiteral("a"), saleBox));
-    e_vultimo = new QSpinBox(saleBox);
+    e_vultimo = number(saleBox);
     saleRow->addWidget(e_vultimo);
     b_vanadir = new QPushButton(QStringLiteral("Añadir"), saleBox);
     saleRow->addWidget(b_vanadir);
@@ -243,6 +251,7 @@ bool Tf_cartones::printTo(QPagedPaintDevice &device, const CardSeries &series, Q
     }
     pb_progreso->setRange(0, range.count());
     pb_progreso->setValue(0);
+    pb_progreso->setFormat(QStringLiteral("%v de %m tiras"));
     return PrintStrips(device, series, range, PrintHeading{HallName(m_store)}, [this](int done) {
         pb_progreso->setValue(done);
         // The bar is painted; the window takes no clicks until the work is done.
