@@ -1,6 +1,7 @@
 #include "app/realseams.h"
 #include "announcer/announcer.h"
 #include "announcer/soundoutput.h"
+#include "app/tf_cartones.h"
 
 #include <QDesktopServices>
 
@@ -25,6 +26,8 @@ Seams RealSeams::seams()
     s.drawSeed = EntropySeed;
     s.today = [] { return QDate::currentDate(); };
     s.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    s.cardGeneratorUrl = QStringLiteral(ZQ_CARD_GENERATOR_URL);
+    s.showCards = [](Tf_cartones &window) { window.exec(); };
     return s;
 }
 

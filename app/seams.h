@@ -12,6 +12,7 @@ namespace zq {
 class Dialogs;
 class SoundOutput;
 class Pause;
+class Tf_cartones;
 
 // What the main window needs from the world outside it. main() passes the real
 // ones; tests pass recording fakes, a temporary program folder, a fixed date
@@ -26,6 +27,11 @@ struct Seams
     std::function<SeedWords()> drawSeed; // seeds each game's draw at "Nuevo"
     std::function<QDate()> today;
     std::function<void(const QUrl &)> openUrl; // hands an address to the browser
+    // The card-generator page "Generar" opens; empty when the program makes
+    // the hall's cards itself and "Generar" opens the "Cartones" window.
+    QString cardGeneratorUrl;
+    // Runs the "Cartones" window until the operator closes it.
+    std::function<void(Tf_cartones &)> showCards;
 };
 
 } // namespace zq

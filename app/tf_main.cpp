@@ -1,4 +1,5 @@
 #include "app/tf_main.h"
+#include "app/tf_cartones.h"
 #include "ui_tf_main.h"
 
 #include "game/board.h"
@@ -313,6 +314,7 @@ GameSetUp Tf_main::setUpOnScreen() const
     setUp.pbin = ui->pbin->value();
     setUp.pcaja = ui->pcaja->value();
     setUp.houseOff = ui->ck_caj->isChecked();
+    setUp.sale = m_sale;
     return setUp;
 }
 
@@ -406,6 +408,7 @@ void Tf_main::paintNewGame()
     ui->tbin->setValue(0);
     ui->vcar->setValue(0);
     ui->ncar->setValue(0);
+    takeSale({});
     ui->trec->setValue(0);
     ui->grilla->clearContents();
     ui->snro->setValue(setUp.number);
@@ -550,8 +553,31 @@ void Tf_main::keepDailyCopy()
 
 void Tf_main::b_cgenClick()
 {
-    m_seams.dialogs->notice(QStringLiteral("Por el momento se va abrir un enlace externo."));
-    m_seams.openUrl(QUrl(QStringLiteral(ZQ_CARD_GENERATOR_URL)));
+    if (!m_seams.cardGeneratorUrl.isEmpty()) {
+        m_seams.dialogs->notice(QStringLiteral("Por el momento se va abrir un enlace externo."));
+        m_seams.openUrl(QUrl(m_seams.cardGeneratorUrl));
+        return;
+    }
+    Tf_cartones f_cartones(m_store, *m_seams.dialogs, m_sale, this);
+    m_seams.showCards(f_cartones);
+    takeSale(f_cartones.sale());
+    // Back from the window: the main window's activation runs again.
+    FormActivate();
+}
+
+// With a sale entered, "Nº Cartones" is the count of its cards, and the money
+// collected follows as when the number is typed; without one it is typed.
+void Tf_main::takeSale(const CardSale &sale)
+{
+    m_sale = sale;
+    ui->ncar->setReadOnly(!m_sale.isEmpty());
+    if (m_sale.isEmpty())
+        return;
+    int cards = 0;
+    for (const CardRange &range : m_sale)
+        cards += range.count();
+    ui->ncar->setValue(cards);
+    ncarExit();
 }
 
 void Tf_main::b_vcajClick()

@@ -91,6 +91,7 @@ private:
     QString workingFolder() const;
     void keepDailyCopy();
     void focusIfEnabled(QWidget *widget);
+    void takeSale(const CardSale &sale);
 
     std::unique_ptr<Ui::Tf_main> ui;
     Seams m_seams;
@@ -102,6 +103,9 @@ private:
     bool m_interruptedGameOffered = false;
     bool m_pictureErrorShown = false;
     bool m_copyErrorShown = false;
+    // The hall's cards sold for the game in set-up, entered in the "Cartones"
+    // window: a set-up field, like the number of cards it then fills in.
+    CardSale m_sale;
 };
 
 } // namespace zq

@@ -3,6 +3,8 @@
 // the game in set-up is entered range by range, refusing what cannot be sold.
 
 #include "app/tf_cartones.h"
+#include "app/tf_main.h"
+#include "ui_tf_main.h"
 #include "cards/series.h"
 #include "fakes.h"
 
@@ -66,6 +68,22 @@ struct Window
     QStringList asked;
     QString fileAnswer;
 };
+
+void Click(QAbstractButton *button)
+{
+    QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + " is disabled"));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+std::unique_ptr<Tf_main> OpenMainWindow(FakeWorld &world)
+{
+    auto window = std::make_unique<Tf_main>(world.seams());
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        return nullptr;
+    return window;
+}
 
 QString PdfText(const QString &path)
 {
@@ -179,6 +197,70 @@ private slots:
         auto again = world.open(w->sale());
         QCOMPARE(again->t_venta->rowCount(), 2);
         QCOMPARE(again->t_venta->item(1, 1)->text(), QStringLiteral("31"));
+    }
+
+    // In the default build "Generar" opens the window. The sale entered there
+    // makes "Nº Cartones" and the money collected; it is kept with the game in
+    // progress when the program is gone, comes back with it, and is stored
+    // with the game. The next "Nuevo" starts without a sale.
+    void saleThroughTheGame()
+    {
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        world.cardGeneratorUrl.clear();
+        {
+            GameStore store(QStringLiteral("series-first"));
+            QVERIFY(store.Connect(world.folder() + QStringLiteral("db/zovev.db")));
+            CardSeries series;
+            series.strips = 10;
+            series.created = Now;
+            series.key = cards::NewSeriesKey();
+            QCOMPARE(store.AddSeries(series), 1);
+        }
+        const CardSale sold{{1, 1, 24}, {1, 31, 36}};
+        world.workCards = [](Tf_cartones &cards) {
+            for (const auto &[first, last] : {std::pair{1, 24}, std::pair{31, 36}}) {
+                cards.e_vprimero->setValue(first);
+                cards.e_vultimo->setValue(last);
+                cards.b_vanadir->click();
+            }
+        };
+        auto window = OpenMainWindow(world);
+        QVERIFY(window);
+        Ui::Tf_main *ui = window->form();
+        Click(ui->b_ini);
+        ui->vcar->setFocus();
+        QTest::keyClicks(ui->vcar, QStringLiteral("2.50"));
+        ui->ncar->setFocus();
+        Click(ui->b_cgen);
+        QCOMPARE(world.opened, QList<QUrl>());
+        QCOMPARE(ui->ncar->value(), 30);
+        QVERIFY(ui->ncar->isReadOnly());
+        QCOMPARE(ui->trec->value(), 75.0);
+        Click(ui->b_ok);
+        for (int ball = 0; ball < 4; ++ball)
+            Click(ui->b_bola);
+        window.reset(); // the program is gone, the game unfinished
+
+        window = OpenMainWindow(world);
+        QVERIFY(window);
+        ui = window->form();
+        QVERIFY2(ui->b_bola->isEnabled(), qPrintable(world.dialogs.log.join(QLatin1Char('\n'))));
+        QCOMPARE(ui->ncar->value(), 30);
+        ui->ck_grab->setChecked(true);
+        for (int ball = 4; ball < 15; ++ball)
+            Click(ui->b_bola);
+        Click(ui->b_bin);
+        QCOMPARE(window->store().SaleOfGame(1), sold);
+
+        world.workCards = nullptr;
+        Click(ui->b_ini);
+        QVERIFY(!ui->ncar->isReadOnly());
+        Click(ui->b_cgen);
+        QCOMPARE(ui->ncar->value(), 0);
+        QVERIFY(!ui->ncar->isReadOnly());
+        QCOMPARE(world.errors, QStringList());
     }
 };
 

@@ -70,6 +70,11 @@ public:
         s.drawSeed = [this] { return seedSource ? seedSource() : SeedWords{seed}; };
         s.today = [this] { return today; };
         s.openUrl = [this](const QUrl &url) { opened << url; };
+        s.cardGeneratorUrl = cardGeneratorUrl;
+        s.showCards = [this](Tf_cartones &window) {
+            if (workCards)
+                workCards(window);
+        };
         return s;
     }
 
@@ -84,6 +89,10 @@ public:
     std::function<SeedWords()> seedSource; // when set, seeds the games instead of `seed`
     QDate today = QDate(2020, 10, 23);
     QList<QUrl> opened;
+    // The page "Generar" opens; empty for the program's own "Cartones" window,
+    // which `workCards` then works as the operator would before it closes.
+    QString cardGeneratorUrl = QStringLiteral("https://www.example.com/cartones-zovev/");
+    std::function<void(Tf_cartones &)> workCards;
     QStringList errors; // what the default error report showed, in order
 
 private:
