@@ -2,7 +2,7 @@
 # small generator at build time rather than kept as binary files, so a change
 # of colour or shape is a change of source.
 add_executable(zq_drawballs ${CMAKE_SOURCE_DIR}/tools/drawballs.cpp)
-target_link_libraries(zq_drawballs PRIVATE zq_ballpicture)
+target_link_libraries(zq_drawballs PRIVATE zq_ballpicture zq_warnings)
 set_target_properties(zq_drawballs PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
 
 set(ZQ_BALL_PICTURES
