@@ -17,11 +17,11 @@ double RoundToCent(double value)
     return cents / 100.0;
 }
 
-QString FormatAmount(double value)
+QString FormatAmount(double value, const QLocale &given)
 {
     // "#,0.00" always groups thousands, also in the C locale, which leaves
     // grouping out unless asked.
-    QLocale locale;
+    QLocale locale = given;
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return locale.toString(RoundToCent(value), 'f', 2);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace zq {
@@ -16,6 +17,6 @@ constexpr double MaxCollected = 9999999.99;
 constexpr int MaxPercentage = 999; // three digits; their sum is checked by "Jugar!"
 
 // "#,0.00" with the separators of the given locale (the system's by default).
-QString FormatAmount(double value);
+QString FormatAmount(double value, const QLocale &locale = QLocale());
 
 } // namespace zq

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/gamestore.h"
+#include "store/cashreader.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -7,23 +7,11 @@
 #include <QSqlRecord>
 #include <QVector>
 
-#include <sqlite3.h>
-
 namespace zq {
 
-StoreError::StoreError(const QString &message)
-    : std::runtime_error(message.toStdString())
+StoreError EngineError(const QSqlError &error)
 {
-}
-
-StoreError::StoreError(const QSqlError &error)
-    : StoreError(error.databaseText().isEmpty() ? error.text() : error.databaseText())
-{
-}
-
-QString StoreError::message() const
-{
-    return QString::fromStdString(what());
+    return StoreError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
 }
 
 namespace {
@@ -53,104 +41,7 @@ QString CheckedDateText(const QDate &date)
     return GameStore::DateText(date);
 }
 
-QString EngineMessage(sqlite3 *db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-// A statement of the report's reading connection, finalised however the
-// reading ends.
-struct Statement
-{
-    sqlite3_stmt *handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
-};
-
-QVariant CellValue(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                          sqlite3_column_bytes(statement, column));
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                 sqlite3_column_bytes(statement, column));
-    }
-}
-
-// A stored "YYYY-MM-DD" as a date, read straight from the engine's bytes: a
-// year of games is read at once, and a text per row would cost as much as
-// the rest of the row.
-QVariant DateValue(sqlite3_stmt *statement, int column)
-{
-    if (sqlite3_column_type(statement, column) == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 10) {
-        const auto *t = sqlite3_column_text(statement, column);
-        const auto digits = [t](int from, int count) {
-            int value = 0;
-            for (int i = from; i < from + count; ++i) {
-                if (t[i] < '0' || t[i] > '9')
-                    return -1;
-                value = value * 10 + (t[i] - '0');
-            }
-            return value;
-        };
-        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
-        if (t[4] == '-' && t[7] == '-' && year >= 0 && month >= 0 && day >= 0) {
-            const QDate date(year, month, day);
-            if (date.isValid())
-                return date;
-        }
-    }
-    return CellValue(statement, column);
-}
-
 } // namespace
-
-// The cash report reads up to a year of a busy hall at once. Through Qt SQL
-// every column of every row first becomes a QVariant in the query's cache,
-// which takes two to three times as long as the engine's own stepping; this
-// connection steps the report's statement with SQLite's C API and keeps only
-// the columns the report shows. It is a connection of its own on the same
-// file, not Qt's handle: where Qt's driver carries its own copy of SQLite,
-// that handle would mean nothing to this library. It only reads
-// (query_only), but may write to roll back what a power cut left half done,
-// as any connection of the engine does. Only the user-interface thread uses
-// it, so the engine does not lock it around each call (NOMUTEX): six columns
-// of ten thousand rows would otherwise take as long as the stepping.
-class GameStore::Reader
-{
-public:
-    explicit Reader(const QString &path)
-        : m_path(path)
-    {
-        const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (opened != SQLITE_OK) {
-            const QString message = m_db ? EngineMessage(m_db) : QString::fromUtf8(sqlite3_errstr(opened));
-            sqlite3_close(m_db);
-            throw StoreError(QStringLiteral("No se pudo abrir la Base de Datos para la Caja: %1").arg(message));
-        }
-        // As Qt's driver does: wait for a writer rather than fail at once.
-        sqlite3_busy_timeout(m_db, 5000);
-        sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
-    }
-    ~Reader() { sqlite3_close(m_db); }
-    Reader(const Reader &) = delete;
-    Reader &operator=(const Reader &) = delete;
-
-    const QString &path() const { return m_path; }
-    sqlite3 *db() const { return m_db; }
-
-private:
-    QString m_path;
-    sqlite3 *m_db = nullptr;
-};
 
 GameStore::GameStore(const QString &connectionName)
     : m_connectionName(connectionName)
@@ -243,7 +134,7 @@ void GameStore::EnsureOpen()
         return;
     if (!m_damage.isEmpty())
         throw StoreError(QStringLiteral("La Base de Datos está dañada y no se escribe en ella: %1").arg(m_damage));
-    throw StoreError(db.lastError());
+    throw EngineError(db.lastError());
 }
 
 void GameStore::Run(QSqlQuery &query, const QString &sql,
@@ -252,11 +143,11 @@ void GameStore::Run(QSqlQuery &query, const QString &sql,
     EnsureOpen();
     query.finish();
     if (!query.prepare(sql))
-        throw StoreError(query.lastError());
+        throw EngineError(query.lastError());
     for (const auto &[name, value] : values)
         query.bindValue(QLatin1String(name), value);
     if (!query.exec())
-        throw StoreError(query.lastError());
+        throw EngineError(query.lastError());
 }
 
 bool GameStore::BallDrawn(int ball)
@@ -280,7 +171,7 @@ int GameStore::NextGameNumber()
 {
     Run(*m_qexe, QStringLiteral("SELECT MAX(id_ju) AS ULT FROM juegos"), {});
     if (!m_qexe->next())
-        throw StoreError(m_qexe->lastError());
+        throw EngineError(m_qexe->lastError());
     const QVariant last = m_qexe->value(QStringLiteral("ULT"));
     // A reading statement left open holds a read lock on the file through the
     // whole set-up, and another program writing to it gets "database is locked".
@@ -308,7 +199,7 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
     // One transaction: a game without its balls, or balls filed twice because
     // `temp` was not emptied, would spoil the record of the hall.
     if (!db.transaction())
-        throw StoreError(db.lastError());
+        throw EngineError(db.lastError());
     try {
         Run(*m_qsorteo, QStringLiteral("SELECT * FROM temp"), {});
         QVector<std::pair<int, int>> draws;
@@ -317,7 +208,7 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
                           WholeNumber(m_qsorteo->value(QStringLiteral("bola")), "bola")});
         }
         if (m_qsorteo->lastError().isValid())
-            throw StoreError(m_qsorteo->lastError());
+            throw EngineError(m_qsorteo->lastError());
         // `temp` is emptied below; its reading statement must be done by then.
         m_qsorteo->finish();
         // A game whose ball count is not that of the balls in progress is not
@@ -357,7 +248,7 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
         ForgetGameInProgress();
         m_qexe->finish();
         if (!db.commit())
-            throw StoreError(db.lastError());
+            throw EngineError(db.lastError());
         return number;
     } catch (...) {
         Abandon(db);
@@ -374,7 +265,7 @@ void GameStore::KeepGameInProgress(const GameSetUp &setUp)
     m_qexe->finish();
     // The old row goes with the new one coming, or stays: never none, never two.
     if (!db.transaction())
-        throw StoreError(db.lastError());
+        throw EngineError(db.lastError());
     try {
         ForgetGameInProgress();
         Run(*m_qexe,
@@ -400,7 +291,7 @@ void GameStore::KeepGameInProgress(const GameSetUp &setUp)
         }
         m_qexe->finish();
         if (!db.commit())
-            throw StoreError(db.lastError());
+            throw EngineError(db.lastError());
     } catch (...) {
         Abandon(db);
         throw;
@@ -428,7 +319,7 @@ CardSale GameStore::ReadSale(const QString &sql, std::initializer_list<std::pair
                      WholeNumber(m_qexe->value(2), "ultimo")});
     }
     if (m_qexe->lastError().isValid())
-        throw StoreError(m_qexe->lastError());
+        throw EngineError(m_qexe->lastError());
     m_qexe->finish();
     return sale;
 }
@@ -470,7 +361,7 @@ QList<CardSeries> GameStore::ReadSeries(const QString &sql,
         found.append(series);
     }
     if (m_qexe->lastError().isValid())
-        throw StoreError(m_qexe->lastError());
+        throw EngineError(m_qexe->lastError());
     m_qexe->finish();
     return found;
 }
@@ -494,7 +385,7 @@ std::optional<InterruptedGame> GameStore::FindInterruptedGame()
     Run(*m_qexe, QStringLiteral("SELECT * FROM partida"), {});
     if (!m_qexe->next()) {
         if (m_qexe->lastError().isValid())
-            throw StoreError(m_qexe->lastError());
+            throw EngineError(m_qexe->lastError());
         return std::nullopt;
     }
     const QSqlQuery &row = *m_qexe;
@@ -519,7 +410,7 @@ std::optional<InterruptedGame> GameStore::FindInterruptedGame()
     while (m_qexe->next())
         game.balls.append(WholeNumber(m_qexe->value(0), "bola"));
     if (m_qexe->lastError().isValid())
-        throw StoreError(m_qexe->lastError());
+        throw EngineError(m_qexe->lastError());
     m_qexe->finish();
     // A game stopped before its first ball loses nothing: it is not offered.
     if (game.balls.isEmpty())
@@ -553,61 +444,17 @@ void GameStore::CopyInto(const QString &path)
     }
     QSqlDatabase::removeDatabase(name);
     if (error.isValid())
-        throw StoreError(error);
+        throw EngineError(error);
 }
 
 FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare)
 {
-    const QByteArray fd = CheckedDateText(from).toLatin1();
-    const QByteArray fh = CheckedDateText(to).toLatin1();
-    // The box leaves out the games whose house share is zero; a game without
-    // a house share is not one of them: the report lists it and says so
-    // rather than give a total that silently leaves it out.
-    const QByteArray sql = QByteArrayLiteral("SELECT * FROM juegos WHERE fec BETWEEN :FD AND :FH")
-                           + (skipZeroHouseShare ? QByteArrayLiteral(" AND (caja<>0 OR caja IS NULL) ")
-                                                 : QByteArrayLiteral(" "))
-                           + QByteArrayLiteral("ORDER BY fec DESC");
+    const QString fd = CheckedDateText(from);
+    const QString fh = CheckedDateText(to);
     EnsureOpen();
     if (!m_reader || m_reader->path() != m_databasePath)
-        m_reader = std::make_unique<Reader>(m_databasePath);
-    sqlite3 *db = m_reader->db();
-
-    Statement statement;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.handle, nullptr) != SQLITE_OK)
-        throw StoreError(EngineMessage(db));
-    sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FD"), fd.constData(),
-                      int(fd.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FH"), fh.constData(),
-                      int(fh.size()), SQLITE_TRANSIENT);
-
-    const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones"};
-    int columns[5] = {-1, -1, -1, -1, -1};
-    for (int c = 0; c < sqlite3_column_count(statement.handle); ++c) {
-        for (int i = 0; i < 5; ++i) {
-            if (qstricmp(sqlite3_column_name(statement.handle, c), names[i]) == 0 && columns[i] < 0)
-                columns[i] = c;
-        }
-    }
-    for (int i = 0; i < 5; ++i) {
-        if (columns[i] < 0)
-            throw StoreError(QStringLiteral("No se pudo consultar la Caja: falta la columna %1 en juegos")
-                                 .arg(QLatin1String(names[i])));
-    }
-
-    FoundGames games;
-    int step;
-    while ((step = sqlite3_step(statement.handle)) == SQLITE_ROW) {
-        sqlite3_stmt *row = statement.handle;
-        games.push_back({CellValue(row, columns[0]), DateValue(row, columns[1]), CellValue(row, columns[2]),
-                         CellValue(row, columns[3]), CellValue(row, columns[4])});
-    }
-    if (step != SQLITE_DONE) {
-        // Said plainly when some games were read: the rest could not be.
-        if (games.isEmpty())
-            throw StoreError(EngineMessage(db));
-        throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados: %1").arg(EngineMessage(db)));
-    }
-    return games;
+        m_reader = std::make_unique<CashReader>(m_databasePath);
+    return m_reader->ListGames(fd, fh, skipZeroHouseShare);
 }
 
 } // namespace zq

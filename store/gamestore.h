@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/storeerror.h"
+#include "store/cashreader.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -13,20 +16,13 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 namespace zq {
 
-// Raised by every store statement that fails; what() carries the engine's message.
-class StoreError : public std::runtime_error
-{
-public:
-    explicit StoreError(const QString &message);
-    // The engine's own words ("database is locked"), or Qt's when it has none.
-    explicit StoreError(const QSqlError &error);
-    QString message() const;
-};
+// A failed Qt SQL call as the store raises it: the engine's own words
+// ("database is locked"), or Qt's when it has none.
+StoreError EngineError(const QSqlError &error);
 
 // One finished game as it is stored in `juegos`.
 struct GameRecord
@@ -96,22 +92,6 @@ struct InterruptedGame
     QVector<int> balls;
 };
 
-// One game found by the cash report's search: the stored values of the columns
-// the report shows, as the engine holds them (a store edited by hand may hold
-// a null or a text in any of them). A date that reads as "YYYY-MM-DD" comes
-// as a QDate, anything else as it is stored.
-struct FoundGame
-{
-    QVariant id_ju;
-    QVariant fec;
-    QVariant caja;
-    QVariant trec;
-    QVariant cartones;
-};
-
-// The games found by one search, in the order of the search.
-using FoundGames = QList<FoundGame>;
-
 // The game store: one SQLite file with the tables `juegos`, `sorteos` and
 // `temp`, and `partida` for the game in progress.
 // Every statement closes the shared query, replaces its text, binds its named
@@ -170,9 +150,8 @@ public:
     QList<CardSeries> ListSeries();
     std::optional<CardSeries> FindSeries(int number);
 
-    // The cash report's selection: the games between two dates, newest first.
-    // Every row is read before this returns; a row that cannot be read (a
-    // damaged file) raises StoreError, so a caller never counts part of them.
+    // The cash report's selection: the games between two dates, newest first,
+    // read by the store's CashReader (see cashreader.h).
     FoundGames ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare);
 
     static QString DateText(const QDate &date); // "YYYY-MM-DD"
@@ -187,18 +166,13 @@ private:
     QList<CardSeries> ReadSeries(const QString &sql,
                                  std::initializer_list<std::pair<const char *, QVariant>> values);
 
-    class Reader;
-
     QString m_connectionName;
     QString m_databasePath;
     QString m_damage;
     std::unique_ptr<QSqlQuery> m_qexe;    // shared by every statement of the game
     std::unique_ptr<QSqlQuery> m_qsorteo; // walks `temp` while a game is filed
-    std::unique_ptr<Reader> m_reader;     // the cash report's reading connection
+    std::unique_ptr<CashReader> m_reader; // the cash report's reading connection
 };
 
 } // namespace zq
 
-// A year of games is read at once: growing the list moves its rows as bytes
-// (a QVariant can be moved so) rather than one value at a time.
-Q_DECLARE_TYPEINFO(zq::FoundGame, Q_RELOCATABLE_TYPE);

@@ -1,6 +1,6 @@
 #include "widgets/handlerguard.h"
 
-#include "store/gamestore.h"
+#include "common/storeerror.h"
 #include "widgets/messagedialogs.h"
 
 #include <QApplication>

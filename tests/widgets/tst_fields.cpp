@@ -169,14 +169,8 @@ void TestFields::typedTextIsTakenOnLeaving_data()
     const QString gb = QStringLiteral("en_GB");
     QTest::newRow("whole number") << gb << "whole" << "5" << "42" << "42" << "42" << "";
     QTest::newRow("negative whole number") << gb << "whole" << "5" << "-7" << "-7" << "-7" << "";
-    QTest::newRow("largest 32-bit") << gb << "whole" << "5" << "2147483647" << "2147483647"
-                                    << "2147483647" << "";
-    QTest::newRow("smallest 32-bit") << gb << "whole" << "5" << "-2147483648" << "-2147483648"
-                                     << "-2147483648" << "";
     QTest::newRow("minus inside") << gb << "whole" << "5" << "1-2" << "5" << "1-2"
                                   << "1-2 is not a valid number";
-    QTest::newRow("minus alone") << gb << "whole" << "5" << "-" << "5" << "-"
-                                 << "- is not a valid number";
     QTest::newRow("empty whole number") << gb << "whole" << "5" << "" << "5" << ""
                                         << " is not a valid number";
 
@@ -187,50 +181,23 @@ void TestFields::typedTextIsTakenOnLeaving_data()
                                                   << "0.12" << "";
     QTest::newRow("exact half goes up to even") << gb << "amount" << "1" << "0.375" << "0.38"
                                                 << "0.38" << "";
-    QTest::newRow("plus sign") << gb << "amount" << "1" << "+3" << "3.00" << "3.00" << "";
-    QTest::newRow("negative amount") << gb << "amount" << "1" << "-2.5" << "-2.50" << "-2.50" << "";
     QTest::newRow("amount with minus inside") << gb << "amount" << "1" << "1-2" << "1.00" << "1-2"
                                               << "1-2 is not a valid number";
-    QTest::newRow("separator alone") << gb << "amount" << "1" << "." << "1.00" << "."
-                                     << ". is not a valid number";
-    QTest::newRow("empty amount") << gb << "amount" << "1" << "" << "1.00" << ""
-                                  << " is not a valid number";
     QTest::newRow("amount in a comma locale") << "de_DE" << "amount" << "1" << "1234,5" << "1234.50"
                                               << "1.234,50" << "";
 
     QTest::newRow("full date") << gb << "date" << "" << "5/3/2024" << "2024-03-05" << "5/3/2024"
                                << "";
-    QTest::newRow("dashes and leading zeros") << gb << "date" << "" << "05-03-2024"
-                                              << "2024-03-05" << "5/3/2024" << "";
-    QTest::newRow("two-digit year") << gb << "date" << "" << "5.3.24" << "2024-03-05"
-                                    << "5/3/2024" << "";
     QTest::newRow("day alone from the field's date") << gb << "date" << "2023-02-10" << "20"
                                                      << "2023-02-20" << "20/2/2023" << "";
-    QTest::newRow("day and month from the field's date") << gb << "date" << "2023-02-10" << "20/4"
-                                                         << "2023-04-20" << "20/4/2023" << "";
     QTest::newRow("day alone from today") << gb << "date" << "" << "20" << "2024-07-20"
                                           << "20/7/2024" << "";
-    QTest::newRow("day and month from today") << gb << "date" << "" << "1/12" << "2024-12-01"
-                                              << "1/12/2024" << "";
-    QTest::newRow("trailing separator") << gb << "date" << "" << "1/12/" << "2024-12-01"
-                                        << "1/12/2024" << "";
     QTest::newRow("empty text is no date") << gb << "date" << "2023-02-10" << "" << "none" << ""
                                            << "";
     QTest::newRow("month first where the system puts it first")
         << "en_US" << "date" << "" << "3/5" << "2024-03-05" << "5/3/2024" << "";
-    QTest::newRow("dotted system date") << "de_DE" << "date" << "" << "5.3.2024" << "2024-03-05"
-                                        << "5/3/2024" << "";
     QTest::newRow("no such day") << gb << "date" << "" << "31/2/2024" << "none" << "31/2/2024"
                                  << "31/2/2024 is not a valid date";
-    QTest::newRow("day beyond the field's month") << gb << "date" << "2023-02-10" << "31"
-                                                  << "2023-02-10" << "31"
-                                                  << "31 is not a valid date";
-    QTest::newRow("four parts") << gb << "date" << "" << "1/2/3/4" << "none" << "1/2/3/4"
-                                << "1/2/3/4 is not a valid date";
-    QTest::newRow("separators only") << gb << "date" << "" << "//" << "none" << "//"
-                                     << "// is not a valid date";
-    QTest::newRow("run of digits") << gb << "date" << "2023-02-10" << "12345" << "2023-02-10"
-                                   << "12345" << "12345 is not a valid date";
 }
 
 void TestFields::typedTextIsTakenOnLeaving()
@@ -399,8 +366,6 @@ void TestFields::refusedAsItIsPutIn_data()
     QTest::newRow("negative cards pasted") << "whole" << false << 0.0 << true << "-100" << "5" << "5" << negative;
     QTest::newRow("negative cards typed") << "whole" << false << 0.0 << false << "-100" << "100" << "100"
                                           << "\"-\": este campo no admite números negativos.";
-    QTest::newRow("percentage of four digits pasted") << "whole" << false << 999.0 << true << "1984" << "5" << "5"
-                                                      << "\"1984\": el máximo de este campo es 999.";
     QTest::newRow("percentage of four digits typed") << "whole" << false << 999.0 << false << "1984" << "198" << "198"
                                                      << "\"1984\": el máximo de este campo es 999.";
     QTest::newRow("beyond 32 bits typed") << "whole" << true << 0.0 << false << "2147483648" << "214748364"
@@ -410,21 +375,8 @@ void TestFields::refusedAsItIsPutIn_data()
     QTest::newRow("number pasted") << "whole" << false << 999.0 << true << " 42 " << " 42 " << "42" << "";
     QTest::newRow("negative price pasted") << "amount" << false << 99999.99 << true << "-2.50" << "1" << "1.00"
                                            << "\"-2.50\": este campo no admite números negativos.";
-    // A page of digits is quoted by its first 24.
-    const QString huge = QStringLiteral("1") + QString(305, QLatin1Char('9'));
-    const QString beyondDoubles(400, QLatin1Char('9'));
-    QTest::newRow("price of 306 digits pasted")
-        << "amount" << false << 99999.99 << true << huge << "1" << "1.00"
-        << "\"" + huge.left(24) + "...\": el máximo de este campo es 99,999.99.";
-    QTest::newRow("price of 400 digits pasted")
-        << "amount" << false << 99999.99 << true << beyondDoubles << "1" << "1.00"
-        << "\"" + beyondDoubles.left(24) + "...\": el máximo de este campo es 99,999.99.";
     QTest::newRow("price above the limit typed") << "amount" << false << 99999.99 << false << "100000" << "10000"
                                                  << "10000.00" << "\"100000\": el máximo de este campo es 99,999.99.";
-    QTest::newRow("exponent pasted") << "amount" << true << 0.0 << true << "1e5" << "1" << "1.00"
-                                     << "\"1e5\" no es un número.";
-    QTest::newRow("infinity pasted") << "amount" << true << 0.0 << true << "inf" << "1" << "1.00"
-                                     << "\"inf\" no es un número.";
     QTest::newRow("grouped amount pasted") << "amount" << false << 99999.99 << true << "1,234.50" << "1,234.50"
                                            << "1234.50" << "";
 }

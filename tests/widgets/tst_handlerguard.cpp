@@ -2,7 +2,7 @@
 // at the failing step, the default error report says what failed, and the
 // next event is handled as usual.
 
-#include "store/gamestore.h"
+#include "common/storeerror.h"
 #include "widgets/handlerguard.h"
 #include "widgets/messagedialogs.h"
 
