@@ -1,7 +1,6 @@
 #include "widgets/amountedit.h"
 
 #include "game/money.h"
-#include "widgets/numberrules.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -64,15 +63,8 @@ QString AmountEdit::invalidTextNotice(const QString &text) const
 
 bool AmountEdit::acceptsKey(QKeyEvent *event)
 {
-    if (isControlKey(event))
-        return true;
-    if (isReadOnly())
-        return false;
-    for (const QChar c : event->text()) {
-        if (!IsAsciiDigit(c) && c != QLatin1Char('+') && c != QLatin1Char('-'))
-            return false;
-    }
-    return true;
+    // The separators are the key handler's own.
+    return acceptsDigitsAnd(event, QStringLiteral("+-"));
 }
 
 void AmountEdit::keyPressEvent(QKeyEvent *event)

@@ -1,7 +1,6 @@
 #include "widgets/dateedit.h"
 
 #include "widgets/dateparsing.h"
-#include "widgets/numberrules.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -156,15 +155,7 @@ QString DateEdit::invalidTextNotice(const QString &text) const
 
 bool DateEdit::acceptsKey(QKeyEvent *event)
 {
-    if (isControlKey(event))
-        return true;
-    if (isReadOnly())
-        return false;
-    for (const QChar c : event->text()) {
-        if (!IsAsciiDigit(c) && !QStringLiteral("-./").contains(c))
-            return false;
-    }
-    return true;
+    return acceptsDigitsAnd(event, QStringLiteral("-./"));
 }
 
 } // namespace zq

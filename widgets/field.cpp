@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "widgets/clickhold.h"
 #include "widgets/messagedialogs.h"
+#include "widgets/numberrules.h"
 #include "widgets/numbervalidators.h"
 
 #include <QAbstractButton>
@@ -159,6 +160,19 @@ bool Field::isControlKey(const QKeyEvent *event)
         break;
     }
     return event->text().isEmpty();
+}
+
+bool Field::acceptsDigitsAnd(const QKeyEvent *event, const QString &others) const
+{
+    if (isControlKey(event))
+        return true;
+    if (isReadOnly())
+        return false;
+    for (const QChar c : event->text()) {
+        if (!IsAsciiDigit(c) && !others.contains(c))
+            return false;
+    }
+    return true;
 }
 
 bool Field::acceptsKey(QKeyEvent *event)

@@ -66,6 +66,9 @@ protected:
     bool isEntered() const { return m_entered; }
     // Keys every field lets through: moving, selecting, copying, Tab, Enter.
     static bool isControlKey(const QKeyEvent *event);
+    // The keystroke filter of the numeric kinds: control keys, and in an
+    // editable field digits and the given other characters.
+    bool acceptsDigitsAnd(const QKeyEvent *event, const QString &others) const;
 
 private:
     void placeLabel();

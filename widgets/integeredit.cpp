@@ -1,7 +1,5 @@
 #include "widgets/integeredit.h"
 
-#include "widgets/numberrules.h"
-
 #include <QKeyEvent>
 
 namespace zq {
@@ -61,16 +59,8 @@ QString IntegerEdit::invalidTextNotice(const QString &text) const
 
 bool IntegerEdit::acceptsKey(QKeyEvent *event)
 {
-    if (isControlKey(event))
-        return true;
-    if (isReadOnly())
-        return false;
     // Only the characters of a number; whether the sign may stay is the rule's.
-    for (const QChar c : event->text()) {
-        if (!IsAsciiDigit(c) && c != QLatin1Char('-'))
-            return false;
-    }
-    return true;
+    return acceptsDigitsAnd(event, QStringLiteral("-"));
 }
 
 } // namespace zq
