@@ -1,7 +1,9 @@
 #include "app/tf_main_layout.h"
 #include "ui_tf_main.h"
 
+#include "widgets/childnamed.h"
 #include "widgets/fields.h"
+#include "widgets/handlerguard.h"
 #include "widgets/icons.h"
 
 #include <QHeaderView>
@@ -94,13 +96,14 @@ const char *const SelfSizingLabels[] = {"idb", "cb", "idb1", "idb2", "idb4", "id
 struct ButtonPicture
 {
     const char *name;
-    int icon;
+    Icon icon;
     int gap; // between picture and caption
 };
 
 const ButtonPicture ButtonPictures[] = {
-    {"b_ok", 6, 10},   {"b_ini", 1, 6},   {"b_bola", 13, 8}, {"b_lin", 8, 6},
-    {"b_bin", 7, 10},  {"b_cgen", 14, 8}, {"b_vcaj", 3, 5},  {"b_close", 5, 0},
+    {"b_ok", Icon::Play, 10},     {"b_ini", Icon::New, 6},      {"b_bola", Icon::Ball, 8},
+    {"b_lin", Icon::Line, 6},     {"b_bin", Icon::Trophy, 10},  {"b_cgen", Icon::Printer, 8},
+    {"b_vcaj", Icon::Cash, 5},    {"b_close", Icon::Close, 0},
 };
 
 const char *const IconGapProperty = "zqIconGap";
@@ -119,11 +122,7 @@ QPalette::ColorRole TextRole(const QWidget *widget)
 
 void ApplyLook(QWidget &window, const Look &look)
 {
-    QWidget *widget = window.findChild<QWidget *>(QLatin1String(look.name));
-    Q_ASSERT_X(widget, "SetUpMainLayout", look.name);
-    if (!widget)
-        return;
-
+    QWidget *widget = &ChildNamed<QWidget>(window, look.name);
     QFont font = widget->font();
     if (look.face)
         font.setFamily(QLatin1String(look.face));
@@ -268,8 +267,9 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
     window.move(323, 172);
     window.setWindowIcon(WindowIcon());
 
+    // A control missing from the form is reported, and the rest is laid out.
     for (const Look &look : Looks)
-        ApplyLook(window, look);
+        Guard([&] { ApplyLook(window, look); });
 
     PaintPanel(ui.Shape4, QColor(0xEB, 0xEB, 0xD8));
     PaintPanel(ui.Shape3, Qt::white);
@@ -278,22 +278,21 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
 
     // One digit or two, the last ball stays centred in the same box.
     ui.bola->setFixedSize(ui.bola->size());
-    for (const char *name : SelfSizingLabels) {
-        if (QLabel *label = window.findChild<QLabel *>(QLatin1String(name)))
-            label->adjustSize();
-    }
+    for (const char *name : SelfSizingLabels)
+        Guard([&] { ChildNamed<QLabel>(window, name).adjustSize(); });
     for (QCheckBox *check : {ui.ck_db, ui.ck_caj, ui.ck_voz, ui.ck_grab})
         check->adjustSize();
 
     auto *gapStyle = new IconGapStyle;
     gapStyle->setParent(&window);
     for (const ButtonPicture &entry : ButtonPictures) {
-        auto *button = window.findChild<QPushButton *>(QLatin1String(entry.name));
-        Q_ASSERT_X(button, "SetUpMainLayout", entry.name);
-        button->setIcon(IconAt(entry.icon));
-        button->setIconSize(QSize(32, 32));
-        button->setProperty(IconGapProperty, entry.gap);
-        button->setStyle(gapStyle);
+        Guard([&] {
+            QPushButton &button = ChildNamed<QPushButton>(window, entry.name);
+            button.setIcon(ButtonIcon(entry.icon));
+            button.setIconSize(QSize(32, 32));
+            button.setProperty(IconGapProperty, entry.gap);
+            button.setStyle(gapStyle);
+        });
     }
 
     // Labels beside a field size themselves to their caption; labels above

@@ -227,7 +227,7 @@ void Tf_caja::setUpLayout()
     ui->tcaja->setValue(0);
 
     ui->b_loc->setFont(labelFont);
-    ui->b_loc->setIcon(IconAt(15));
+    ui->b_loc->setIcon(ButtonIcon(Icon::Magnifier));
     ui->b_loc->setIconSize(QSize(32, 32));
     // Enter in a date field must not search before the field has taken its text.
     ui->b_loc->setAutoDefault(false);

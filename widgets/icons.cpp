@@ -9,9 +9,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
-#include <QVector>
 
 #include <cmath>
+#include <map>
 
 namespace zq {
 
@@ -73,7 +73,7 @@ QLinearGradient Vertical(qreal top, qreal bottom, const QColor &upper, const QCo
     return g;
 }
 
-// 0: the store of games.
+// The store of games.
 void DrawDatabase(QPainter &p)
 {
     const QColor base(0x3F, 0x6F, 0xB5);
@@ -101,7 +101,7 @@ void DrawDatabase(QPainter &p)
     p.drawEllipse(QRectF(left, 7 - ry, 2 * rx, 2 * ry));
 }
 
-// 1 "Nuevo": a fresh sheet with a plus.
+// "Nuevo": a fresh sheet with a plus.
 void DrawNew(QPainter &p)
 {
     QPainterPath sheet;
@@ -131,7 +131,7 @@ void DrawNew(QPainter &p)
     p.drawLine(c + QPointF(0, -4.2), c + QPointF(0, 4.2));
 }
 
-// 2: keep the game (a diskette).
+// Keep the game (a diskette).
 void DrawSave(QPainter &p)
 {
     const QColor base(0x2F, 0x5F, 0xA8);
@@ -186,7 +186,7 @@ void Coin(QPainter &p, qreal cx, qreal y)
     p.drawEllipse(face);
 }
 
-// 3 "Ver Caja": the takings, a note behind two stacks of coins.
+// "Ver Caja": the takings, a note behind two stacks of coins.
 void DrawCash(QPainter &p)
 {
     p.save();
@@ -209,7 +209,7 @@ void DrawCash(QPainter &p)
         Coin(p, 22.5, 26.5 - 3.2 * i);
 }
 
-// 4: the date of the game.
+// The date of the game.
 void DrawCalendar(QPainter &p)
 {
     const QRectF page(4.5, 5.5, 23, 23);
@@ -234,7 +234,7 @@ void DrawCalendar(QPainter &p)
         }
 }
 
-// 5: close the program.
+// Close the program.
 void DrawClose(QPainter &p)
 {
     const QPointF c(16, 16);
@@ -244,7 +244,7 @@ void DrawClose(QPainter &p)
     p.drawLine(c + QPointF(5.5, -5.5), c + QPointF(-5.5, 5.5));
 }
 
-// 6 "Jugar!": start playing.
+// "Jugar!": start playing.
 void DrawPlay(QPainter &p)
 {
     QPainterPath tri;
@@ -269,7 +269,7 @@ void DrawPlay(QPainter &p)
     p.drawPath(gloss);
 }
 
-// 7 "PREMIO": the prize cup.
+// "PREMIO": the prize cup.
 void DrawTrophy(QPainter &p)
 {
     const QColor gold(0xF2, 0xB7, 0x1F);
@@ -321,7 +321,7 @@ void DrawTrophy(QPainter &p)
     p.drawPath(star);
 }
 
-// 8 "LINEA!": a completed row of balls.
+// "LINEA!": a completed row of balls.
 void DrawLine(QPainter &p)
 {
     p.setPen(QPen(QColor(0xE0, 0x9B, 0x00), 1));
@@ -333,7 +333,7 @@ void DrawLine(QPainter &p)
         BingoBall(p, QPointF(4.75 + i * 7.5, 16), 4.1, colours[i], false);
 }
 
-// 9: the voice.
+// The voice.
 void DrawSpeaker(QPainter &p)
 {
     QPainterPath body;
@@ -354,7 +354,7 @@ void DrawSpeaker(QPainter &p)
     p.drawArc(QRectF(11, 1.5, 19, 29), -54 * 16, 108 * 16);
 }
 
-// 10: a claim confirmed.
+// A claim confirmed.
 void DrawCheck(QPainter &p)
 {
     const QPointF c(16, 16);
@@ -368,7 +368,7 @@ void DrawCheck(QPainter &p)
     p.drawPath(tick);
 }
 
-// 11: information for the operator.
+// Information for the operator.
 void DrawInfo(QPainter &p)
 {
     const QPointF c(16, 16);
@@ -379,7 +379,7 @@ void DrawInfo(QPainter &p)
     p.drawRoundedRect(QRectF(13.8, 13, 4.4, 11.5), 1.2, 1.2);
 }
 
-// 12: the board of the 90 balls.
+// The board of the 90 balls.
 void DrawBoard(QPainter &p)
 {
     p.setPen(QPen(QColor(0x10, 0x10, 0x10), 1));
@@ -394,7 +394,7 @@ void DrawBoard(QPainter &p)
         }
 }
 
-// 13: the ball button.
+// The ball button.
 void DrawBall(QPainter &p)
 {
     BingoBall(p, QPointF(16, 16), 14.5, QColor(0xE0, 0x3A, 0x2F), true);
@@ -409,7 +409,7 @@ void DrawBall(QPainter &p)
     p.drawPath(seven);
 }
 
-// 14 "Generar": cards coming out of the printer.
+// "Generar": cards coming out of the printer.
 void DrawPrinter(QPainter &p)
 {
     // The card being printed, with its grid of numbers.
@@ -443,7 +443,7 @@ void DrawPrinter(QPainter &p)
     p.drawLine(QPointF(6, 20.5), QPointF(26, 20.5));
 }
 
-// 15 "Localizar": look up the stored games.
+// "Localizar": look up the stored games.
 void DrawMagnifier(QPainter &p)
 {
     p.setPen(QPen(QColor(0x3E, 0x27, 0x23), 5.2, Qt::SolidLine, Qt::RoundCap));
@@ -462,7 +462,7 @@ void DrawMagnifier(QPainter &p)
     p.drawArc(QRectF(7, 7, 11, 11), 100 * 16, 70 * 16);
 }
 
-// 16: the card-generator page on the web.
+// The card-generator page on the web.
 void DrawGlobe(QPainter &p)
 {
     const QPointF c(16, 16);
@@ -510,12 +510,36 @@ QIcon MakeIcon(Drawing draw, std::initializer_list<int> sizes)
     return icon;
 }
 
+Drawing DrawingOf(Icon icon)
+{
+    switch (icon) {
+    case Icon::Database: return DrawDatabase;
+    case Icon::New: return DrawNew;
+    case Icon::Save: return DrawSave;
+    case Icon::Cash: return DrawCash;
+    case Icon::Calendar: return DrawCalendar;
+    case Icon::Close: return DrawClose;
+    case Icon::Play: return DrawPlay;
+    case Icon::Trophy: return DrawTrophy;
+    case Icon::Line: return DrawLine;
+    case Icon::Speaker: return DrawSpeaker;
+    case Icon::Check: return DrawCheck;
+    case Icon::Info: return DrawInfo;
+    case Icon::Board: return DrawBoard;
+    case Icon::Ball: return DrawBall;
+    case Icon::Printer: return DrawPrinter;
+    case Icon::Magnifier: return DrawMagnifier;
+    case Icon::Globe: return DrawGlobe;
+    }
+    return nullptr;
+}
+
 // The icons hold pixmaps, which must not outlive the application object:
 // the cache is emptied when the application goes away and filled again on
 // the next request.
 struct IconCache
 {
-    QVector<QIcon> buttons;
+    std::map<Icon, QIcon> buttons;
     QIcon window;
 };
 
@@ -525,15 +549,10 @@ IconCache &Store()
     return cache;
 }
 
-const IconCache &Icons()
+IconCache &Icons()
 {
     IconCache &cache = Store();
-    if (cache.buttons.isEmpty()) {
-        const Drawing drawings[] = {DrawDatabase, DrawNew,     DrawSave,  DrawCash,   DrawCalendar, DrawClose,
-                                    DrawPlay,     DrawTrophy,  DrawLine,  DrawSpeaker, DrawCheck,   DrawInfo,
-                                    DrawBoard,    DrawBall,    DrawPrinter, DrawMagnifier, DrawGlobe};
-        for (Drawing draw : drawings)
-            cache.buttons.append(MakeIcon(draw, {32, 64}));
+    if (cache.window.isNull()) {
         cache.window = MakeIcon(DrawWindowBall, {16, 32, 64});
         qAddPostRoutine([] {
             Store().buttons.clear();
@@ -548,14 +567,15 @@ bool CanDraw() { return qobject_cast<QGuiApplication *>(QCoreApplication::instan
 
 } // namespace
 
-QIcon IconAt(int index)
+QIcon ButtonIcon(Icon icon)
 {
-    if (!CanDraw())
+    const Drawing draw = DrawingOf(icon);
+    if (!CanDraw() || !draw)
         return QIcon();
-    const QVector<QIcon> &icons = Icons().buttons;
-    if (index < 0 || index >= icons.size())
-        return QIcon();
-    return icons.at(index);
+    QIcon &made = Icons().buttons[icon];
+    if (made.isNull())
+        made = MakeIcon(draw, {32, 64});
+    return made;
 }
 
 QImage WindowIconImage(int size)

@@ -5,9 +5,30 @@
 
 namespace zq {
 
-// The 17 button pictures (indices 0..16, 32 x 32, with transparency), drawn by
-// the program itself, and the window's 32 x 32 icon.
-QIcon IconAt(int index);
+// The button pictures (32 x 32, with transparency), drawn by the program
+// itself, in the order of the program's picture list.
+enum class Icon {
+    Database,  // the store of games
+    New,       // "Nuevo": a fresh sheet with a plus
+    Save,      // keep the game: a diskette
+    Cash,      // "Ver Caja": a note behind two stacks of coins
+    Calendar,  // the date of the game
+    Close,     // close the program
+    Play,      // "Jugar!"
+    Trophy,    // "PREMIO": the prize cup
+    Line,      // "LINEA!": a completed row of balls
+    Speaker,   // the voice
+    Check,     // a claim confirmed
+    Info,      // information for the operator
+    Board,     // the board of the 90 balls
+    Ball,      // the ball button
+    Printer,   // "Generar": cards coming out of the printer
+    Magnifier, // "Localizar": look up the stored games
+    Globe,     // the card-generator page on the web
+};
+
+QIcon ButtonIcon(Icon icon);
+// The window's icon, 32 x 32.
 QIcon WindowIcon();
 
 // The window's picture drawn at any size, for the desktop's icon theme.

@@ -3,10 +3,12 @@
 // next event is handled as usual.
 
 #include "common/storeerror.h"
+#include "widgets/childnamed.h"
 #include "widgets/handlerguard.h"
 #include "widgets/messagedialogs.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -70,6 +72,13 @@ private slots:
                                        << false << "Error inesperado: sin espacio";
         QTest::newRow("not an exception class") << std::function<void()>([] { throw 42; }) << false
                                                 << "Error inesperado";
+        QTest::newRow("a control missing from the window")
+            << std::function<void()>([] {
+                   QWidget form;
+                   new QPushButton(QStringLiteral("Jugar!"), &form);
+                   ChildNamed<QPushButton>(form, "b_okk").click();
+               })
+            << false << "Error inesperado: la ventana no tiene el control \"b_okk\"";
     }
     void errorEndsTheHandlerAndIsReported()
     {
@@ -92,6 +101,45 @@ private slots:
         QCOMPARE(window.stepsDone, 3);
         QCOMPARE(reported.size(), 1);
         SetErrorReport(previous);
+    }
+
+    // A control looked up by name is found, or the lookup raises an error
+    // that names it: never a null pointer to dereference, whatever the build.
+    void childNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("asLabel"); // else as a button
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the button") << "b_ok" << false << true;
+        QTest::newRow("inside a panel") << "b_bola" << false << true;
+        QTest::newRow("misspelt") << "b_okk" << false << false;
+        QTest::newRow("another kind of control") << "b_ok" << true << false;
+    }
+    void childNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, asLabel);
+        QFETCH(bool, found);
+        QWidget form;
+        (new QPushButton(&form))->setObjectName(QStringLiteral("b_ok"));
+        (new QPushButton(new QWidget(&form)))->setObjectName(QStringLiteral("b_bola"));
+        const QByteArray key = name.toLatin1();
+        QString error;
+        QObject *child = nullptr;
+        try {
+            child = asLabel ? static_cast<QObject *>(&ChildNamed<QLabel>(form, key.constData()))
+                            : &ChildNamed<QPushButton>(form, key.constData());
+        } catch (const MissingChild &missing) {
+            error = QString::fromUtf8(missing.what());
+        }
+        if (found) {
+            QVERIFY(child);
+            QCOMPARE(child->objectName(), name);
+            QCOMPARE(error, QString());
+        } else {
+            QCOMPARE(child, nullptr);
+            QCOMPARE(error, QStringLiteral("la ventana no tiene el control \"%1\"").arg(name));
+        }
     }
 
     // Without a report put in its place, the error is shown in a message box

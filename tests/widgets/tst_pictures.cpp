@@ -61,6 +61,15 @@ HueShare ShareOfHue(const QImage &image, int hue)
     return share;
 }
 
+const std::pair<const char *, Icon> AllIcons[] = {
+    {"database", Icon::Database},   {"new", Icon::New},           {"save", Icon::Save},
+    {"cash", Icon::Cash},           {"calendar", Icon::Calendar}, {"close", Icon::Close},
+    {"play", Icon::Play},           {"trophy", Icon::Trophy},     {"line", Icon::Line},
+    {"speaker", Icon::Speaker},     {"check", Icon::Check},       {"info", Icon::Info},
+    {"board", Icon::Board},         {"ball", Icon::Ball},         {"printer", Icon::Printer},
+    {"magnifier", Icon::Magnifier}, {"globe", Icon::Globe},
+};
+
 QString ImgFolder()
 {
     return qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/");
@@ -74,20 +83,20 @@ class TestPictures : public QObject
 private slots:
     void buttonIcons_data()
     {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i <= 16; ++i)
-            QTest::addRow("icon %d", i) << i;
+        QTest::addColumn<int>("icon");
+        for (const auto &[name, icon] : AllIcons)
+            QTest::newRow(name) << int(icon);
     }
     // Each picture of the list is a real 32 x 32 drawing with a transparent
     // background, so it sits on the button's face rather than as a square.
     void buttonIcons()
     {
-        QFETCH(int, index);
-        const QIcon icon = IconAt(index);
-        QVERIFY(!icon.isNull());
-        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        QFETCH(int, icon);
+        const QIcon picture = ButtonIcon(Icon(icon));
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.availableSizes().contains(QSize(32, 32)));
 
-        const QImage image = At32(icon);
+        const QImage image = At32(picture);
         QCOMPARE(image.size(), QSize(32, 32));
         const Coverage c = CoverageOf(image);
         QVERIFY2(c.transparent > 0, "no transparent pixel");
@@ -96,36 +105,37 @@ private slots:
         QVERIFY2(c.visible >= 32 * 32 / 5, qPrintable(QString::number(c.visible)));
 
         // Drawn once: a second request hands out the same picture.
-        QCOMPARE(IconAt(index).cacheKey(), icon.cacheKey());
+        QCOMPARE(ButtonIcon(Icon(icon)).cacheKey(), picture.cacheKey());
     }
 
-    // Two buttons showing the same picture would mean an index points to the
+    // Two buttons showing the same picture would mean a name points to the
     // wrong drawing.
     void buttonIconsDiffer()
     {
         QList<QImage> images;
-        for (int i = 0; i <= 16; ++i)
-            images << At32(IconAt(i));
-        for (int i = 0; i < images.size(); ++i)
-            for (int j = i + 1; j < images.size(); ++j)
-                QVERIFY2(images.at(i) != images.at(j), qPrintable(QStringLiteral("%1 == %2").arg(i).arg(j)));
+        for (const auto &entry : AllIcons)
+            images << At32(ButtonIcon(entry.second));
+        for (qsizetype i = 0; i < images.size(); ++i)
+            for (qsizetype j = i + 1; j < images.size(); ++j)
+                QVERIFY2(images.at(i) != images.at(j),
+                         qPrintable(QStringLiteral("%1 == %2").arg(AllIcons[i].first, AllIcons[j].first)));
     }
 
     void buttonColours_data()
     {
-        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("icon");
         QTest::addColumn<int>("hue");
-        QTest::newRow("close is red") << 5 << 0;
-        QTest::newRow("Jugar! is green") << 6 << 120;
-        QTest::newRow("PREMIO is gold") << 7 << 45;
+        QTest::newRow("close is red") << int(Icon::Close) << 0;
+        QTest::newRow("Jugar! is green") << int(Icon::Play) << 120;
+        QTest::newRow("PREMIO is gold") << int(Icon::Trophy) << 45;
     }
     // The buttons whose colour carries their meaning; a list shifted by one
-    // index would put every picture on the wrong button.
+    // would put every picture on the wrong button.
     void buttonColours()
     {
-        QFETCH(int, index);
+        QFETCH(int, icon);
         QFETCH(int, hue);
-        const HueShare share = ShareOfHue(At32(IconAt(index)), hue);
+        const HueShare share = ShareOfHue(At32(ButtonIcon(Icon(icon))), hue);
         QVERIFY(share.coloured > 0);
         QVERIFY2(share.ofHue >= share.coloured * 3 / 4,
                  qPrintable(QStringLiteral("%1 of %2").arg(share.ofHue).arg(share.coloured)));
@@ -133,15 +143,16 @@ private slots:
 
     void outOfRange_data()
     {
-        QTest::addColumn<int>("index");
-        QTest::newRow("one past the end") << 17;
+        QTest::addColumn<int>("icon");
+        QTest::newRow("one past the end") << int(Icon::Globe) + 1;
         QTest::newRow("negative") << -1;
         QTest::newRow("far away") << 1000;
     }
+    // A value that names no picture gives none.
     void outOfRange()
     {
-        QFETCH(int, index);
-        QVERIFY(IconAt(index).isNull());
+        QFETCH(int, icon);
+        QVERIFY(ButtonIcon(Icon(icon)).isNull());
     }
 
     void windowIcon()
