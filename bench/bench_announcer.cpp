@@ -68,9 +68,9 @@ int main(int argc, char *argv[])
             bytes = 0;
             for (const QString &name : catalogue)
                 bytes += ReadWaveFile(InFolder(folder, name)).samples.size();
-            rounds.push_back(t.nsecsElapsed() / 1e6);
+            rounds.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        std::printf("the 98 files hold %.1f MiB of samples\n", bytes / 1048576.0);
+        std::printf("the 98 files hold %.1f MiB of samples\n", double(bytes) / 1048576.0);
         print("read + decode all 98, one thread", summarise(rounds), "ms");
     }
 
@@ -88,9 +88,9 @@ int main(int argc, char *argv[])
             QElapsedTimer t;
             t.start();
             output.preload(folder);
-            calls.push_back(t.nsecsElapsed() / 1e6);
+            calls.push_back(double(t.nsecsElapsed()) / 1e6);
             loop.exec();
-            ready.push_back(t.nsecsElapsed() / 1e6);
+            ready.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         print("preload() call returns after", summarise(calls), "ms");
         print("preload() until all 98 are loaded", summarise(ready), "ms");
@@ -116,13 +116,13 @@ int main(int argc, char *argv[])
             QElapsedTimer t;
             t.start();
             announcer.AnnounceNumber(folder, std::uint8_t(i % 90 + 1), wav);
-            numbers.push_back(t.nsecsElapsed() / 1e3);
+            numbers.push_back(double(t.nsecsElapsed()) / 1e3);
             // Let the audio back end run between calls, as the window does.
             QCoreApplication::processEvents();
 
             t.restart();
             announcer.PlayAnnouncement(folder, QLatin1String(eventNames[i % 3]));
-            events.push_back(t.nsecsElapsed() / 1e3);
+            events.push_back(double(t.nsecsElapsed()) / 1e3);
             QCoreApplication::processEvents();
         }
         print("AnnounceNumber, preloaded (900 calls)", summarise(numbers), "us");

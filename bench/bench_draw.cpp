@@ -111,7 +111,7 @@ int main(int argc, char *argv[])
                 QElapsedTimer t;
                 t.start();
                 window.b_bolaClick();
-                perDraw.push_back(t.nsecsElapsed() / 1e6);
+                perDraw.push_back(double(t.nsecsElapsed()) / 1e6);
             }
             window.b_binClick();
         }
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
         QElapsedTimer t;
         t.start();
         display.render(&picture);
-        paints.push_back(t.nsecsElapsed() / 1e6);
+        paints.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     window.hallKeyPress();
 
@@ -153,7 +153,7 @@ int main(int argc, char *argv[])
             q.bindValue(QStringLiteral(":N"), ball);
             q.bindValue(QStringLiteral(":B"), ball);
             q.exec();
-            raw.push_back(t.nsecsElapsed() / 1e6);
+            raw.push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }
 

@@ -110,7 +110,7 @@ Stats Time(int repetitions, const std::function<void()> &work)
         const double cpuStart = ThreadMilliseconds();
         timer.start();
         work();
-        wall.push_back(timer.nsecsElapsed() / 1e6);
+        wall.push_back(double(timer.nsecsElapsed()) / 1e6);
         cpu.push_back(ThreadMilliseconds() - cpuStart);
     }
     std::sort(wall.begin(), wall.end());
@@ -207,7 +207,7 @@ void BenchStore(const QString &folder, bool inDateOrder, int repetitions)
                 qPrintable(GameStore::DateText(from)), qPrintable(GameStore::DateText(to)), games,
                 qPrintable(GameStore::DateText(first)), qPrintable(GameStore::DateText(last)),
                 inDateOrder ? "filed in date order" : "with their dates scattered", repetitions);
-    std::printf("  (store filled in %.0f ms)\n", fill.nsecsElapsed() / 1e6);
+    std::printf("  (store filled in %.0f ms)\n", double(fill.nsecsElapsed()) / 1e6);
 
     RawSqlite raw(path);
     raw.printPlan(SearchSql(true), from, to);

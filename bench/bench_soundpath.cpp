@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
             if (!h.found())
                 return;
             *heard = h;
-            at = clock.nsecsElapsed() / 1e6 - (server.frames() - h.start) * 1000.0 / SoundServer::Rate;
+            at = double(clock.nsecsElapsed()) / 1e6 - double(server.frames() - h.start) * 1000.0 / SoundServer::Rate;
             loop.quit();
         };
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
         // The voice idle: the last sound has ended.
         settle(250);
         qsizetype from = server.frames();
-        double t0 = clock.nsecsElapsed() / 1e6;
+        double t0 = double(clock.nsecsElapsed()) / 1e6;
         output.play(shortFile);
         double at = firstSampleAt(shortTone, from, &heard);
         if (at >= 0)
@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
             continue;
         settle(100);
         from = server.frames();
-        t0 = clock.nsecsElapsed() / 1e6;
+        t0 = double(clock.nsecsElapsed()) / 1e6;
         output.play(shortFile);
         at = firstSampleAt(shortTone, from, &heard);
         if (at >= 0)

@@ -135,13 +135,13 @@ void BenchSave(const QString &folder, int repetitions)
         FillTemp(store);
         timer.start();
         store.SaveGameWithDraws(AGame(QDate(2020, 10, 23), 20.0));
-        oneTransaction.push_back(timer.nsecsElapsed() / 1e6);
+        oneTransaction.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         FillTemp(store);
         const int number = store.NextGameNumber(); // taken at "Nuevo", not part of the save
         timer.start();
         SaveOneByOne(store, qexe, qsorteo, number);
-        oneByOne.push_back(timer.nsecsElapsed() / 1e6);
+        oneByOne.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const Stats a = Summarise(oneTransaction);
     const Stats b = Summarise(oneByOne);
@@ -188,7 +188,7 @@ void BenchList(const QString &folder, int repetitions)
         }
         db.commit();
     }
-    std::printf("  bulk insert of %d games in one transaction: %.1f ms\n", games, timer.nsecsElapsed() / 1e6);
+    std::printf("  bulk insert of %d games in one transaction: %.1f ms\n", games, double(timer.nsecsElapsed()) / 1e6);
 
     const QDate from(2020, 1, 1), to(2020, 12, 31);
     auto run = [&](bool skipZero, const char *label) {
@@ -197,13 +197,13 @@ void BenchList(const QString &folder, int repetitions)
         double total = 0;
         for (int r = 0; r < repetitions; ++r) {
             timer.start();
-            const FoundGames games = store.ListGames(from, to, skipZero);
+            const FoundGames found = store.ListGames(from, to, skipZero);
             // As the report does: count the rows and total caja.
-            rows = int(games.size());
+            rows = int(found.size());
             total = 0;
-            for (const FoundGame &game : games)
+            for (const FoundGame &game : found)
                 total += game.caja.toDouble();
-            ms.push_back(timer.nsecsElapsed() / 1e6);
+            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         Print(label, Summarise(ms));
         std::printf("  %-44s %d rows, total caja %.2f\n", "", rows, total);

@@ -10,7 +10,7 @@ namespace zq {
 
 QString ProgramFolder(const QString &executablePath)
 {
-    for (int i = executablePath.size() - 1; i >= 0; --i) {
+    for (qsizetype i = executablePath.size() - 1; i >= 0; --i) {
         const QChar c = executablePath.at(i);
         if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':'))
             return executablePath.left(i + 1);

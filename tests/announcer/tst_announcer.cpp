@@ -116,7 +116,7 @@ private slots:
             const QString line = QString::fromUtf8(file.readLine()).trimmed();
             if (line.isEmpty() || line.startsWith('#'))
                 continue;
-            const int gap = line.indexOf(QRegularExpression("\\s"));
+            const qsizetype gap = line.indexOf(QRegularExpression("\\s"));
             QVERIFY2(gap > 0, qPrintable("no text in: " + line));
             listed << "son\\" + line.left(gap);
         }

@@ -25,7 +25,7 @@ constexpr int Ceiling = 60000;
 
 double Ms(qsizetype frames)
 {
-    return frames * 1000.0 / SoundServer::Rate;
+    return double(frames) * 1000.0 / SoundServer::Rate;
 }
 
 } // namespace

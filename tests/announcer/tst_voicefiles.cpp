@@ -55,7 +55,7 @@ void verifyVoiceFile(const QString &path)
     QCOMPARE(qint64(qFromLittleEndian<quint32>(bytes.constData() + 4)) + 8, qint64(bytes.size()));
     const WaveClip clip = DecodeWave(bytes);
     QVERIFY2(clip.isPlayable(), qPrintable(path));
-    QVERIFY2(clip.format.durationForBytes(clip.samples.size()) >= 100000, qPrintable(path));
+    QVERIFY2(clip.format.durationForBytes(qint32(clip.samples.size())) >= 100000, qPrintable(path));
 }
 
 // What a hall hears of one voice file.
@@ -81,9 +81,9 @@ Loudness Measure(const WaveClip &clip)
             lead = i;
     }
     Loudness l;
-    l.rmsDb = 20 * std::log10(std::sqrt(sum / std::max<qsizetype>(1, count)) / 32768);
+    l.rmsDb = 20 * std::log10(std::sqrt(sum / double(std::max<qsizetype>(1, count))) / 32768);
     l.peakDb = 20 * std::log10(std::max(1, peak) / 32768.0);
-    l.leadMs = std::max<qsizetype>(0, lead) * 1000.0 / clip.format.sampleRate();
+    l.leadMs = double(std::max<qsizetype>(0, lead)) * 1000.0 / clip.format.sampleRate();
     return l;
 }
 

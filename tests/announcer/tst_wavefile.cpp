@@ -164,8 +164,8 @@ private slots:
         // and one that still has a whole frame after the headers plays.
         const QByteArray file = riff(chunk("fmt ", fmtBody(1, 1, 22050, 16)) + chunk("LIST", "abc")
                                      + chunk("data", Pcm16Samples));
-        const int firstSample = file.size() - Pcm16Samples.size();
-        for (int n = 0; n <= file.size(); ++n) {
+        const qsizetype firstSample = file.size() - Pcm16Samples.size();
+        for (qsizetype n = 0; n <= file.size(); ++n) {
             const WaveClip clip = DecodeWave(file.left(n));
             QCOMPARE(clip.isPlayable(), n >= firstSample + 2);
             if (clip.isPlayable())

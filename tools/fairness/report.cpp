@@ -46,7 +46,7 @@ QString PngData(const QImage &image)
 QString Thousands(long long value)
 {
     QString digits = QString::number(value);
-    for (int i = digits.size() - 3; i > (value < 0 ? 1 : 0); i -= 3)
+    for (qsizetype i = digits.size() - 3; i > (value < 0 ? 1 : 0); i -= 3)
         digits.insert(i, QChar(0x00A0)); // a no-break space: 1 000 000
     return digits;
 }
