@@ -199,20 +199,16 @@ bool Tf_main::OpenStore()
     }
     // The engine is linked into the program; only the database file is named.
     const QString database = InFolder(folder, QStringLiteral("db\\zovev.db"));
-    bool connected = false;
-    QString reason;
-    try {
-        connected = m_store.Connect(database);
-    } catch (const StoreError &error) {
-        // Opened, but its tables could not be brought up to date.
-        reason = QStringLiteral("\r") + error.message();
-    }
+    const ConnectResult connected = m_store.Connect(database);
     if (!connected) {
         ui->ck_db->setChecked(false);
-        if (!m_store.Damage().isEmpty()) {
-            m_seams.dialogs->notice(DamagedStoreNotice(
-                database, m_store.Damage(), InFolder(folder, QStringLiteral("db\\copias\\"))));
+        if (connected.kind == ConnectResult::Damaged) {
+            m_seams.dialogs->notice(DamagedStoreNotice(database, connected.message,
+                                                       InFolder(folder, QStringLiteral("db\\copias\\"))));
         } else {
+            // A store that could not be brought up to date: the engine says why.
+            const QString reason =
+                connected.kind == ConnectResult::NotUpToDate ? QStringLiteral("\r") + connected.message : QString();
             m_seams.dialogs->notice(QStringLiteral("Error! No se pudo conectar con la Base de Datos!") + reason);
         }
         return false;

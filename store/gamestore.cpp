@@ -65,42 +65,44 @@ GameStore::~GameStore()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-bool GameStore::Connect(const QString &databasePath)
+ConnectResult GameStore::Connect(const QString &databasePath)
 {
     // An empty name would give SQLite a throw-away database: games saved there are lost.
     if (databasePath.isEmpty())
-        return false;
+        return {ConnectResult::NotOpened, QString()};
     m_databasePath = databasePath;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
-        return true; // an open connection keeps the file it has
+        return {ConnectResult::Connected, QString()}; // an open connection keeps the file it has
     return OpenFile(db);
 }
 
 // Opens the file and has the engine check it before anything is written to
-// it: a damaged store is closed again at once and Damage() says why. A sound
-// store of an earlier version is then brought up to date.
-bool GameStore::OpenFile(QSqlDatabase &db)
+// it: a damaged store is closed again at once. A sound store of an earlier
+// version is then brought up to date.
+ConnectResult GameStore::OpenFile(QSqlDatabase &db)
 {
-    m_damage.clear();
     db.setDatabaseName(m_databasePath);
     if (!db.open())
-        return false;
+        return {ConnectResult::NotOpened, QString()};
     const StoreCheck check = QuickCheck(db);
     if (check.result != StoreCheck::Sound) {
-        if (check.result == StoreCheck::Damaged)
-            m_damage = check.words;
         db.close();
-        return false;
+        if (check.result == StoreCheck::Damaged)
+            return {ConnectResult::Damaged, check.words};
+        return {ConnectResult::NotOpened, QString()};
     }
     try {
         BringUpToDate(db);
-    } catch (...) {
+    } catch (const StoreError &error) {
         // Left open, the next statement would run against tables it does not know.
+        db.close();
+        return {ConnectResult::NotUpToDate, error.message()};
+    } catch (...) {
         db.close();
         throw;
     }
-    return true;
+    return {ConnectResult::Connected, QString()};
 }
 
 bool GameStore::IsConnected() const
@@ -130,10 +132,17 @@ void GameStore::EnsureOpen()
         return;
     if (m_databasePath.isEmpty())
         throw StoreError(QStringLiteral("No se indicó el archivo de la Base de Datos"));
-    if (OpenFile(db))
+    const ConnectResult opened = OpenFile(db);
+    switch (opened.kind) {
+    case ConnectResult::Connected:
         return;
-    if (!m_damage.isEmpty())
-        throw StoreError(QStringLiteral("La Base de Datos está dañada y no se escribe en ella: %1").arg(m_damage));
+    case ConnectResult::Damaged:
+        throw StoreError(QStringLiteral("La Base de Datos está dañada y no se escribe en ella: %1").arg(opened.message));
+    case ConnectResult::NotUpToDate:
+        throw StoreError(opened.message);
+    case ConnectResult::NotOpened:
+        break;
+    }
     throw EngineError(db.lastError());
 }
 

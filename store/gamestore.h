@@ -92,6 +92,23 @@ struct InterruptedGame
     QVector<int> balls;
 };
 
+// What GameStore::Connect found, in one answer.
+struct ConnectResult
+{
+    enum Kind {
+        Connected,  // open and up to date (or already open)
+        NotOpened,  // no file named, or it could not be opened or created (its folder missing)
+        Damaged,    // it failed the engine's quick check: closed again at once, never written to
+        NotUpToDate // a store of an earlier version that could not be brought up to date: closed
+    };
+    Kind kind = NotOpened;
+    // Damaged: the engine's words on the damage; NotUpToDate: why the
+    // upgrade failed (the engine's message). Empty otherwise.
+    QString message;
+
+    explicit operator bool() const { return kind == Connected; }
+};
+
 // The game store: one SQLite file with the tables `juegos`, `sorteos` and
 // `temp`, and `partida` for the game in progress.
 // Every statement closes the shared query, replaces its text, binds its named
@@ -105,16 +122,11 @@ public:
     GameStore &operator=(const GameStore &) = delete;
 
     // Sets the database file and connects when not connected yet, bringing a
-    // store of an earlier version up to date. Returns false when the file
-    // cannot be opened or created (for instance its folder is missing), or
-    // when it fails its quick check: a damaged store is closed again at once
-    // and never written to (see Damage()). Raises StoreError, with the
-    // connection closed, when it cannot be brought up to date.
-    bool Connect(const QString &databasePath);
+    // store of an earlier version up to date; says what it found. Whatever
+    // failed, the connection is left closed and every statement tries the
+    // file again (see EnsureOpen).
+    ConnectResult Connect(const QString &databasePath);
     bool IsConnected() const;
-    // The engine's words on the damage the last opening found, empty when the
-    // store was sound (or could not be opened at all).
-    QString Damage() const { return m_damage; }
 
     // Writes a consistent copy of the committed store into `path` with the
     // engine's own VACUUM INTO; `path` must not exist. Raises StoreError on failure.
@@ -158,7 +170,7 @@ public:
 
 private:
     void EnsureOpen();
-    bool OpenFile(QSqlDatabase &db);
+    ConnectResult OpenFile(QSqlDatabase &db);
     void Run(QSqlQuery &query, const QString &sql,
              std::initializer_list<std::pair<const char *, QVariant>> values);
     void Abandon(QSqlDatabase &db);
@@ -168,7 +180,6 @@ private:
 
     QString m_connectionName;
     QString m_databasePath;
-    QString m_damage;
     std::unique_ptr<QSqlQuery> m_qexe;    // shared by every statement of the game
     std::unique_ptr<QSqlQuery> m_qsorteo; // walks `temp` while a game is filed
     std::unique_ptr<CashReader> m_reader; // the cash report's reading connection

@@ -393,7 +393,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("db/zovev.db"));
         GameStore store(NewConnectionName());
-        QVERIFY(!store.Connect(path));
+        const ConnectResult result = store.Connect(path);
+        QCOMPARE(result.kind, ConnectResult::NotOpened);
+        QCOMPARE(result.message, QString());
         QVERIFY(!store.IsConnected());
         QVERIFY(!ErrorOf([&] { store.ClearDraw(); }).isEmpty());
         QVERIFY(!QFile::exists(path));
@@ -501,12 +503,14 @@ private slots:
                                              ";CREATE TABLE partida(x)"));
         const QByteArray bytes = FileBytes(path);
         GameStore store(NewConnectionName());
-        const QString error = ErrorOf([&] { store.Connect(path); });
-        QVERIFY2(error.contains(QLatin1String("partida")), qPrintable(error));
+        ConnectResult result;
+        QCOMPARE(ErrorOf([&] { result = store.Connect(path); }), QString());
+        QCOMPARE(result.kind, ConnectResult::NotUpToDate);
+        QVERIFY2(result.message.contains(QLatin1String("partida")), qPrintable(result.message));
         QVERIFY(!store.IsConnected());
         QCOMPARE(FileBytes(path), bytes);
         // Each statement tries again, and fails the same way.
-        QVERIFY(!ErrorOf([&] { store.ClearDraw(); }).isEmpty());
+        QCOMPARE(ErrorOf([&] { store.ClearDraw(); }), result.message);
         QCOMPARE(FileBytes(path), bytes);
     }
 
@@ -640,7 +644,7 @@ private slots:
     void emptyNameIsRefused()
     {
         GameStore store(NewConnectionName());
-        QVERIFY(!store.Connect(QString()));
+        QCOMPARE(store.Connect(QString()).kind, ConnectResult::NotOpened);
         QVERIFY(!ErrorOf([&] { store.ClearDraw(); }).isEmpty());
         QVERIFY(!store.IsConnected());
     }
@@ -699,7 +703,7 @@ private slots:
 
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
-        game.bo = kTwentyBalls.size();
+        game.bo = int(kTwentyBalls.size());
         game.pc = 5.0;
         const QString error = ErrorOf([&] { f.store->SaveGameWithDraws(game); });
         QVERIFY2(error.contains(message), qPrintable(error));

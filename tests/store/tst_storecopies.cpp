@@ -134,9 +134,10 @@ private slots:
         const QByteArray before = Fingerprint(path);
 
         GameStore store(NewConnectionName());
-        QVERIFY(!store.Connect(path));
+        const ConnectResult result = store.Connect(path);
+        QCOMPARE(result.kind, ConnectResult::Damaged);
         QVERIFY(!store.IsConnected());
-        QVERIFY2(store.Damage().startsWith("Page 20:"), qPrintable(store.Damage()));
+        QVERIFY2(result.message.startsWith("Page 20:"), qPrintable(result.message));
         for (const auto &statement : std::initializer_list<std::function<void()>>{
                  [&] { store.ClearDraw(); },
                  [&] { store.RecordBall(1, 7); },
