@@ -76,7 +76,7 @@ struct Hall
             click(ui().b_bola);
     }
 
-    QString played(int from = 0) const
+    QString played(qsizetype from = 0) const
     {
         return world.timeline.events.mid(from).join(QLatin1Char('\n'));
     }
@@ -753,7 +753,7 @@ private slots:
         hall.startGame();
         hall.draw(5);
         ui.ck_voz->setChecked(false);
-        const int before = hall.world.timeline.events.size();
+        const qsizetype before = hall.world.timeline.events.size();
         hall.draw(3);
         hall.world.dialogs.answers = {false, true};
         hall.click(ui.b_lin); // rejected
@@ -812,7 +812,7 @@ private slots:
         hall.draw(3);
         const QStringList before = snapshot();
         const QStringList told = hall.world.dialogs.log;
-        const int played = hall.world.timeline.events.size();
+        const qsizetype played = hall.world.timeline.events.size();
         repeat();
         QCOMPARE(hall.played(played), "play " + hall.path("son/%1.wav").arg(ui.bola->text()));
         QCOMPARE(snapshot(), before);
@@ -833,7 +833,7 @@ private slots:
         hall.click(ui.b_ini);
         hall.click(ui.b_ok);
         QVERIFY(ui.bola->text() != "0");
-        const int newGame = hall.world.timeline.events.size();
+        const qsizetype newGame = hall.world.timeline.events.size();
         repeat();
         QCOMPARE(hall.played(newGame), QString());
         hall.draw(1);
@@ -847,7 +847,7 @@ private slots:
         Ui::Tf_main &ui = hall.ui();
         hall.startGame();
         hall.draw(12);
-        const int before = hall.world.timeline.events.size();
+        const qsizetype before = hall.world.timeline.events.size();
         hall.world.dialogs.answers = {true};
         hall.click(ui.b_lin);
         QCOMPARE(hall.window->game().variables().lgana, 12);
@@ -878,7 +878,7 @@ private slots:
         hall.startGame();
         hall.draw(15);
         const auto before = States(hall);
-        const int played = hall.world.timeline.events.size();
+        const qsizetype played = hall.world.timeline.events.size();
         hall.world.dialogs.answers = {false};
         hall.click(line ? ui.b_lin : ui.b_bin);
         QCOMPARE(hall.world.dialogs.log, QStringList{"confirm: " + title + " | Se confirma el premio ?"});
@@ -936,7 +936,7 @@ private slots:
         hall.draw(balls - lineAt);
         if (pastTheLast)
             hall.click(ui.b_bola);
-        const int played = hall.world.timeline.events.size();
+        const qsizetype played = hall.world.timeline.events.size();
         hall.world.dialogs.log.clear();
         hall.click(ui.b_bin);
         QCOMPARE(hall.world.dialogs.log, QStringList{"confirm: Se ha cantado ZOVEV! | Se confirma el premio ?"});
@@ -1150,7 +1150,7 @@ private slots:
             else
                 QTest::keyClick(box->windowHandle(), answer == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
         });
-        const int played = hall.world.timeline.events.size();
+        const qsizetype played = hall.world.timeline.events.size();
         hall.click(line ? ui.b_lin : ui.b_bin);
 
         QCOMPARE(title, QString(line ? "Se ha cantado LINEA!" : "Se ha cantado ZOVEV!"));

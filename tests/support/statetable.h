@@ -15,7 +15,7 @@ namespace zq::testing {
 inline void Apply(QMap<QString, QString> &states, const QString &changes)
 {
     for (const QString &change : changes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const int eq = change.indexOf(QLatin1Char('='));
+        const qsizetype eq = change.indexOf(QLatin1Char('='));
         states[change.left(eq)] = change.mid(eq + 1).replace(QLatin1Char('~'), QLatin1Char(' '));
     }
 }
