@@ -154,8 +154,8 @@ private slots:
         QVERIFY2(heard(ruta, "son\\comenzamos.wav", from, true, &start), "the start sound was not heard whole");
         const QString secondBall = NumberSoundName(ui.bola->text().toInt());
         QVERIFY2(heard(ruta, secondBall, start.end, true, &second), qPrintable(secondBall + " was not heard whole"));
-        qInfo("start sound at %.2f s, the second ball's number %.2f s later", start.start / double(SoundServer::Rate),
-              (second.start - start.start) / double(SoundServer::Rate));
+        qInfo("start sound at %.2f s, the second ball's number %.2f s later",
+              double(start.start) / SoundServer::Rate, double(second.start - start.start) / SoundServer::Rate);
 
         // A confirmed line: its sound and 2 seconds in which the window paints
         // and input waits, then the next sound.
