@@ -60,11 +60,18 @@ void OpenStore(GameStore &store, const QString &path, bool mayCreate)
 {
     if (!mayCreate && !QFileInfo::exists(path))
         throw Refusal(QStringLiteral("No existe la Base de Datos %1.").arg(path));
-    if (!store.Connect(path)) {
-        if (!store.Damage().isEmpty())
-            throw Refusal(QStringLiteral("La Base de Datos %1 está dañada: %2").arg(path, store.Damage()));
-        throw Refusal(QStringLiteral("No se pudo abrir la Base de Datos %1.").arg(path));
+    const ConnectResult connected = store.Connect(path);
+    switch (connected.kind) {
+    case ConnectResult::Connected:
+        return;
+    case ConnectResult::Damaged:
+        throw Refusal(QStringLiteral("La Base de Datos %1 está dañada: %2").arg(path, connected.message));
+    case ConnectResult::NotUpToDate:
+        throw StoreError(connected.message);
+    case ConnectResult::NotOpened:
+        break;
     }
+    throw Refusal(QStringLiteral("No se pudo abrir la Base de Datos %1.").arg(path));
 }
 
 Series SeriesNumbered(GameStore &store, const QString &text)
