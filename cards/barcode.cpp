@@ -18,7 +18,7 @@ Barcode Code128(const QString &text)
     symbol->show_hrt = 0; // the identifier is printed beside it in the card's own font
     const QByteArray data = text.toLatin1();
     const int result = ZBarcode_Encode_and_Buffer_Vector(
-        symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), data.size(), 0);
+        symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0);
     if (result >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0 || symbol->vector->height <= 0) {
         barcode.error = QString::fromLatin1(symbol->errtxt);
         return barcode;

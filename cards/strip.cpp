@@ -49,11 +49,14 @@ public:
         }
     }
 
-    template <typename T, std::size_t N>
-    void shuffle(std::array<T, N> &items, int count = int(N))
+    // The first `count` items put in an order drawn at random. Taking the
+    // items by pointer, not by array type, keeps one copy of the code for
+    // every size of array.
+    template <typename T>
+    void shuffle(T *items, int count)
     {
         for (int i = count - 1; i > 0; --i)
-            std::swap(items[std::size_t(i)], items[std::size_t(below(i + 1))]);
+            std::swap(items[i], items[below(i + 1)]);
     }
 
 private:
@@ -73,7 +76,7 @@ ColumnCounts DealColumnCounts(StripRandom &random)
         for (int column = 0; column < Columns; ++column)
             for (int i = CardsPerStrip; i < ColumnSize(column); ++i)
                 extra[at++] = column;
-        random.shuffle(extra);
+        random.shuffle(extra.data(), int(extra.size()));
         ColumnCounts counts;
         for (auto &card : counts)
             card.fill(1);
@@ -144,7 +147,7 @@ Strip MakeStrip(const QByteArray &key, int strip)
         const int size = ColumnSize(column);
         for (int i = 0; i < size; ++i)
             numbers[std::size_t(i)] = FirstOfColumn(column) + i;
-        random.shuffle(numbers, size);
+        random.shuffle(numbers.data(), size);
         int next = 0;
         for (int card = 0; card < CardsPerStrip; ++card) {
             const int count = counts[std::size_t(card)][std::size_t(column)];
