@@ -9,13 +9,16 @@
 #include "widgets/handlerguard.h"
 #include "game/money.h"
 #include "game/prizesplit.h"
+#include "store/hallstore.h"
 #include "store/storecopies.h"
 #include "report/tf_caja.h"
 #include "app/tf_main_layout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QShortcut>
@@ -30,27 +33,7 @@ const QString FirstBallCaption = QStringLiteral("1ra Bola!");
 const QString NextBallCaption = QStringLiteral("Siguiente");
 const QString Playing = QStringLiteral("[Jugando]");
 const QString Confirmed = QStringLiteral("[Confirmado]");
-
-// What the operator is told when the store fails its check at start: the
-// store is left as it is, and the newest good copy is named with the way back.
-QString DamagedStoreNotice(const QString &store, const QString &damage, const QString &copies)
-{
-    const QString copy = NewestSoundCopy(copies);
-    QString text = QStringLiteral("La Base de Datos está dañada y no se usará, para no estropearla más:\r%1\r"
-                                  "(%2)\r\r")
-                       .arg(QDir::toNativeSeparators(store), damage);
-    if (copy.isEmpty()) {
-        text += QStringLiteral("No hay ninguna copia buena en %1.").arg(QDir::toNativeSeparators(copies));
-    } else {
-        text += QStringLiteral("La copia buena más reciente es:\r%1\r\r"
-                               "Para recuperarla: cierre el programa, aparte el archivo dañado (y "
-                               "zovev.db-journal, si está a su lado) y copie esa copia en su lugar "
-                               "con el nombre zovev.db. Los juegos guardados "
-                               "después de la copia no están en ella.")
-                    .arg(QDir::toNativeSeparators(copy));
-    }
-    return text;
-}
+const QString NotStored = QStringLiteral("[Sin guardar]");
 } // namespace
 
 Tf_main::Tf_main(const Seams &seams, QWidget *parent)
@@ -78,6 +61,16 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     ui->ncar->setMaximum(MaxCards);
     ui->vcar->setAllowNegative(false);
     ui->vcar->setMaximum(MaxCardPrice);
+
+    // The store tells of its own recovery, and of the wait for another
+    // program's lock, which would otherwise look like a frozen window.
+    m_store.setNotice([this](const QString &text) { m_seams.dialogs->notice(text); });
+    m_store.setLockWait([](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 
     // Every handler runs under the guard: an error ends it and is reported.
     GuardedConnect(ui->b_ini, &QPushButton::clicked, this, &Tf_main::b_iniClick);
@@ -117,6 +110,8 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     connect(&m_core, &GameCore::claimConfirmed, this, &Tf_main::paintPrizeStatus);
     connect(&m_core, &GameCore::lineSettled, this, &Tf_main::paintSettledLine);
     connect(&m_core, &GameCore::gameStored, this, &Tf_main::keepDailyCopy);
+    connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintPrizeStatus);
+    connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintCommands);
     connect(&m_core, &GameCore::gameEnded, this, &Tf_main::paintEndedGame);
 }
 
@@ -163,6 +158,22 @@ bool Tf_main::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Tf_main::keyPressEvent(QKeyEvent *event)
+{
+    // A button leaves Enter to its window, which presses it as Space would
+    // (once per press, however long the key is held). After a bingo the
+    // window itself holds the focus, and Enter presses nothing.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto *button = qobject_cast<QPushButton *>(focusWidget());
+    if (enter && button && button->isEnabled() && button->isVisible()) {
+        if (!event->isAutoRepeat())
+            button->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 QString Tf_main::programFolder() const
 {
     return ProgramFolder(m_seams.executablePath());
@@ -191,31 +202,12 @@ void Tf_main::FormActivate()
 
 bool Tf_main::OpenStore()
 {
-    const QString folder = workingFolder();
-    if (folder != programFolder()) {
-        const QString problem = LayOutUserFolder(programFolder(), folder);
-        if (!problem.isEmpty())
-            m_seams.dialogs->notice(problem);
-    }
-    // The engine is linked into the program; only the database file is named.
-    const QString database = InFolder(folder, QStringLiteral("db\\zovev.db"));
-    const ConnectResult connected = m_store.Connect(database);
-    if (!connected) {
-        ui->ck_db->setChecked(false);
-        if (connected.kind == ConnectResult::Damaged) {
-            m_seams.dialogs->notice(DamagedStoreNotice(database, connected.message,
-                                                       InFolder(folder, QStringLiteral("db\\copias\\"))));
-        } else {
-            // A store that could not be brought up to date: the engine says why.
-            const QString reason =
-                connected.kind == ConnectResult::NotUpToDate ? QStringLiteral("\r") + connected.message : QString();
-            m_seams.dialogs->notice(QStringLiteral("Error! No se pudo conectar con la Base de Datos!") + reason);
-        }
-        return false;
-    }
-    ui->ck_db->setChecked(true);
-    focusIfEnabled(ui->b_ini);
-    return true;
+    const bool connected = OpenHallStore(m_store, *m_seams.dialogs, programFolder(),
+                                         m_seams.userFolder ? m_seams.userFolder() : QString());
+    ui->ck_db->setChecked(connected);
+    if (connected)
+        focusIfEnabled(ui->b_ini);
+    return connected;
 }
 
 void Tf_main::OfferInterruptedGame()
@@ -372,7 +364,7 @@ void Tf_main::paintPrizeStatus()
 {
     const bool shown = m_core.commands().prizeStatus;
     ui->pl->setText(m_core.lineBalls() > 0 ? Confirmed : Playing);
-    ui->pb->setText(m_core.bingoBalls() > 0 ? Confirmed : Playing);
+    ui->pb->setText(m_core.bingoUnsaved() ? NotStored : m_core.bingoBalls() > 0 ? Confirmed : Playing);
     for (QLabel *status : {ui->pl, ui->pb}) {
         status->setVisible(shown);
         status->adjustSize();
@@ -478,6 +470,7 @@ void Tf_main::paintSettledLine()
 void Tf_main::paintEndedGame()
 {
     paintCommands();
+    paintPrizeStatus();
     // After the 90th ball the next game is one press away; after a bingo the
     // focus stays with the window.
     if (!m_core.closedByBingo())

@@ -61,6 +61,8 @@ protected:
     bool event(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter and the keypad's Enter press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool OpenStore();

@@ -45,9 +45,14 @@ bool StoreWritableIn(const QString &folder)
     return store.isWritable() && store.permission(QFile::WriteOwner);
 }
 
+bool InstalledByPackage(const QString &programFolder)
+{
+    return QFileInfo(programFolder + QLatin1String(PackageMarkName)).isFile();
+}
+
 QString WorkingFolder(const QString &programFolder, const QString &userFolder)
 {
-    if (userFolder.isEmpty() || StoreWritableIn(programFolder))
+    if (userFolder.isEmpty() || !InstalledByPackage(programFolder) || StoreWritableIn(programFolder))
         return programFolder;
     return userFolder;
 }

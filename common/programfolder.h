@@ -23,10 +23,18 @@ using ExecutablePath = std::function<QString()>;
 ExecutablePath RunningExecutable();
 
 // The hall's data (the store, its daily copies and the sounds) lives in the
-// program folder whenever this user may write the store there. A program
-// installed for the whole system (under /opt, or by the Debian package, which
-// ships its store read-only as the empty store to start from) keeps it
-// instead in a folder of the user's own, laid out from the program folder.
+// program folder. Only the program installed by the Debian package, which
+// ships its store read-only as the empty store to start from, keeps it
+// instead in a folder of the user's own, laid out from the program folder:
+// the package says so with a mark file beside the program. A hall's own
+// folder whose store may not be written is told as such, never left for
+// another folder, where the evening's games would be apart from the others.
+
+// The name of the package's mark file in the program folder.
+inline constexpr char PackageMarkName[] = "zovev-quelva.package";
+
+// True when the program folder is the package's: its mark file is there.
+bool InstalledByPackage(const QString &programFolder);
 
 // True when the store "db/zovev.db" of `folder` may be written: its folder
 // can be written by this user, and the store, when present, too and is not
@@ -34,8 +42,8 @@ ExecutablePath RunningExecutable();
 bool StoreWritableIn(const QString &folder);
 
 // The folder the program reads and writes its data in, with its trailing
-// separator: the program folder when its store may be written, else the
-// user's folder (when one is known).
+// separator: the user's folder (when one is known) for the package's program
+// folder whose store may not be written, the program folder in every other case.
 QString WorkingFolder(const QString &programFolder, const QString &userFolder);
 
 // Fills the user's folder from the program folder: the store only when it

@@ -7,6 +7,13 @@ StoreError::StoreError(const QString &message)
 {
 }
 
+StoreError::StoreError(const QString &message, int engineCode, const QString &engineWords)
+    : std::runtime_error(message.toStdString())
+    , m_engineCode(engineCode)
+    , m_engineWords(engineWords)
+{
+}
+
 QString StoreError::message() const
 {
     return QString::fromStdString(what());

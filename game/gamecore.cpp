@@ -28,9 +28,11 @@ GameCommands GameCore::commands() const
     const bool claimsOpen = playing || (m_phase == Phase::Ended && !m_closedByBingo);
     c.newGame = m_phase == Phase::Idle || m_phase == Phase::Ended;
     c.setUp = m_phase == Phase::SetUp;
-    c.draw = playing;
-    c.line = claimsOpen && !m_lineSettled && ballCount() >= LineOpensAt;
-    c.bingo = claimsOpen && (m_lineSettled || ballCount() >= BingoOpensAt);
+    // A confirmed bingo waiting to be stored leaves its claim alone open: a
+    // ball or a line now would change the game it confirmed.
+    c.draw = playing && !m_bingoUnsaved;
+    c.line = claimsOpen && !m_bingoUnsaved && !m_lineSettled && ballCount() >= LineOpensAt;
+    c.bingo = claimsOpen && (m_bingoUnsaved || m_lineSettled || ballCount() >= BingoOpensAt);
     c.cashReport = m_phase == Phase::Idle || (m_phase == Phase::Ended && m_closedByBingo);
     c.houseSwitch = m_phase != Phase::Idle;
     c.collected = !m_setUpAcceptedInRun;
@@ -47,6 +49,9 @@ void GameCore::prepareDraw(const QString &folder)
 
 void GameCore::newGame(const QString &folder)
 {
+    // A confirmed bingo waiting to be stored is not thrown away with its balls.
+    if (m_bingoUnsaved)
+        return;
     // Without a usable store this fails first and nothing changes.
     m_store.ClearDraw();
     const int number = m_store.NextGameNumber();
@@ -57,6 +62,7 @@ void GameCore::newGame(const QString &folder)
     m_balls.clear();
     m_pending = Claim::None;
     m_closedByBingo = false;
+    m_bingoUnsaved = false;
     m_lineSettled = false;
     m_vars.nsal = 1;
     m_vars.col = 0;
@@ -105,6 +111,7 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_balls = game.balls;
     m_pending = Claim::None;
     m_closedByBingo = false;
+    m_bingoUnsaved = false;
     const int ball = lastBall();
     m_vars.nbola = std::uint8_t(ball);
     m_vars.nsal = std::uint8_t(ballCount() + 1);
@@ -135,7 +142,7 @@ void GameCore::openRun()
 
 bool GameCore::drawBall()
 {
-    if (m_phase != Phase::Play)
+    if (!commands().draw)
         return false;
     m_vars.nbola = std::uint8_t(m_generator.candidate());
 
@@ -238,17 +245,21 @@ void GameCore::claimBingo(bool saving)
 {
     if (!commands().bingo)
         return;
-    if (!claimConfirmedByOperator(Claim::Bingo, sounds::HayZovev, QStringLiteral("Se ha cantado ZOVEV!")))
-        return;
-    m_pending = Claim::None;
-    m_vars.bgana = ballCount();
-    emit claimConfirmed(Claim::Bingo);
-    announceAndPause(sounds::ConfirmaZovev, 2000);
-    // Heard while the game is being stored.
-    announce(sounds::Finalizado);
+    if (!m_bingoUnsaved) {
+        if (!claimConfirmedByOperator(Claim::Bingo, sounds::HayZovev, QStringLiteral("Se ha cantado ZOVEV!")))
+            return;
+        m_pending = Claim::None;
+        m_vars.bgana = ballCount();
+        emit claimConfirmed(Claim::Bingo);
+        announceAndPause(sounds::ConfirmaZovev, 2000);
+        // Heard while the game is being stored.
+        announce(sounds::Finalizado);
+    }
+    closeBingo(saving);
+}
 
-    // A save that fails ends the move here: the game stays open and the
-    // operator can confirm the bingo again once the cause is gone.
+void GameCore::closeBingo(bool saving)
+{
     if (saving) {
         GameRecord game;
         game.fe = m_setUp.fe;
@@ -260,11 +271,26 @@ void GameCore::claimBingo(bool saving)
         game.tr = m_setUp.tr;
         game.gl = m_vars.lgana;
         game.gb = m_vars.bgana;
-        const int number = m_store.SaveGameWithDraws(game);
+        int number = 0;
+        try {
+            number = m_store.SaveGameWithDraws(game);
+        } catch (const StoreError &error) {
+            // Nothing was stored, and it is never shown as confirmed: the game
+            // stays open, its balls in the store, for the claim that stores it.
+            m_bingoUnsaved = true;
+            emit bingoNotStored();
+            m_dialogs.notice(QStringLiteral("El juego %1 no se guardó:\r%2\r\r"
+                                            "Cuando se resuelva la causa, presione PREMIO para guardarlo.")
+                                 .arg(m_setUp.number)
+                                 .arg(error.message()));
+            return;
+        }
+        m_bingoUnsaved = false;
         emit gameStored(number);
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.
         m_store.ForgetGameInProgress();
+        m_bingoUnsaved = false;
     }
     // Closed for every claim: a second bingo or a line now would file it, or
     // a made-up one, again.

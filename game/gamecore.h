@@ -76,7 +76,10 @@ public:
     // after the 90th, the end of the game. True when a ball was drawn.
     bool drawBall();
     // A claim, announced and put to the operator. A confirmed line is kept; a
-    // confirmed bingo closes the game, stored when `saving`.
+    // confirmed bingo closes the game, stored when `saving`. A confirmed bingo
+    // whose save failed keeps the game open for the bingo's claim alone: the
+    // next claim stores it (or closes it unstored when not `saving`), without
+    // asking or announcing it again.
     void claimLine();
     void claimBingo(bool saving);
     // The last ball of the game called again; nothing else changes.
@@ -100,6 +103,8 @@ public:
     int bingoBalls() const { return m_vars.bgana; }
     // True once a confirmed bingo has closed the game (stored or not).
     bool closedByBingo() const { return m_closedByBingo; }
+    // True while a confirmed bingo waits to be stored: its save failed.
+    bool bingoUnsaved() const { return m_bingoUnsaved; }
     // False until the first ball of the run is pressed for.
     bool runOpened() const { return m_runOpened; }
     const GameVariables &variables() const { return m_vars; }
@@ -120,6 +125,8 @@ signals:
     void lineSettled();
     // The finished game and its balls are in the store under `number`.
     void gameStored(int number);
+    // The confirmed bingo could not be stored: the game waits for its claim.
+    void bingoNotStored();
     void gameEnded();
 
 private:
@@ -127,6 +134,8 @@ private:
     // Announces the claim and asks the operator; a rejected claim is told and
     // announced. True when the operator confirmed it.
     bool claimConfirmedByOperator(Claim claim, const char *claimSound, const QString &title);
+    // Closes the game of the confirmed bingo, stored when `saving`.
+    void closeBingo(bool saving);
     void announce(const char *name);
     void announceAndPause(const char *name, int milliseconds);
     bool voiceOn() const { return m_voiceOn(); }
@@ -148,6 +157,7 @@ private:
     bool m_runOpened = false;
     bool m_setUpAcceptedInRun = false;
     bool m_closedByBingo = false;
+    bool m_bingoUnsaved = false;
     bool m_lineSettled = false;
 };
 

@@ -18,6 +18,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPixmapCache>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -193,7 +194,15 @@ Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent, CajaSeams 
     ui->fd->setFocus(Qt::OtherFocusReason);
 }
 
-Tf_caja::~Tf_caja() = default;
+Tf_caja::~Tf_caja()
+{
+    // The style keeps what it draws in Qt's pixmap cache under the colours of
+    // each window, and every opening is a new window with colours of its own:
+    // kept, an evening of openings would grow the program by some 60 kB each
+    // until the cache is full. They go with the window; the main window's
+    // are drawn again at its next paint.
+    QPixmapCache::clear();
+}
 
 void Tf_caja::setUpLayout()
 {

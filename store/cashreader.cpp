@@ -1,6 +1,6 @@
 #include "store/cashreader.h"
 
-#include "common/storeerror.h"
+#include "store/enginefailure.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -70,18 +70,24 @@ QVariant DateValue(sqlite3_stmt *statement, int column)
 
 } // namespace
 
-CashReader::CashReader(const QString &path)
+CashReader::CashReader(const QString &path, int (*lockWait)(void *context, int attempts), void *context)
     : m_path(path)
 {
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : opened;
         const QString message = m_db ? EngineMessage(m_db) : QString::fromUtf8(sqlite3_errstr(opened));
         sqlite3_close(m_db);
-        throw StoreError(QStringLiteral("No se pudo abrir la Base de Datos para la Caja: %1").arg(message));
+        throw StoreError(QStringLiteral("No se pudo abrir la Base de Datos para la Caja: %1")
+                             .arg(EngineFailureText(code, message)),
+                         code, message);
     }
-    // As Qt's driver does: wait for a writer rather than fail at once.
-    sqlite3_busy_timeout(m_db, 5000);
+    // Wait for a writer rather than fail at once.
+    if (lockWait)
+        sqlite3_busy_handler(m_db, lockWait, context);
+    else
+        sqlite3_busy_timeout(m_db, 5000);
     sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
 }
 
@@ -105,7 +111,7 @@ FoundGames CashReader::ListGames(const QString &from, const QString &to, bool sk
 
     Statement statement;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.handle, nullptr) != SQLITE_OK)
-        throw StoreError(EngineMessage(db));
+        throw EngineError(db);
     sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FD"), fd.constData(),
                       int(fd.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FH"), fh.constData(),
@@ -135,8 +141,8 @@ FoundGames CashReader::ListGames(const QString &from, const QString &to, bool sk
     if (step != SQLITE_DONE) {
         // Said plainly when some games were read: the rest could not be.
         if (games.isEmpty())
-            throw StoreError(EngineMessage(db));
-        throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados: %1").arg(EngineMessage(db)));
+            throw EngineError(db);
+        throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados: %1").arg(EngineError(db).message()));
     }
     return games;
 }

@@ -39,8 +39,11 @@ using FoundGames = QList<FoundGame>;
 class CashReader
 {
 public:
-    // Raises StoreError when the file cannot be opened.
-    explicit CashReader(const QString &path);
+    // Raises StoreError when the file cannot be opened. The engine calls
+    // `lockWait` (as its busy handler, with `context`) while another program
+    // holds the store locked; without one it waits 5 s, as Qt's driver does.
+    explicit CashReader(const QString &path, int (*lockWait)(void *context, int attempts) = nullptr,
+                        void *context = nullptr);
     ~CashReader();
     CashReader(const CashReader &) = delete;
     CashReader &operator=(const CashReader &) = delete;

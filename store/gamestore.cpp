@@ -2,17 +2,17 @@
 #include "store/storecopies.h"
 #include "store/storeschema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QVector>
 
-namespace zq {
+#include <sqlite3.h>
 
-StoreError EngineError(const QSqlError &error)
-{
-    return StoreError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
-}
+namespace zq {
 
 namespace {
 
@@ -41,6 +41,29 @@ QString CheckedDateText(const QDate &date)
     return GameStore::DateText(date);
 }
 
+// Writes a consistent copy of what `db` holds into `path`, with the engine's
+// own VACUUM INTO; `path` must not exist.
+void VacuumInto(const QSqlDatabase &db, const QString &path)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("VACUUM INTO :F"));
+    query.bindValue(QStringLiteral(":F"), path);
+    if (!query.exec())
+        throw EngineError(query.lastError());
+}
+
+// The engine's own handle under a Qt connection: Qt's driver and this library
+// are the same system SQLite. Null when the connection is not open.
+sqlite3 *Handle(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 } // namespace
 
 GameStore::GameStore(const QString &connectionName)
@@ -65,7 +88,7 @@ GameStore::~GameStore()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-ConnectResult GameStore::Connect(const QString &databasePath)
+ConnectResult GameStore::Connect(const QString &databasePath, IfMissing ifMissing)
 {
     // An empty name would give SQLite a throw-away database: games saved there are lost.
     if (databasePath.isEmpty())
@@ -74,17 +97,22 @@ ConnectResult GameStore::Connect(const QString &databasePath)
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen())
         return {ConnectResult::Connected, QString()}; // an open connection keeps the file it has
-    return OpenFile(db);
+    return OpenFile(db, ifMissing);
 }
 
 // Opens the file and has the engine check it before anything is written to
 // it: a damaged store is closed again at once. A sound store of an earlier
 // version is then brought up to date.
-ConnectResult GameStore::OpenFile(QSqlDatabase &db)
+ConnectResult GameStore::OpenFile(QSqlDatabase &db, IfMissing ifMissing)
 {
+    // An empty file is no store either: opening it would make a new one.
+    if (ifMissing == IfMissing::Refuse && StoreMissing(m_databasePath))
+        return {ConnectResult::NotOpened, QString()};
     db.setDatabaseName(m_databasePath);
     if (!db.open())
         return {ConnectResult::NotOpened, QString()};
+    if (sqlite3 *handle = Handle(db))
+        sqlite3_busy_handler(handle, &GameStore::WaitForLock, this);
     const StoreCheck check = QuickCheck(db);
     if (check.result != StoreCheck::Sound) {
         db.close();
@@ -103,6 +131,12 @@ ConnectResult GameStore::OpenFile(QSqlDatabase &db)
         throw;
     }
     return {ConnectResult::Connected, QString()};
+}
+
+void GameStore::SetFile(const QString &databasePath)
+{
+    if (!IsConnected())
+        m_databasePath = databasePath;
 }
 
 bool GameStore::IsConnected() const
@@ -132,7 +166,7 @@ void GameStore::EnsureOpen()
         return;
     if (m_databasePath.isEmpty())
         throw StoreError(QStringLiteral("No se indicó el archivo de la Base de Datos"));
-    const ConnectResult opened = OpenFile(db);
+    const ConnectResult opened = OpenFile(db, IfMissing::Refuse);
     switch (opened.kind) {
     case ConnectResult::Connected:
         return;
@@ -143,6 +177,9 @@ void GameStore::EnsureOpen()
     case ConnectResult::NotOpened:
         break;
     }
+    if (StoreMissing(m_databasePath))
+        throw StoreError(QStringLiteral("No se encontró la Base de Datos: %1")
+                             .arg(QDir::toNativeSeparators(m_databasePath)));
     throw EngineError(db.lastError());
 }
 
@@ -155,8 +192,122 @@ void GameStore::Run(QSqlQuery &query, const QString &sql,
         throw EngineError(query.lastError());
     for (const auto &[name, value] : values)
         query.bindValue(QLatin1String(name), value);
-    if (!query.exec())
+    const bool done = query.exec();
+    EndLockWait();
+    if (!done)
         throw EngineError(query.lastError());
+}
+
+void GameStore::Begin(QSqlDatabase &db)
+{
+    const bool begun = db.transaction();
+    EndLockWait();
+    if (!begun)
+        throw EngineError(db.lastError());
+}
+
+void GameStore::Commit(QSqlDatabase &db)
+{
+    const bool committed = db.commit();
+    EndLockWait();
+    if (!committed)
+        throw EngineError(db.lastError());
+}
+
+int GameStore::WaitForLock(void *self, int attempts)
+{
+    auto *store = static_cast<GameStore *>(self);
+    if (attempts == 0) {
+        store->m_lockClock.start();
+        if (!store->m_waitingForLock) {
+            store->m_waitingForLock = true;
+            try {
+                if (store->m_lockWait)
+                    store->m_lockWait(true);
+            } catch (...) {
+                // Nothing may leave through the engine: the wait goes on untold.
+            }
+        }
+    }
+    if (store->m_lockClock.elapsed() >= store->m_lockPatience)
+        return 0;
+    sqlite3_sleep(10);
+    return 1;
+}
+
+void GameStore::EndLockWait() noexcept
+{
+    if (!m_waitingForLock)
+        return;
+    m_waitingForLock = false;
+    try {
+        if (m_lockWait)
+            m_lockWait(false);
+    } catch (...) {
+    }
+}
+
+template <typename Step>
+auto GameStore::Writing(Step step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const StoreError &error) {
+        if (!MovedAway())
+            throw;
+        PutBack(error);
+    }
+    if (m_notice)
+        m_notice(PutBackNotice());
+    return step();
+}
+
+QString GameStore::PutBackNotice()
+{
+    return QStringLiteral("La Base de Datos fue borrada o movida mientras el programa la usaba; "
+                          "se repuso con todos sus juegos.");
+}
+
+// SQLite keeps a deleted or moved file open and readable, but refuses to
+// write to it: what it holds is all there is of the store.
+bool GameStore::MovedAway() const
+{
+    sqlite3 *handle = Handle(database());
+    int moved = 0;
+    return handle && sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK
+           && moved != 0;
+}
+
+// Writes what the open connection still reads back to the store's path, as
+// the daily copy is made, and opens it there. When it cannot be written, the
+// connection stays on the removed file so that nothing of it is lost, and a
+// later step tries again.
+void GameStore::PutBack(const StoreError &cause)
+{
+    QSqlDatabase db = database();
+    m_qsorteo->finish();
+    m_qexe->finish();
+    m_reader.reset();
+    const QString path = QDir::toNativeSeparators(m_databasePath);
+    try {
+        if (!QDir().mkpath(QFileInfo(m_databasePath).absolutePath()))
+            throw StoreError(QStringLiteral("no se pudo crear su carpeta"));
+        // Someone may have put another file in its place: that one is not overwritten.
+        if (QFileInfo::exists(m_databasePath))
+            throw StoreError(QStringLiteral("hay otro archivo en su lugar"));
+        WriteInPlace(m_databasePath, [this, &db](const QString &fresh) { VacuumInto(db, fresh); });
+    } catch (const StoreError &error) {
+        throw StoreError(QStringLiteral("La Base de Datos fue borrada o movida mientras el programa la usaba y no "
+                                        "se pudo reponer en %1: %2.\rSus juegos siguen abiertos en el programa; "
+                                        "no lo cierre: se repondrán en cuanto se pueda escribir allí.\r(%3)")
+                             .arg(path, error.engineWords().isEmpty() ? error.message() : error.engineWords(),
+                                  cause.engineWords()));
+    }
+    db.close();
+    if (!OpenFile(db, IfMissing::Refuse)) {
+        throw StoreError(QStringLiteral("La Base de Datos se repuso en %1 pero no se pudo abrir: %2")
+                             .arg(path, EngineError(db.lastError()).engineWords()));
+    }
 }
 
 bool GameStore::BallDrawn(int ball)
@@ -167,11 +318,17 @@ bool GameStore::BallDrawn(int ball)
 
 void GameStore::RecordBall(int nro, int ball)
 {
-    Run(*m_qexe, QStringLiteral("INSERT INTO temp(nro,bola) VALUES(:N,:B)"),
-        {{":N", nro}, {":B", ball}});
+    Writing([&] {
+        Run(*m_qexe, QStringLiteral("INSERT INTO temp(nro,bola) VALUES(:N,:B)"), {{":N", nro}, {":B", ball}});
+    });
 }
 
 void GameStore::ClearDraw()
+{
+    Writing([this] { clearDraw(); });
+}
+
+void GameStore::clearDraw()
 {
     Run(*m_qexe, QStringLiteral("DELETE FROM temp"), {});
 }
@@ -201,14 +358,18 @@ void GameStore::Abandon(QSqlDatabase &db)
 int GameStore::SaveGameWithDraws(const GameRecord &game)
 {
     const QString fec = CheckedDateText(game.fe);
+    return Writing([&] { return saveGameWithDraws(game, fec); });
+}
+
+int GameStore::saveGameWithDraws(const GameRecord &game, const QString &fec)
+{
     EnsureOpen();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_qexe->finish();
     m_qsorteo->finish();
     // One transaction: a game without its balls, or balls filed twice because
     // `temp` was not emptied, would spoil the record of the hall.
-    if (!db.transaction())
-        throw EngineError(db.lastError());
+    Begin(db);
     try {
         Run(*m_qsorteo, QStringLiteral("SELECT * FROM temp"), {});
         QVector<std::pair<int, int>> draws;
@@ -253,11 +414,10 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
             QStringLiteral("INSERT INTO ventas(id_ju,serie,primero,ultimo) "
                            "SELECT :IJ,serie,primero,ultimo FROM partida_ventas"),
             {{":IJ", number}});
-        ClearDraw();
-        ForgetGameInProgress();
+        clearDraw();
+        forgetGameInProgress();
         m_qexe->finish();
-        if (!db.commit())
-            throw EngineError(db.lastError());
+        Commit(db);
         return number;
     } catch (...) {
         Abandon(db);
@@ -267,16 +427,20 @@ int GameStore::SaveGameWithDraws(const GameRecord &game)
 
 void GameStore::KeepGameInProgress(const GameSetUp &setUp)
 {
+    Writing([&] { keepGameInProgress(setUp); });
+}
+
+void GameStore::keepGameInProgress(const GameSetUp &setUp)
+{
     // A game without a date is kept as such ("") and comes back without one.
     const QString fec = DateText(setUp.fe);
     EnsureOpen();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_qexe->finish();
     // The old row goes with the new one coming, or stays: never none, never two.
-    if (!db.transaction())
-        throw EngineError(db.lastError());
+    Begin(db);
     try {
-        ForgetGameInProgress();
+        forgetGameInProgress();
         Run(*m_qexe,
             QStringLiteral("INSERT INTO partida(id_ju,fec,vcar,cartones,trec,plin,pbin,pcaja,sincaja,"
                            "linea,zovev,caja,lgana) "
@@ -299,8 +463,7 @@ void GameStore::KeepGameInProgress(const GameSetUp &setUp)
                 {{":SE", range.series}, {":PR", range.first}, {":UL", range.last}});
         }
         m_qexe->finish();
-        if (!db.commit())
-            throw EngineError(db.lastError());
+        Commit(db);
     } catch (...) {
         Abandon(db);
         throw;
@@ -309,10 +472,15 @@ void GameStore::KeepGameInProgress(const GameSetUp &setUp)
 
 void GameStore::KeepConfirmedLine(int gl)
 {
-    Run(*m_qexe, QStringLiteral("UPDATE partida SET lgana=:GL"), {{":GL", gl}});
+    Writing([&] { Run(*m_qexe, QStringLiteral("UPDATE partida SET lgana=:GL"), {{":GL", gl}}); });
 }
 
 void GameStore::ForgetGameInProgress()
+{
+    Writing([this] { forgetGameInProgress(); });
+}
+
+void GameStore::forgetGameInProgress()
 {
     // A sale left without its game is harmless: the next game replaces it.
     Run(*m_qexe, QStringLiteral("DELETE FROM partida"), {});
@@ -435,25 +603,25 @@ void GameStore::CopyInto(const QString &path)
     // statement in progress on the connection, and a report may still hold
     // one on the game's connection. What it copies is what is committed.
     const QString name = m_connectionName + QStringLiteral("_copia");
-    QSqlError error;
+    std::optional<StoreError> failure;
     {
         QSqlDatabase db = AddConnection(name);
         db.setDatabaseName(m_databasePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            error = db.lastError();
+            failure = EngineError(db.lastError());
         } else {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("VACUUM INTO :F"));
-            query.bindValue(QStringLiteral(":F"), path);
-            if (!query.exec())
-                error = query.lastError();
+            try {
+                VacuumInto(db, path);
+            } catch (const StoreError &error) {
+                failure = error;
+            }
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    if (error.isValid())
-        throw EngineError(error);
+    if (failure)
+        throw *failure;
 }
 
 FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare)
@@ -462,8 +630,15 @@ FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZer
     const QString fh = CheckedDateText(to);
     EnsureOpen();
     if (!m_reader || m_reader->path() != m_databasePath)
-        m_reader = std::make_unique<CashReader>(m_databasePath);
-    return m_reader->ListGames(fd, fh, skipZeroHouseShare);
+        m_reader = std::make_unique<CashReader>(m_databasePath, &GameStore::WaitForLock, this);
+    try {
+        FoundGames games = m_reader->ListGames(fd, fh, skipZeroHouseShare);
+        EndLockWait();
+        return games;
+    } catch (...) {
+        EndLockWait();
+        throw;
+    }
 }
 
 } // namespace zq

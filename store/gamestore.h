@@ -2,6 +2,7 @@
 
 #include "common/storeerror.h"
 #include "store/cashreader.h"
+#include "store/enginefailure.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -13,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <QElapsedTimer>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -20,9 +23,6 @@
 
 namespace zq {
 
-// A failed Qt SQL call as the store raises it: the engine's own words
-// ("database is locked"), or Qt's when it has none.
-StoreError EngineError(const QSqlError &error);
 
 // One finished game as it is stored in `juegos`.
 struct GameRecord
@@ -121,12 +121,33 @@ public:
     GameStore(const GameStore &) = delete;
     GameStore &operator=(const GameStore &) = delete;
 
+    // What Connect does when the file is not there.
+    enum class IfMissing { Create, Refuse };
+
     // Sets the database file and connects when not connected yet, bringing a
     // store of an earlier version up to date; says what it found. Whatever
-    // failed, the connection is left closed and every statement tries the
-    // file again (see EnsureOpen).
-    ConnectResult Connect(const QString &databasePath);
+    // failed, the connection is left closed. A file that is missing and may
+    // not be made (Refuse) is not opened. A connection lost later is opened
+    // again on the same file (see EnsureOpen), but a new file is made only
+    // here: a store that went away is never replaced by an empty one behind
+    // the operator's back.
+    ConnectResult Connect(const QString &databasePath, IfMissing ifMissing = IfMissing::Create);
+    // Names the store's file without opening it; an open connection keeps
+    // the file it has. The next statement opens the file if it is there.
+    void SetFile(const QString &databasePath);
     bool IsConnected() const;
+
+    // Told once each time the store's file, deleted or moved while the
+    // program used it, has been written back to its place from the open
+    // connection (the step that found it gone is then done again).
+    void setNotice(std::function<void(const QString &)> notice) { m_notice = std::move(notice); }
+    // Told true when a statement starts waiting for another program's lock on
+    // the store, false when that wait is over (done or given up).
+    void setLockWait(std::function<void(bool waiting)> lockWait) { m_lockWait = std::move(lockWait); }
+    const std::function<void(bool waiting)> &lockWait() const { return m_lockWait; }
+    // How long a statement waits for another program's lock before it fails
+    // with "locked"; 5 s unless told.
+    void setLockPatience(int milliseconds) { m_lockPatience = milliseconds; }
 
     // Writes a consistent copy of the committed store into `path` with the
     // engine's own VACUUM INTO; `path` must not exist. Raises StoreError on failure.
@@ -168,18 +189,44 @@ public:
 
     static QString DateText(const QDate &date); // "YYYY-MM-DD"
 
+    // The notice given when the store's file was put back in its place.
+    static QString PutBackNotice();
+
 private:
     void EnsureOpen();
-    ConnectResult OpenFile(QSqlDatabase &db);
+    ConnectResult OpenFile(QSqlDatabase &db, IfMissing ifMissing);
     void Run(QSqlQuery &query, const QString &sql,
              std::initializer_list<std::pair<const char *, QVariant>> values);
+    void Begin(QSqlDatabase &db);
+    void Commit(QSqlDatabase &db);
     void Abandon(QSqlDatabase &db);
     CardSale ReadSale(const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> values);
     QList<CardSeries> ReadSeries(const QString &sql,
                                  std::initializer_list<std::pair<const char *, QVariant>> values);
+    // A write step: when it fails because the file was deleted or moved under
+    // the open connection, the store is written back to its path, the
+    // operator told, and the step done again.
+    template <typename Step>
+    auto Writing(Step step) -> decltype(step());
+    bool MovedAway() const;
+    void PutBack(const StoreError &cause);
+    // The engine's lock handler: waits up to the patience, telling m_lockWait.
+    static int WaitForLock(void *self, int attempts);
+    void EndLockWait() noexcept;
+
+    // The bodies of the write steps, without the putting back.
+    void clearDraw();
+    void forgetGameInProgress();
+    int saveGameWithDraws(const GameRecord &game, const QString &fec);
+    void keepGameInProgress(const GameSetUp &setUp);
 
     QString m_connectionName;
     QString m_databasePath;
+    std::function<void(const QString &)> m_notice;
+    std::function<void(bool)> m_lockWait;
+    int m_lockPatience = 5000;
+    bool m_waitingForLock = false;
+    QElapsedTimer m_lockClock;
     std::unique_ptr<QSqlQuery> m_qexe;    // shared by every statement of the game
     std::unique_ptr<QSqlQuery> m_qsorteo; // walks `temp` while a game is filed
     std::unique_ptr<CashReader> m_reader; // the cash report's reading connection

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -118,21 +119,64 @@ QString KeepDailyCopy(GameStore &store, const QString &folder, const QDate &toda
     const QString target = QDir(folder).filePath(DailyCopyName(today));
     // Made under another name and moved over the day's earlier copy only when
     // complete, so a copy cut short never takes the place of a good one.
+    WriteInPlace(target, [&store](const QString &fresh) { store.CopyInto(fresh); });
+    RemoveOldCopies(folder, today, days);
+    return target;
+}
+
+void WriteInPlace(const QString &target, const std::function<void(const QString &fresh)> &write)
+{
     const QString fresh = target + QStringLiteral(".new");
     QFile::remove(fresh);
     try {
-        store.CopyInto(fresh);
+        write(fresh);
         if (!FlushToDisk(fresh))
-            throw StoreError(QStringLiteral("No se pudo escribir la copia en el disco"));
+            throw StoreError(QStringLiteral("No se pudo escribir %1 en el disco").arg(QDir::toNativeSeparators(fresh)));
         if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0)
-            throw StoreError(QStringLiteral("No se pudo poner la copia en su lugar: %1")
-                                 .arg(QDir::toNativeSeparators(target)));
+            throw StoreError(QStringLiteral("No se pudo poner en su lugar: %1").arg(QDir::toNativeSeparators(target)));
     } catch (...) {
         QFile::remove(fresh);
         throw;
     }
-    RemoveOldCopies(folder, today, days);
-    return target;
+}
+
+void RemovePartialCopies(const QString &folder)
+{
+    static const QRegularExpression partial(
+        QStringLiteral("^zovev-\\d{4}-\\d{2}-\\d{2}\\.db\\.new(-journal|-wal|-shm)?$"));
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (partial.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+bool StoreMissing(const QString &storePath)
+{
+    const QFileInfo store(storePath);
+    if (!store.exists())
+        return true;
+    return store.size() == 0 && !QFileInfo::exists(storePath + QStringLiteral("-journal"))
+           && !QFileInfo::exists(storePath + QStringLiteral("-wal"));
+}
+
+void RestoreCopy(const QString &copy, const QString &storePath)
+{
+    // Played back into the copy, the journal of the store that is gone would spoil it.
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString leftover = storePath + QLatin1String(suffix);
+        if (QFileInfo::exists(leftover) && !QFile::remove(leftover))
+            throw StoreError(QStringLiteral("No se pudo quitar %1").arg(QDir::toNativeSeparators(leftover)));
+    }
+    WriteInPlace(storePath, [&copy](const QString &fresh) {
+        if (!QFile::copy(copy, fresh))
+            throw StoreError(QStringLiteral("No se pudo copiar %1").arg(QDir::toNativeSeparators(copy)));
+        QFile::setPermissions(fresh, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        const StoreCheck check = CheckCopy(fresh);
+        if (check.result != StoreCheck::Sound)
+            throw StoreError(QStringLiteral("La copia %1 no pasó la verificación: %2")
+                                 .arg(QDir::toNativeSeparators(copy), check.words));
+    });
 }
 
 void RemoveOldCopies(const QString &folder, const QDate &today, int days)

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // The health of a store file and the daily copies kept beside it, in the
 // folder "db/copias/" of the program's working folder.
@@ -48,5 +49,24 @@ void RemoveOldCopies(const QString &folder, const QDate &today, int days = DaysO
 // The newest copy in `folder` that opens and passes the quick check; empty
 // when there is none.
 QString NewestSoundCopy(const QString &folder);
+
+// Removes what a copy cut short (the program killed while it was written)
+// left in `folder`: the ".new" files of the copies and their journals.
+void RemovePartialCopies(const QString &folder);
+
+// Makes `target` whole or not at all: `write` makes the file under the name
+// `target` + ".new", which is flushed to the disk and then moved over
+// `target`. On failure the ".new" file is removed and StoreError raised.
+void WriteInPlace(const QString &target, const std::function<void(const QString &fresh)> &write);
+
+// True when there is no store at `storePath`: no file, or an empty one that
+// no journal of an interrupted write stands beside.
+bool StoreMissing(const QString &storePath);
+
+// Puts the copy `copy` in the place of the missing store `storePath`, checked
+// again once it is there (a journal left beside the missing store belongs to
+// a store that is gone and is removed first). Raises StoreError when it
+// cannot, and then leaves no file at `storePath`.
+void RestoreCopy(const QString &copy, const QString &storePath);
 
 } // namespace zq

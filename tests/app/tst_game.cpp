@@ -989,44 +989,62 @@ private slots:
         QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
     }
 
-    // A save that fails leaves both tables as they were and the game in play;
-    // confirming again once the cause is gone stores it once, with its balls.
-    void failedSaveCanBeConfirmedAgain()
+    // A bingo whose save fails (here the store locked by another program) is
+    // never shown as confirmed: the label reads "[Sin guardar]", the notice
+    // says why and what to do, both tables stay as they were and only PREMIO
+    // stays on. Pressed again once the cause is gone, it stores the game
+    // once, with every ball, without asking again.
+    void failedSaveIsNeverShownConfirmed()
     {
         Hall hall;
         Ui::Tf_main &ui = hall.ui();
         ui.ck_voz->setChecked(false);
+        hall.window->store().setLockPatience(50);
         hall.startGame();
         hall.draw(20);
 
-        // Another connection holds the write lock.
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
         other.setDatabaseName(hall.path("db/zovev.db"));
         QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+        auto lock = std::make_unique<QSqlQuery>(other);
+        QVERIFY(lock->exec("BEGIN IMMEDIATE"));
 
-        hall.world.dialogs.answers = {true, true};
+        hall.world.dialogs.log.clear();
+        hall.world.dialogs.answers = {true};
         hall.click(ui.b_bin);
-        QCOMPARE(hall.world.errors, QStringList{"Error de la base de datos: database is locked"});
-        QVERIFY(lock.exec("ROLLBACK"));
-        lock = QSqlQuery();
+        QCOMPARE(hall.world.errors, QStringList());
+        QCOMPARE(hall.world.dialogs.notices(),
+                 QStringList{"El juego 1 no se guardó:\rOtro programa tiene bloqueada la Base de Datos; ciérrelo o "
+                             "espere a que termine y vuelva a intentarlo.\r(database is locked)"
+                             "\r\rCuando se resuelva la causa, presione PREMIO para guardarlo."});
+        QCOMPARE(ui.pb->text(), QString("[Sin guardar]"));
+        QVERIFY(ui.b_bin->isEnabled());
+        QVERIFY(!ui.b_bola->isEnabled());
+        QVERIFY(!ui.b_lin->isEnabled());
+        QVERIFY(!ui.b_ini->isEnabled());
+        QVERIFY(!ui.b_vcaj->isEnabled());
+
+        QVERIFY(lock->exec("ROLLBACK"));
+        lock.reset();
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase("other");
-
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 0);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sorteos"), 0);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 20);
-        QCOMPARE(ui.pb->text(), QString("[Confirmado]"));
-        QVERIFY(ui.b_bola->isEnabled());
-        QVERIFY(ui.b_bin->isEnabled());
-        QVERIFY(!ui.b_ini->isEnabled());
 
+        hall.world.dialogs.log.clear();
         hall.click(ui.b_bin);
+        QCOMPARE(hall.world.dialogs.log, QStringList()); // not asked again
+        QCOMPARE(hall.world.errors, QStringList());
+        QCOMPARE(ui.pb->text(), QString("[Confirmado]"));
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(hall.count("SELECT bolas FROM juegos WHERE id_ju = 1"), 20);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sorteos WHERE id_ju = 1"), 20);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
+        QVERIFY(!ui.b_bin->isEnabled());
+        QVERIFY(ui.b_ini->isEnabled());
+        QVERIFY(QFile::exists(hall.path("db/copias/zovev-2020-10-23.db")));
     }
 
     // Without its picture a ball is still drawn whole: recorded, counted, shown
@@ -1080,20 +1098,21 @@ private slots:
     // Enter presses nothing: the program stays open and nothing changes.
     void strayKeysAfterTheBingo_data()
     {
-        QTest::addColumn<bool>("byKeyboard");
-        QTest::newRow("PREMIO clicked") << false;
-        QTest::newRow("PREMIO pressed with Space") << true;
+        QTest::addColumn<int>("key");
+        QTest::newRow("PREMIO clicked") << 0;
+        QTest::newRow("PREMIO pressed with Space") << int(Qt::Key_Space);
+        QTest::newRow("PREMIO pressed with Enter") << int(Qt::Key_Return);
     }
     void strayKeysAfterTheBingo()
     {
-        QFETCH(bool, byKeyboard);
+        QFETCH(int, key);
         Hall hall;
         Ui::Tf_main &ui = hall.ui();
         hall.startGame();
         hall.draw(15);
-        if (byKeyboard) {
+        if (key) {
             ui.b_bin->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(hall.window->windowHandle(), Qt::Key_Space);
+            QTest::keyClick(hall.window->windowHandle(), Qt::Key(key));
         } else {
             hall.click(ui.b_bin);
         }
@@ -1109,6 +1128,42 @@ private slots:
         QCOMPARE(hall.world.dialogs.log, asked);
         QCOMPARE(hall.world.timeline.events, played);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+    }
+
+    // Enter and the keypad's Enter press the focused button as Space does:
+    // "Jugar!" accepts the set-up, and the ball button draws, once a press.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::NoModifier) << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::KeypadModifier) << int(Qt::Key_Enter);
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(int, key);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        ui.ck_voz->setChecked(false);
+        hall.setUpGame("2.50", "100");
+        const auto press = [&] {
+            QTest::keyClick(hall.window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        ui.b_ok->setFocus(Qt::TabFocusReason);
+        press();
+        QVERIFY(!ui.b_ok->isEnabled());
+        QVERIFY(ui.pl->isVisible());
+        QCOMPARE(hall.window->focusWidget(), static_cast<QWidget *>(ui.b_bola));
+        press();
+        QCOMPARE(ui.cb->text(), QString("1"));
+        press();
+        QCOMPARE(ui.cb->text(), QString("2"));
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 2);
+        // A key held down presses once.
+        QKeyEvent held(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+        QApplication::sendEvent(ui.b_bola, &held);
+        QCOMPARE(ui.cb->text(), QString("2"));
     }
 
     // The claim question is the platform's question box: Yes is its default,

@@ -7,6 +7,7 @@
 #include "app/tf_main.h"
 #include "ui_tf_main.h"
 
+#include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(!QFile::exists(store + "-journal"));
     }
 
-    // An installed program whose folder this user may not write keeps the
+    // The package's program whose folder this user may not write keeps the
     // hall's data in the user's folder, laid out from the program folder at
     // the first start; the program folder stays as it was installed.
     void readOnlyInstallUsesTheUsersFolder_data()
@@ -213,6 +214,10 @@ private slots:
         QVERIFY(WriteFile(user + "son/2.wav", "grabación de la sala"));
         QVERIFY(WriteFile(user + "son/3.wav", ""));
 
+        {
+            QFile mark(program + PackageMarkName);
+            QVERIFY(mark.open(QIODevice::WriteOnly));
+        }
         const QString shipped = program + "db/zovev.db";
         QVERIFY(QFile::setPermissions(shipped, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
@@ -248,6 +253,81 @@ private slots:
         QCOMPARE(ReadFile(user + "son/3.wav"), QByteArray("voz del programa 3.wav"));
         QCOMPARE(ReadFile(user + "img/b_rojo_200.png"), ReadFile(program + "img/b_rojo_200.png"));
         QVERIFY(!ReadFile(user + "img/b_rojo_200.png").isEmpty());
+    }
+
+    // The store deleted while a game is played (a mistaken rm): the next ball
+    // puts it back from the open connection, the operator is told once, and
+    // the game goes on to be stored with every ball beside the earlier one.
+    void storeDeletedDuringPlayIsPutBack()
+    {
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        Window w(world);
+        QVERIFY(w.active);
+        w.playAndStore(world, 20);
+        const QString store = world.folder() + "db/zovev.db";
+
+        w.window->b_iniClick();
+        w.ui().vcar->setValue(2.5);
+        w.ui().ncar->setValue(100);
+        w.ui().trec->setValue(250);
+        w.window->b_okClick();
+        for (int i = 0; i < 10; ++i)
+            w.window->b_bolaClick();
+        QVERIFY(QFile::remove(store));
+        for (int i = 0; i < 15; ++i)
+            w.window->b_bolaClick();
+        QCOMPARE(world.errors, QStringList());
+        QCOMPARE(world.dialogs.notices(), QStringList{GameStore::PutBackNotice()});
+        QCOMPARE(w.ui().cb->text(), QString("25"));
+        world.dialogs.answers = {true};
+        w.window->b_binClick();
+        QCOMPARE(world.errors, QStringList());
+        QCOMPARE(world.dialogs.notices(), QStringList{GameStore::PutBackNotice()});
+
+        QCOMPARE(Count(store, "SELECT COUNT(*) FROM juegos"), 2);
+        QCOMPARE(Count(store, "SELECT COUNT(*) FROM sorteos WHERE id_ju = 1"), 20);
+        QCOMPARE(Count(store, "SELECT COUNT(*) FROM sorteos WHERE id_ju = 2"), 25);
+        QCOMPARE(Count(store, "SELECT COUNT(DISTINCT bola) FROM sorteos WHERE id_ju = 2"), 25);
+        QCOMPARE(Count(store, "SELECT COUNT(*) FROM temp"), 0);
+        QCOMPARE(Count(world.folder() + "db/copias/zovev-2020-10-23.db", "SELECT COUNT(*) FROM juegos"), 2);
+    }
+
+    // While another program holds the store, the window shows a busy cursor;
+    // when it gives up, the report names the cause in Spanish, then in the
+    // engine's words, and the cursor is the usual one again.
+    void lockedStoreShowsWhy()
+    {
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        Window w(world);
+        QVERIFY(w.active);
+        GameStore &store = w.window->store();
+        store.setLockPatience(50);
+        QList<int> cursors;
+        const auto windowsWait = store.lockWait();
+        store.setLockWait([&](bool waiting) {
+            windowsWait(waiting);
+            cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+        });
+        const QString name = QStringLiteral("tst_hallfolder_lock");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(world.folder() + "db/zovev.db");
+            QVERIFY(other.open());
+            QSqlQuery lock(other);
+            QVERIFY(lock.exec("BEGIN EXCLUSIVE"));
+            QTest::mouseClick(w.ui().b_ini, Qt::LeftButton);
+            QVERIFY(lock.exec("ROLLBACK"));
+            lock = QSqlQuery();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(cursors, QList<int>({int(Qt::WaitCursor), -1}));
+        QCOMPARE(world.errors,
+                 QStringList{"Error de la base de datos: Otro programa tiene bloqueada la Base de Datos; ciérrelo "
+                             "o espere a que termine y vuelva a intentarlo.\r(database is locked)"});
     }
 
     // A program folder that may be written stays the place of the data: the

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QPixmapCache>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
@@ -17,6 +19,55 @@
 
 using namespace zq;
 using zq::testing::FakeWorld;
+
+// Qt's table of hooks, as tools that follow every QObject use it: entry 3 is
+// called as each QObject is made, entry 4 as each one is destroyed.
+extern Q_CORE_EXPORT quintptr qtHookData[];
+
+namespace {
+
+// The QObjects alive among those made while it is installed.
+class LiveObjects
+{
+public:
+    LiveObjects()
+    {
+        s_current = this;
+        m_add = std::exchange(qtHookData[3], reinterpret_cast<quintptr>(&Added));
+        m_remove = std::exchange(qtHookData[4], reinterpret_cast<quintptr>(&Removed));
+    }
+    ~LiveObjects()
+    {
+        qtHookData[3] = m_add;
+        qtHookData[4] = m_remove;
+        s_current = nullptr;
+    }
+    QStringList classes() const
+    {
+        QStringList names;
+        for (QObject *object : m_live)
+            names << QString::fromLatin1(object->metaObject()->className());
+        names.sort();
+        return names;
+    }
+
+private:
+    static void Added(QObject *object)
+    {
+        if (s_current)
+            s_current->m_live.insert(object);
+    }
+    static void Removed(QObject *object)
+    {
+        if (s_current)
+            s_current->m_live.remove(object);
+    }
+    static inline LiveObjects *s_current = nullptr;
+    QSet<QObject *> m_live;
+    quintptr m_add = 0, m_remove = 0;
+};
+
+} // namespace
 
 class TestVerCaja : public QObject
 {
@@ -131,6 +182,44 @@ private slots:
         QCOMPARE(second.total, QStringLiteral("0.00"));
         QCOMPARE(main.focusWidget(), static_cast<QWidget *>(main.form()->b_ini));
         QVERIFY(world.dialogs.log.isEmpty());
+    }
+
+    // Each opening's window gives back what it took when it closes, with or
+    // without a search: a hall opens the report all evening. Its objects go
+    // (what Qt keeps of its own stays the same however many times it opens),
+    // and so do the pictures the style drew for it into Qt's pixmap cache,
+    // made anew for each window's colours.
+    void closingReleasesTheWindow()
+    {
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        Tf_main main(world.seams());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        const std::function<void(Tf_caja &)> search = [](Tf_caja &caja) {
+            caja.form()->fd->setDate(QDate(2020, 10, 1));
+            caja.form()->fh->setDate(QDate(2020, 10, 31));
+            caja.form()->b_loc->click();
+            QVERIFY(QPixmapCache::insert(QStringLiteral("tst_vercaja"), QPixmap(8, 8)));
+        };
+        // The first openings fill what Qt keeps once for all (fonts, styles).
+        QVERIFY(openCashReport(main).opened);
+        QVERIFY(openCashReport(main, search).opened);
+
+        LiveObjects live;
+        const auto open = [&](int times) {
+            for (int i = 0; i < times; ++i)
+                QVERIFY(openCashReport(main, i % 2 ? search : std::function<void(Tf_caja &)>()).opened);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        open(10);
+        const QStringList afterTen = live.classes();
+        open(30);
+        QCOMPARE(live.classes(), afterTen);
+        for (const char *window : {"zq::Tf_caja", "QTableView", "QHeaderView", "zq::DateEdit", "QAction"})
+            QVERIFY2(!afterTen.contains(QLatin1String(window)), qPrintable(afterTen.join(", ")));
+        QPixmap drawn;
+        QVERIFY(!QPixmapCache::find(QStringLiteral("tst_vercaja"), &drawn));
     }
 };
 

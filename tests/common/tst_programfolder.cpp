@@ -51,20 +51,28 @@ private slots:
         QVERIFY(QFileInfo(before + QFileInfo(QCoreApplication::applicationFilePath()).fileName()).exists());
     }
 
-    // Where the hall's data goes: the program folder while this user may
-    // write its store, the user's folder otherwise.
+    // Where the hall's data goes: the user's folder only for the package's
+    // program folder (its mark beside the program) whose store may not be
+    // written; a hall's own folder stays the place of its data in every case.
     void workingFolder_data()
     {
         QTest::addColumn<QString>("setUp");
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<bool>("writable");
         QTest::addColumn<bool>("programFolder");
-        QTest::newRow("store that may be written") << "store" << true;
-        QTest::newRow("no store yet") << "folder" << true;
-        QTest::newRow("store shipped read-only") << "read-only store" << false;
-        QTest::newRow("db folder of another owner") << "read-only folder" << false;
+        QTest::newRow("store that may be written") << "store" << false << true << true;
+        QTest::newRow("no store yet") << "folder" << false << true << true;
+        QTest::newRow("hall's store read-only") << "read-only store" << false << false << true;
+        QTest::newRow("package's store that may be written") << "store" << true << true << true;
+        QTest::newRow("package's store shipped read-only") << "read-only store" << true << false << false;
+        QTest::newRow("package's db folder of another owner") << "read-only folder" << true << false << false;
+        QTest::newRow("hall's db folder of another owner") << "read-only folder" << false << false << true;
     }
     void workingFolder()
     {
         QFETCH(QString, setUp);
+        QFETCH(bool, package);
+        QFETCH(bool, writable);
         QFETCH(bool, programFolder);
         if (setUp == "read-only folder" && ::geteuid() == 0)
             QSKIP("the administrator may write any folder");
@@ -77,12 +85,17 @@ private slots:
             QVERIFY(store.open(QIODevice::WriteOnly));
             store.close();
         }
+        if (package) {
+            QFile mark(program + PackageMarkName);
+            QVERIFY(mark.open(QIODevice::WriteOnly));
+        }
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
         if (setUp == "read-only store")
             QVERIFY(QFile::setPermissions(program + "db/zovev.db", readOnly));
         if (setUp == "read-only folder")
             QVERIFY(QFile::setPermissions(program + "db", readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-        QCOMPARE(StoreWritableIn(program), programFolder);
+        QCOMPARE(InstalledByPackage(program), package);
+        QCOMPARE(StoreWritableIn(program), writable);
         QCOMPARE(WorkingFolder(program, user), programFolder ? program : user);
         // Without a user's folder the program folder is all there is.
         QCOMPARE(WorkingFolder(program, QString()), program);

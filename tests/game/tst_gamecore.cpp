@@ -42,6 +42,7 @@ struct FakeView
         QObject::connect(&core, &GameCore::claimRejected, [this](Claim c) { heard << "no " + ClaimName(c); });
         QObject::connect(&core, &GameCore::lineSettled, [this] { heard << "line settled"; });
         QObject::connect(&core, &GameCore::gameStored, [this](int number) { heard << QStringLiteral("stored %1").arg(number); });
+        QObject::connect(&core, &GameCore::bingoNotStored, [this] { heard << "not stored"; });
         QObject::connect(&core, &GameCore::gameEnded, [this] { heard << "ended"; });
     }
     // Only the signals that are not balls: the moves of a game.
@@ -151,7 +152,10 @@ QMap<QString, QString> Controls(const GameCore &core)
     states["ck_caj"] = onOff(open.houseSwitch);
     states["trec"] = onOff(open.collected);
     states["pl"] = !open.prizeStatus ? "hidden" : core.lineBalls() > 0 ? "[Confirmado]" : "[Jugando]";
-    states["pb"] = !open.prizeStatus ? "hidden" : core.bingoBalls() > 0 ? "[Confirmado]" : "[Jugando]";
+    states["pb"] = !open.prizeStatus  ? "hidden"
+                   : core.bingoUnsaved()   ? "[Sin guardar]"
+                   : core.bingoBalls() > 0 ? "[Confirmado]"
+                                           : "[Jugando]";
     states["caption"] = core.runOpened() ? "Siguiente" : "1ra Bola!";
     return states;
 }
@@ -581,23 +585,47 @@ private slots:
         run.draw(1);
         QCOMPARE(run.core.pendingClaim(), Claim::None);
 
-        // A bingo that cannot be stored leaves the game open, the bingo
-        // claimable again; the second confirmation stores it once.
+        // A bingo that cannot be stored is never taken as stored: the game
+        // stays open for the bingo's claim alone, and the operator is told
+        // why and what to do. The next claim stores it once, with every
+        // ball, neither asked nor announced again.
         QVERIFY(q.exec("CREATE TRIGGER no_game BEFORE INSERT ON juegos BEGIN SELECT RAISE(ABORT, 'sin juego'); END"));
         run.view.heard.clear();
-        QVERIFY_THROWS_EXCEPTION(StoreError, run.core.claimBingo(true));
-        QCOMPARE(run.view.heard, QStringList({"asked bingo", "yes bingo"}));
-        QCOMPARE(run.core.phase(), Phase::Play);
-        QCOMPARE(run.core.bingoBalls(), 21);
-        QVERIFY(run.core.commands().bingo);
-        QVERIFY(run.core.commands().draw);
-        QVERIFY(!run.core.commands().newGame);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 21);
-        QVERIFY(q.exec("DROP TRIGGER no_game"));
+        run.dialogs.log.clear();
+        run.dialogs.answers = {true};
         run.core.claimBingo(true);
+        QCOMPARE(run.view.heard, QStringList({"asked bingo", "yes bingo", "not stored"}));
+        QCOMPARE(run.dialogs.notices(), QStringList{"El juego 1 no se guardó:\rsin juego\r\r"
+                                                    "Cuando se resuelva la causa, presione PREMIO para guardarlo."});
+        QCOMPARE(run.core.phase(), Phase::Play);
+        QVERIFY(run.core.bingoUnsaved());
+        QCOMPARE(run.core.bingoBalls(), 21);
+        const QMap<QString, QString> states = Controls(run.core);
+        QCOMPARE(states["pb"], QString("[Sin guardar]"));
+        for (const char *closed : {"b_ini", "b_bola", "b_lin", "b_vcaj", "b_ok"})
+            QCOMPARE(states[closed], QString("-"));
+        QCOMPARE(states["b_bin"], QString("+"));
+        run.core.drawBall();
+        QCOMPARE(run.core.ballCount(), 21);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 21);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 0);
+
+        QVERIFY(q.exec("DROP TRIGGER no_game"));
+        run.view.heard.clear();
+        run.dialogs.log.clear();
+        run.timeline.events.clear();
+        run.core.claimBingo(true);
+        QCOMPARE(run.view.heard, QStringList({"stored 1", "ended"}));
+        QCOMPARE(run.dialogs.log, QStringList());
+        QCOMPARE(run.timeline.events, QStringList());
+        QVERIFY(!run.core.bingoUnsaved());
+        QCOMPARE(Controls(run.core)["pb"], QString("[Confirmado]"));
         QCOMPARE(run.core.phase(), Phase::Ended);
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(run.count("SELECT bolas FROM juegos"), 21);
         QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 21);
+        run.core.claimBingo(true);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
     }
 
     // Without a store "Nuevo" fails at its first step and no game begins.

@@ -78,6 +78,7 @@ installed="$work/prefix/zovev-quelva"
 check "install lays out the program" test -x "$installed/zovev-quelva"
 check "install makes an empty store" equal "$(games "$installed/db/zovev.db")" 0
 check "the installed store may be written" test -w "$installed/db/zovev.db"
+check "install lays out no package mark: the folder stays the store's place" test ! -e "$installed/zovev-quelva.package"
 check "install lays out every sound" equal "$(ls "$installed/son" | grep -c '\.wav$')" 98
 store_game "$installed/db/zovev.db"
 printf 'grabación' > "$installed/son/1.wav"

@@ -25,6 +25,7 @@ done
 listing=$(dpkg-deb -c "$deb")
 check "the program under /opt" has "$listing" ' ./opt/zovev-quelva/zovev-quelva$'
 check "the store shipped read-only" has "$listing" '^-r--r--r-- .* ./opt/zovev-quelva/db/zovev.db$'
+check "the package's mark beside the program" has "$listing" ' ./opt/zovev-quelva/zovev-quelva.package$'
 check "the sounds" has "$listing" ' ./opt/zovev-quelva/son/90.wav$'
 check "the pictures" has "$listing" ' ./opt/zovev-quelva/img/b_azul_200.png$'
 

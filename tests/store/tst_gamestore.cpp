@@ -727,6 +727,270 @@ private slots:
         QSqlDatabase::removeDatabase(other);
     }
 
+    // A store removed under the open connection (a mistaken rm, a clean-up
+    // script, a move) is written back to its path from what the connection
+    // still reads; the step that found it gone is done again and the game
+    // goes on to be stored with every ball. The operator is told once.
+    void removedStoreIsPutBack_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<bool>("foundBySave");
+        QTest::newRow("deleted, found by the next ball") << false << false;
+        QTest::newRow("moved, found by the next ball") << true << false;
+        QTest::newRow("deleted, found by the bingo's save") << false << true;
+    }
+    void removedStoreIsPutBack()
+    {
+        QFETCH(bool, moved);
+        QFETCH(bool, foundBySave);
+        Fixture f;
+        QStringList notices;
+        f.store->setNotice([&](const QString &text) { notices << text; });
+        f.AddGames({1, 2, 3, 4, 5, 6, 7});
+        f.store->KeepGameInProgress(SomeSetUp());
+        const QList<int> before = kTwentyBalls.mid(0, 19);
+        f.DrawBalls(before);
+        if (moved)
+            QVERIFY(QFile::rename(f.path, f.path + ".movido"));
+        else
+            QVERIFY(QFile::remove(f.path));
+        QVERIFY(!QFile::exists(f.path));
+
+        QList<int> drawn = before;
+        if (!foundBySave) {
+            QCOMPARE(ErrorOf([&] { f.store->RecordBall(20, kTwentyBalls.at(19)); }), QString());
+            drawn = kTwentyBalls;
+            QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
+            QVERIFY(QFile::exists(f.path));
+        }
+        GameRecord game;
+        game.fe = QDate(2020, 10, 23);
+        game.bo = drawn.size();
+        int number = 0;
+        QCOMPARE(ErrorOf([&] { number = f.store->SaveGameWithDraws(game); }), QString());
+        QCOMPARE(number, 8);
+        QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
+
+        // What is at the path now, read by a connection of its own.
+        const QString name = NewConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(f.path);
+            QVERIFY(db.open());
+            QCOMPARE(Select(db, QStringLiteral("SELECT COUNT(*) FROM juegos")), Rows({{8}}));
+            Rows draws;
+            for (int i = 0; i < drawn.size(); ++i)
+                draws << QVariantList{i + 1, drawn.at(i)};
+            QCOMPARE(Select(db, QStringLiteral("SELECT nro, bola FROM sorteos WHERE id_ju=8 ORDER BY nro")), draws);
+            QCOMPARE(Select(db, QStringLiteral("SELECT COUNT(*) FROM temp")), Rows({{0}}));
+            QCOMPARE(Select(db, QStringLiteral("SELECT COUNT(*) FROM partida")), Rows({{0}}));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QVERIFY(!QFile::exists(f.path + ".new"));
+    }
+
+    // While the store cannot be written back (its folder gone and a file in
+    // its place, or another file put at its path), each step says so and
+    // writes nothing anywhere; the balls stay in the open connection and are
+    // all put back once the path can take them.
+    void removedStoreWaitsUntilItCanBePutBack_data()
+    {
+        QTest::addColumn<bool>("folderBlocked");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("folder replaced by a file") << true << "no se pudo crear su carpeta";
+        QTest::newRow("another file at its path") << false << "hay otro archivo en su lugar";
+    }
+    void removedStoreWaitsUntilItCanBePutBack()
+    {
+        QFETCH(bool, folderBlocked);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("db");
+        const QString path = folder + "/zovev.db";
+        QVERIFY(QDir().mkpath(folder));
+        MakeStore(path, SuppliedSchema());
+        GameStore store(NewConnectionName());
+        QStringList notices;
+        store.setNotice([&](const QString &text) { notices << text; });
+        QVERIFY(store.Connect(path));
+        store.RecordBall(1, 45);
+
+        const QString blocker = folderBlocked ? folder : path;
+        if (folderBlocked)
+            QVERIFY(QDir(folder).removeRecursively());
+        else
+            QVERIFY(QFile::remove(path));
+        {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("no es la Base de Datos");
+        }
+        const QByteArray blockerBytes = FileBytes(blocker);
+
+        const QString error = ErrorOf([&] { store.RecordBall(2, 3); });
+        QVERIFY2(error.startsWith("La Base de Datos fue borrada o movida mientras el programa la usaba y no se pudo "
+                                  "reponer en " + QDir::toNativeSeparators(path)),
+                 qPrintable(error));
+        QVERIFY2(error.contains(why), qPrintable(error));
+        QVERIFY2(error.contains("no lo cierre"), qPrintable(error));
+        QVERIFY2(error.endsWith("(attempt to write a readonly database)"), qPrintable(error));
+        QCOMPARE(FileBytes(blocker), blockerBytes);
+        QVERIFY(notices.isEmpty());
+        QVERIFY(store.IsConnected());
+        QVERIFY(store.BallDrawn(45));
+
+        QVERIFY(QFile::remove(blocker));
+        QCOMPARE(ErrorOf([&] { store.RecordBall(2, 3); }), QString());
+        QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
+        const QString name = NewConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QCOMPARE(Select(db, QStringLiteral("SELECT nro, bola FROM temp ORDER BY nro")), Rows({{1, 45}, {2, 3}}));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // A store that went away while the connection was closed is not made
+    // again, empty, by the next statement; nor is one the start refused to make.
+    void goneStoreIsNeverMadeAgain()
+    {
+        Fixture f;
+        f.db().close();
+        QVERIFY(QFile::remove(f.path));
+        const QString missing = "No se encontró la Base de Datos: " + QDir::toNativeSeparators(f.path);
+        QCOMPARE(ErrorOf([&] { f.store->RecordBall(1, 45); }), missing);
+        QVERIFY(!QFile::exists(f.path));
+
+        GameStore refused(NewConnectionName());
+        QVERIFY(!refused.Connect(f.path, GameStore::IfMissing::Refuse));
+        QCOMPARE(ErrorOf([&] { refused.ClearDraw(); }), missing);
+        QVERIFY(!QFile::exists(f.path));
+
+        GameStore named(NewConnectionName());
+        named.SetFile(f.path);
+        QCOMPARE(ErrorOf([&] { named.NextGameNumber(); }), missing);
+        QVERIFY(!QFile::exists(f.path));
+        // Once the file is back, the next statement opens it.
+        MakeStore(f.path, SuppliedSchema());
+        QCOMPARE(ErrorOf([&] { QCOMPARE(named.NextGameNumber(), 1); }), QString());
+    }
+
+    // The common failures of the engine read in Spanish first, then in the
+    // engine's own words; others keep the engine's words alone.
+    void engineFailuresReadInSpanish_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("locked") << "locked"
+                                << "Otro programa tiene bloqueada la Base de Datos; ciérrelo o espere a que "
+                                   "termine y vuelva a intentarlo."
+                                << "database is locked";
+        QTest::newRow("disk full") << "full"
+                                   << "El disco está lleno y la Base de Datos no puede guardar más; libere "
+                                      "espacio y vuelva a intentarlo."
+                                   << "database or disk is full";
+        QTest::newRow("cannot open") << "cannot open"
+                                     << "No se pudo abrir el archivo de la Base de Datos; revise que exista su "
+                                        "carpeta y sus permisos."
+                                     << "unable to open database";
+        QTest::newRow("read-only") << "read-only" << "La Base de Datos no se puede escribir; revise sus permisos."
+                                   << "attempt to write a readonly database";
+        QTest::newRow("damaged") << "damaged" << "La Base de Datos está dañada." << "file is not a database";
+        QTest::newRow("not one of them") << "no table" << QString() << "no such table: juegos";
+    }
+    void engineFailuresReadInSpanish()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, sentence);
+        QFETCH(QString, words);
+        Fixture f;
+        f.store->setLockPatience(20);
+        QTemporaryDir other;
+        std::unique_ptr<QSqlDatabase> holder;
+        const QString holderName = NewConnectionName();
+        if (failure == "locked") {
+            holder = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName));
+            holder->setDatabaseName(f.path);
+            QVERIFY(holder->open());
+            Exec(*holder, QStringLiteral("BEGIN EXCLUSIVE"));
+        } else if (failure == "full") {
+            const int pages = Select(f.db(), QStringLiteral("PRAGMA page_count")).at(0).at(0).toInt();
+            Exec(f.db(), QStringLiteral("PRAGMA max_page_count=%1").arg(pages));
+        } else if (failure == "read-only") {
+            Exec(f.db(), QStringLiteral("PRAGMA query_only=1"));
+        } else if (failure == "damaged") {
+            f.store->RecordBall(1, 45);
+            QFile file(f.path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(8192, 'x'));
+        } else if (failure == "no table") {
+            Exec(f.db(), QStringLiteral("DROP TABLE juegos"));
+        }
+
+        QString error;
+        int code = -1;
+        try {
+            if (failure == "cannot open")
+                f.store->CopyInto(other.filePath("falta/copia.db"));
+            else if (failure == "damaged")
+                f.store->BallDrawn(45);
+            else if (failure == "no table")
+                f.store->NextGameNumber();
+            else if (failure == "full")
+                for (int nro = 1; nro <= 100000; ++nro) // until the pages allowed are full
+                    f.store->RecordBall(nro, nro);
+            else
+                f.store->KeepGameInProgress(SomeSetUp());
+        } catch (const StoreError &e) {
+            error = e.message();
+            code = e.engineCode();
+        }
+        if (holder) {
+            holder->close();
+            holder.reset();
+            QSqlDatabase::removeDatabase(holderName);
+        }
+        QVERIFY2(code > 0, qPrintable(error));
+        if (sentence.isEmpty()) {
+            QCOMPARE(error, words);
+        } else {
+            QVERIFY2(error.startsWith(sentence + "\r(" + words), qPrintable(error));
+            QVERIFY2(error.endsWith(")"), qPrintable(error));
+        }
+    }
+
+    // While another program holds the store, a statement waits for it and
+    // says so; when the wait is over, done or given up, it says that too.
+    void waitForAnotherProgramsLockIsTold()
+    {
+        Fixture f;
+        f.store->setLockPatience(50);
+        QList<bool> waits;
+        f.store->setLockWait([&](bool waiting) { waits << waiting; });
+        const QString name = NewConnectionName();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(f.path);
+            QVERIFY(other.open());
+            Exec(other, QStringLiteral("BEGIN EXCLUSIVE"));
+            QVERIFY_THROWS_EXCEPTION(StoreError, f.store->RecordBall(1, 45));
+            QCOMPARE(waits, QList<bool>({true, false}));
+            // The cash report's reading waits and says so the same way.
+            QVERIFY_THROWS_EXCEPTION(StoreError, f.store->ListGames(QDate(2020, 1, 1), QDate(2020, 12, 31), false));
+            QCOMPARE(waits, QList<bool>({true, false, true, false}));
+            Exec(other, QStringLiteral("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        f.store->RecordBall(1, 45);
+        QCOMPARE(waits.size(), 4);
+    }
+
     void badDateIsRefused()
     {
         Fixture f;

@@ -232,6 +232,119 @@ private slots:
         QVERIFY(!QFile::exists(copies + "/zovev-2026-12-15.db.new"));
     }
 
+    // What a copy cut short left (the ".new" file of a copy and its
+    // journal) goes; everything else in the folder stays.
+    void partialCopiesRemoved()
+    {
+        QTemporaryDir dir;
+        const QString copies = dir.filePath("copias");
+        QVERIFY(QDir().mkpath(copies));
+        const QStringList partial = {"zovev-2026-12-15.db.new", "zovev-2026-12-15.db.new-journal",
+                                     "zovev-2026-11-02.db.new"};
+        const QStringList kept = {"zovev-2026-12-15.db", "zovev-2026-12-14.db", "nota.new", "zovev.db.new",
+                                  "zovev-2026-12-15.db.new.txt"};
+        for (const QString &name : partial + kept) {
+            QFile file(copies + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        RemovePartialCopies(copies);
+        QStringList left = QDir(copies).entryList(QDir::Files);
+        QStringList expected = kept;
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+        RemovePartialCopies(dir.filePath("no-existe")); // no folder, nothing to do
+    }
+
+    void storeMissing_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("journal");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("no file") << "" << false << true;
+        QTest::newRow("no file, a journal left") << "" << true << true;
+        QTest::newRow("empty file") << "empty" << false << true;
+        QTest::newRow("empty file with a journal to play back") << "empty" << true << false;
+        QTest::newRow("a store") << "store" << false << false;
+    }
+    void storeMissing()
+    {
+        QFETCH(QString, store);
+        QFETCH(bool, journal);
+        QFETCH(bool, missing);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zovev.db");
+        if (store == "empty") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (store == "store") {
+            MakeStore(path, 1);
+        }
+        if (journal) {
+            QFile file(path + "-journal");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(512, 'j'));
+        }
+        QCOMPARE(StoreMissing(path), missing);
+    }
+
+    // A copy restored takes the missing store's place whole, checked; a
+    // journal of the store that is gone does not spoil it.
+    void restoreCopy_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("no file") << "";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("a journal of the store that is gone") << "journal";
+    }
+    void restoreCopy()
+    {
+        QFETCH(QString, place);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zovev.db");
+        const QString copy = dir.filePath("zovev-2026-12-14.db");
+        MakeStore(copy, 3);
+        const QByteArray copyBytes = Fingerprint(copy);
+        if (place == "empty") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (place == "journal") {
+            // A hot journal of another store: played back, it would write its pages into the copy.
+            MakeStore(dir.filePath("otra.db"), 1);
+            QFile file(path + "-journal");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QFile other(dir.filePath("otra.db"));
+            QVERIFY(other.open(QIODevice::ReadOnly));
+            file.write(other.readAll());
+        }
+        RestoreCopy(copy, path);
+        QVERIFY(!QFile::exists(path + "-journal"));
+        QVERIFY(!QFile::exists(path + ".new"));
+        QCOMPARE(Fingerprint(path), copyBytes);
+        QCOMPARE(CheckOf(path).result, StoreCheck::Sound);
+        QCOMPARE(GamesIn(path), 3);
+        QVERIFY(QFileInfo(path).permission(QFile::WriteOwner));
+    }
+
+    // A copy that fails its check is not put in place: no file is left there.
+    void damagedCopyIsNotRestored()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zovev.db");
+        const QString copy = dir.filePath("zovev-2026-12-14.db");
+        MakeStore(copy, 100);
+        QVERIFY(SpoilPage(copy, 20));
+        try {
+            RestoreCopy(copy, path);
+            QFAIL("a damaged copy was restored");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().contains("no pasó la verificación"), qPrintable(error.message()));
+        }
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(path + ".new"));
+    }
+
     void newestSoundCopy()
     {
         QTemporaryDir dir;

@@ -1,0 +1,77 @@
+#include "store/enginefailure.h"
+
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace zq {
+
+namespace {
+
+QString EngineWords(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+int EngineCode(const QSqlError &error)
+{
+    // Qt's driver gives SQLite's extended result code.
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : 0;
+}
+
+// The Spanish sentence for the failures a hall meets, by SQLite's result code.
+QString EngineFailureSentence(int code)
+{
+    if (code == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("La Base de Datos fue borrada o movida mientras el programa la usaba.");
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Otro programa tiene bloqueada la Base de Datos; ciérrelo o espere a que termine "
+                              "y vuelva a intentarlo.");
+    case SQLITE_FULL:
+        return QStringLiteral("El disco está lleno y la Base de Datos no puede guardar más; libere espacio y "
+                              "vuelva a intentarlo.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se pudo abrir el archivo de la Base de Datos; revise que exista su carpeta "
+                              "y sus permisos.");
+    case SQLITE_READONLY:
+        return QStringLiteral("La Base de Datos no se puede escribir; revise sus permisos.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("La Base de Datos está dañada.");
+    case SQLITE_IOERR:
+        return QStringLiteral("El disco falló al leer o escribir la Base de Datos.");
+    default:
+        return QString();
+    }
+}
+
+StoreError Raised(int code, const QString &words)
+{
+    return StoreError(EngineFailureText(code, words), code, words);
+}
+
+} // namespace
+
+QString EngineFailureText(int engineCode, const QString &engineWords)
+{
+    const QString sentence = EngineFailureSentence(engineCode);
+    if (sentence.isEmpty())
+        return engineWords;
+    return sentence + QStringLiteral("\r(") + engineWords + QLatin1Char(')');
+}
+
+StoreError EngineError(const QSqlError &error)
+{
+    return Raised(EngineCode(error), EngineWords(error));
+}
+
+StoreError EngineError(sqlite3 *db)
+{
+    return Raised(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+} // namespace zq
