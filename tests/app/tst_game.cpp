@@ -1121,8 +1121,8 @@ private slots:
         QCOMPARE(before["focus"], QString("window"));
         const QStringList asked = hall.world.dialogs.log;
         const QStringList played = hall.world.timeline.events;
-        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
-            QTest::keyClick(hall.window->windowHandle(), key);
+        for (Qt::Key stray : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(hall.window->windowHandle(), stray);
         QVERIFY(hall.window->isVisible());
         QCOMPARE(States(hall), before);
         QCOMPARE(hall.world.dialogs.log, asked);

@@ -17,12 +17,12 @@ public:
     bool end() override { return true; }
     Type type() const override { return User; }
 
-    void updateState(const QPaintEngineState &state) override
+    void updateState(const QPaintEngineState &changed) override
     {
-        if (state.state() & DirtyTransform)
-            m_transform = state.transform();
-        if (state.state() & DirtyPen)
-            m_pen = state.pen();
+        if (changed.state() & DirtyTransform)
+            m_transform = changed.transform();
+        if (changed.state() & DirtyPen)
+            m_pen = changed.pen();
     }
 
     void drawPath(const QPainterPath &path) override { addShape(path); }

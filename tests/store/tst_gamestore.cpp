@@ -765,7 +765,7 @@ private slots:
         }
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
-        game.bo = drawn.size();
+        game.bo = int(drawn.size());
         int number = 0;
         QCOMPARE(ErrorOf([&] { number = f.store->SaveGameWithDraws(game); }), QString());
         QCOMPARE(number, 8);
