@@ -11,6 +11,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zq {
 
 namespace {
@@ -43,8 +46,65 @@ QString CsvAmount(const QVariant &value, QChar decimalMark)
 QString CsvCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
 {
     const QVariant &value = game.*column.value;
-    return column.kind == ReportColumn::Amount ? CsvAmount(value, decimalMark) : CellText(game, column);
+    if (column.kind == ReportColumn::Amount)
+        return CsvAmount(value, decimalMark);
+    if (column.kind == ReportColumn::Date && value.typeId() == QMetaType::QDate)
+        return GameStore::DateText(value.toDate());
+    return CellText(game, column);
 }
+
+QStringList Titles(const std::vector<ReportColumn> &columns)
+{
+    QStringList titles;
+    for (const ReportColumn &column : columns)
+        titles << QString::fromLatin1(column.title);
+    return titles;
+}
+
+// What a run of games adds up to, column by column: amounts in whole cents,
+// so that a year of games sums to the cent; cells that are not numbers (only
+// a store edited by hand holds them) add nothing.
+class ColumnSums
+{
+public:
+    explicit ColumnSums(const std::vector<ReportColumn> &columns) : m_columns(columns), m_sums(columns.size(), 0) {}
+
+    void clear() { std::fill(m_sums.begin(), m_sums.end(), 0); }
+
+    void add(const FoundGame &game)
+    {
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            const QVariant &value = game.*m_columns[c].value;
+            bool ok = false;
+            if (m_columns[c].kind == ReportColumn::Amount) {
+                const double amount = value.toDouble(&ok);
+                if (ok && !value.isNull())
+                    m_sums[c] += std::llround(RoundToCent(amount) * 100);
+            } else if (m_columns[c].kind == ReportColumn::Count) {
+                const qlonglong count = value.toLongLong(&ok);
+                if (ok && !value.isNull())
+                    m_sums[c] += count;
+            }
+        }
+    }
+
+    // The sum under column `c`, empty where the column is not summed.
+    QString text(size_t c) const
+    {
+        switch (m_columns[c].kind) {
+        case ReportColumn::Amount:
+            return FormatAmount(double(m_sums[c]) / 100);
+        case ReportColumn::Count:
+            return QString::number(m_sums[c]);
+        default:
+            return QString();
+        }
+    }
+
+private:
+    const std::vector<ReportColumn> &m_columns;
+    std::vector<long long> m_sums;
+};
 
 // Quoted only when it has to be: a separator, a quote or a line break inside.
 QString CsvField(const QString &text, QChar separator)
@@ -85,8 +145,10 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     plain.setFont(body);
     QTextCharFormat bold = plain;
     bold.setFontWeight(QFont::Bold);
+    QTextCharFormat hall = bold;
+    hall.setFontPointSize(16);
     QTextCharFormat title = bold;
-    title.setFontPointSize(16);
+    title.setFontPointSize(12);
 
     QTextBlockFormat spaced;
     spaced.setBottomMargin(4);
@@ -94,9 +156,11 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     QTextCursor cursor(&document);
     // One edit: the layout follows once at the end, not after every cell.
     cursor.beginEditBlock();
+    cursor.setBlockFormat(spaced);
+    cursor.insertText(report.hall, hall);
     QTextBlockFormat heading = spaced;
     heading.setBottomMargin(12);
-    cursor.setBlockFormat(heading);
+    cursor.insertBlock(heading);
     cursor.insertText(CashReportTitle(), title);
 
     cursor.insertBlock(spaced);
@@ -108,8 +172,20 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     cursor.insertText(ZeroOption + QStringLiteral(": "), bold);
     cursor.insertText(report.skipZero ? QStringLiteral("Sí") : QStringLiteral("No"), plain);
 
-    const std::vector<ReportColumn> &columns = ReportColumns();
-    const int rows = int(report.games->size());
+    const std::vector<ReportColumn> &columns = ExportColumns();
+    const int width = int(columns.size());
+    const FoundGames &games = *report.games;
+    // The games come newest first, so the games of a day are together. Each
+    // day gets a subtotal when there are several.
+    const ReportColumn &dayColumn = columns[1];
+    const auto day = [&](int r) { return CellText(games[r], dayColumn); };
+    bool severalDays = false;
+    for (int r = 1; r < int(games.size()) && !severalDays; ++r)
+        severalDays = day(r) != day(0);
+    int subtotals = 0;
+    for (int r = 0; severalDays && r < int(games.size()); ++r)
+        subtotals += r + 1 == int(games.size()) || day(r + 1) != day(r);
+
     QTextTableFormat table;
     table.setHeaderRowCount(1); // repeated at the top of every page
     table.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -127,33 +203,64 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     for (const ReportColumn &column : columns)
         widths << QTextLength(QTextLength::PercentageLength, 100.0 * column.width / totalWidth);
     table.setColumnWidthConstraints(widths);
-    QTextTable *grid = cursor.insertTable(rows + 1, int(columns.size()), table);
+    QTextTable *grid = cursor.insertTable(int(games.size()) + subtotals + 2, width, table);
 
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     QTextBlockFormat right;
     right.setAlignment(Qt::AlignRight);
-    QTextCharFormat header = bold;
-    for (int c = 0; c < int(columns.size()); ++c) {
-        QTextTableCell cell = grid->cellAt(0, c);
-        QTextCharFormat shade = cell.format();
-        shade.setBackground(QColor(0xE8, 0xE8, 0xE8));
-        cell.setFormat(shade);
-        QTextCursor at = cell.firstCursorPosition();
+    const QColor shade(0xE8, 0xE8, 0xE8);
+    const auto shadeRow = [&](int row) {
+        for (int c = 0; c < width; ++c) {
+            QTextTableCell cell = grid->cellAt(row, c);
+            QTextCharFormat format = cell.format();
+            format.setBackground(shade);
+            cell.setFormat(format);
+        }
+    };
+    shadeRow(0);
+    for (int c = 0; c < width; ++c) {
+        QTextCursor at = grid->cellAt(0, c).firstCursorPosition();
         at.setBlockFormat(centred);
-        at.insertText(QString::fromLatin1(columns[c].title), header);
+        at.insertText(QString::fromLatin1(columns[c].title), bold);
     }
+
     // Cell by cell from the table's start: each cell's position is the one
     // after the last, which keeps a year of games from being searched for.
     QTextCursor at = grid->cellAt(1, 0).firstCursorPosition();
-    for (int r = 0; r < rows; ++r) {
-        const FoundGame &game = (*report.games)[r];
-        for (int c = 0; c < int(columns.size()); ++c) {
+    int row = 1;
+    // A row of sums under a label that spans the game and date columns.
+    const auto sumRow = [&](const QString &label, const ColumnSums &sums) {
+        grid->mergeCells(row, 0, 1, 2);
+        at.setBlockFormat(right);
+        at.insertText(label, bold);
+        for (int c = 2; c < width; ++c) {
+            at.movePosition(QTextCursor::NextBlock);
+            at.setBlockFormat(right);
+            at.insertText(sums.text(size_t(c)), bold);
+        }
+        at.movePosition(QTextCursor::NextBlock);
+        ++row;
+    };
+    ColumnSums total(columns);
+    ColumnSums ofTheDay(columns);
+    for (int r = 0; r < int(games.size()); ++r) {
+        const FoundGame &game = games[r];
+        for (int c = 0; c < width; ++c) {
             at.setBlockFormat(right);
             at.insertText(CellText(game, columns[c]), plain);
             at.movePosition(QTextCursor::NextBlock);
         }
+        ++row;
+        total.add(game);
+        ofTheDay.add(game);
+        if (severalDays && (r + 1 == int(games.size()) || day(r + 1) != day(r))) {
+            sumRow(QStringLiteral("Subtotal ") + day(r), ofTheDay);
+            ofTheDay.clear();
+        }
     }
+    shadeRow(row);
+    sumRow(QStringLiteral("TOTAL"), total);
 
     cursor.movePosition(QTextCursor::End);
     QTextBlockFormat afterTable = spaced;
@@ -168,6 +275,12 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     cursor.insertText(QStringLiteral("Emitido el %1 a las %2")
                           .arg(made.date().toString(DateFormat), made.time().toString(QStringLiteral("HH:mm"))),
                       plain);
+    // Room to sign above the line, and the signer's name in letters beside it.
+    QTextBlockFormat signature = spaced;
+    signature.setTopMargin(48);
+    cursor.insertBlock(signature);
+    const QString line(32, QLatin1Char('_'));
+    cursor.insertText(QStringLiteral("Firma: ") + line + QStringLiteral("      Aclaración: ") + line, plain);
     cursor.endEditBlock();
 }
 
@@ -185,17 +298,20 @@ const std::vector<ReportColumn> &ReportColumns()
         {"FECHA", &FoundGame::fec, 80, ReportColumn::Date},
         {"$ CAJA", &FoundGame::caja, 100, ReportColumn::Amount},
         {"$ RECAUD.", &FoundGame::trec, 100, ReportColumn::Amount},
-        {"CARTONES", &FoundGame::cartones, 80, ReportColumn::Plain},
+        {"CARTONES", &FoundGame::cartones, 80, ReportColumn::Count},
     };
     return columns;
 }
 
-QStringList ReportTitles()
+const std::vector<ReportColumn> &ExportColumns()
 {
-    QStringList titles;
-    for (const ReportColumn &column : ReportColumns())
-        titles << QString::fromLatin1(column.title);
-    return titles;
+    static const std::vector<ReportColumn> columns = [] {
+        std::vector<ReportColumn> all = ReportColumns();
+        all.push_back({"$ LINEA", &FoundGame::linea, 100, ReportColumn::Amount});
+        all.push_back({"$ ZOVEV", &FoundGame::zovev, 100, ReportColumn::Amount});
+        return all;
+    }();
+    return columns;
 }
 
 QString CellText(const FoundGame &game, const ReportColumn &column)
@@ -213,6 +329,7 @@ QString CellText(const FoundGame &game, const ReportColumn &column)
         break;
     }
     case ReportColumn::Plain:
+    case ReportColumn::Count:
         break;
     }
     return value.toString();
@@ -224,18 +341,15 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
     const QChar separator = decimalComma ? QLatin1Char(';') : QLatin1Char(',');
     const QChar decimalMark = decimalComma ? QLatin1Char(',') : QLatin1Char('.');
 
+    const std::vector<ReportColumn> &columns = ExportColumns();
     QString out;
-    AppendCsvRow(out, ReportTitles(), separator);
+    AppendCsvRow(out, Titles(columns), separator);
     for (const FoundGame &game : *report.games) {
         QStringList cells;
-        for (const ReportColumn &column : ReportColumns())
+        for (const ReportColumn &column : columns)
             cells << CsvCell(game, column, decimalMark);
         AppendCsvRow(out, cells, separator);
     }
-    QStringList last{CountLabel, QString::number(report.count), CsvAmount(report.total, decimalMark)};
-    while (last.size() < int(ReportColumns().size()))
-        last << QString();
-    AppendCsvRow(out, last, separator);
     return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
 }
 

@@ -16,17 +16,21 @@ namespace zq {
 // The title of the report on paper and of its PDF.
 QString CashReportTitle();
 
-// The columns of the cash report, in the grid, the file and on paper.
+// The columns of the cash report. `Count` is a whole number that the
+// report's totals add up (the cards); `Plain` is shown as it is stored.
 struct ReportColumn
 {
     const char *title;
     QVariant FoundGame::*value;
-    int width; // in the grid, in pixels
-    enum Kind { Plain, Date, Amount } kind;
+    int width; // in the grid, in pixels; a share of the page on paper
+    enum Kind { Plain, Date, Amount, Count } kind;
 };
 
+// The grid's columns.
 const std::vector<ReportColumn> &ReportColumns();
-QStringList ReportTitles();
+// The columns of the file and the paper: the grid's, then the line and the
+// bingo prize of each game.
+const std::vector<ReportColumn> &ExportColumns();
 
 // A cell as the operator reads it: dates day first, amounts with the
 // system's separators ("#,0.00"), anything else as it is stored.
@@ -35,6 +39,7 @@ QString CellText(const FoundGame &game, const ReportColumn &column);
 // What the last search found, with the count and total the window shows.
 struct CashReport
 {
+    QString hall; // "Nombre de la sala", at the head of the paper
     QDate from, to;
     bool skipZero = true;
     const FoundGames *games = nullptr; // in the grid's order
@@ -42,14 +47,18 @@ struct CashReport
     double total = 0;
 };
 
-// The report as a spreadsheet reads it: UTF-8 with a byte order mark, one
-// title row, one row per game, a last row with the count and the total.
-// Where the locale's decimal mark is a comma, cells are separated by ";"
-// and amounts written with ","; elsewhere "," and ".".
+// The report as a spreadsheet reads it and sums it: UTF-8 with a byte order
+// mark, one title row and one row per game, nothing else (no totals row to be
+// summed twice). Dates are "YYYY-MM-DD", which every spreadsheet reads the
+// same in any language. Where the locale's decimal mark is a comma, cells are
+// separated by ";" and amounts written with ","; elsewhere "," and ".".
 QByteArray CashReportCsv(const CashReport &report, const QLocale &locale);
 
-// Lays the report out on the device's pages (title, dates, the option, the
-// table with its titles on every page, count, total, when it was made).
+// Lays the report out on the device's pages: the hall, the title, the dates
+// and the option searched; the table of games with its titles on every page,
+// a subtotal under each day's games when they are of several days, and the
+// totals; the count and the house share as the window shows them; when it was
+// made, and a line for the signature.
 // False when the device cannot be painted on, as a file that cannot be written.
 bool PrintCashReport(const CashReport &report, const QDateTime &made, QPagedPaintDevice &device);
 

@@ -372,6 +372,7 @@ void Tf_caja::b_locClick()
 CashReport Tf_caja::lastReport() const
 {
     CashReport report;
+    report.hall = m_store.Setting(HallNameKey, DefaultHallName);
     report.from = m_from;
     report.to = m_to;
     report.skipZero = m_skipZero;

@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zq {
 
 namespace {
@@ -117,15 +120,17 @@ FoundGames CashReader::ListGames(const QString &from, const QString &to, bool sk
     sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FH"), fh.constData(),
                       int(fh.size()), SQLITE_TRANSIENT);
 
-    const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones"};
-    int columns[5] = {-1, -1, -1, -1, -1};
+    const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones", "linea", "zovev"};
+    constexpr int Read = int(std::size(names));
+    int columns[Read];
+    std::fill(std::begin(columns), std::end(columns), -1);
     for (int c = 0; c < sqlite3_column_count(statement.handle); ++c) {
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < Read; ++i) {
             if (qstricmp(sqlite3_column_name(statement.handle, c), names[i]) == 0 && columns[i] < 0)
                 columns[i] = c;
         }
     }
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < Read; ++i) {
         if (columns[i] < 0)
             throw StoreError(QStringLiteral("No se pudo consultar la Caja: falta la columna %1 en juegos")
                                  .arg(QLatin1String(names[i])));
@@ -136,7 +141,8 @@ FoundGames CashReader::ListGames(const QString &from, const QString &to, bool sk
     while ((step = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         sqlite3_stmt *row = statement.handle;
         games.push_back({CellValue(row, columns[0]), DateValue(row, columns[1]), CellValue(row, columns[2]),
-                         CellValue(row, columns[3]), CellValue(row, columns[4])});
+                         CellValue(row, columns[3]), CellValue(row, columns[4]), CellValue(row, columns[5]),
+                         CellValue(row, columns[6])});
     }
     if (step != SQLITE_DONE) {
         // Said plainly when some games were read: the rest could not be.

@@ -20,6 +20,8 @@ struct FoundGame
     QVariant caja;
     QVariant trec;
     QVariant cartones;
+    QVariant linea; // the line prize
+    QVariant zovev; // the bingo prize
 };
 
 // The games found by one search, in the order of the search.

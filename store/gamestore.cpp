@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+
 namespace zq {
 
 namespace {
@@ -593,6 +594,28 @@ std::optional<InterruptedGame> GameStore::FindInterruptedGame()
     if (game.balls.isEmpty())
         return std::nullopt;
     return game;
+}
+
+QString GameStore::Setting(const QString &key, const QString &fallback)
+{
+    Run(*m_qexe, QStringLiteral("SELECT valor FROM ajustes WHERE clave=:K"), {{":K", key}});
+    QString value = fallback;
+    if (m_qexe->next()) {
+        const QVariant kept = m_qexe->value(0);
+        if (!kept.isNull())
+            value = kept.toString();
+    } else if (m_qexe->lastError().isValid()) {
+        throw StoreError(m_qexe->lastError());
+    }
+    // A reading statement left open would hold a read lock on the file.
+    m_qexe->finish();
+    return value;
+}
+
+void GameStore::SetSetting(const QString &key, const QString &value)
+{
+    Run(*m_qexe, QStringLiteral("INSERT OR REPLACE INTO ajustes(clave,valor) VALUES(:K,:V)"),
+        {{":K", key}, {":V", value}});
 }
 
 void GameStore::CopyInto(const QString &path)

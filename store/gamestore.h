@@ -23,6 +23,9 @@
 
 namespace zq {
 
+// "Nombre de la sala": the hall's name on its cash report and its cards.
+inline const QString HallNameKey = QStringLiteral("sala.nombre");
+inline const QString DefaultHallName = QStringLiteral("Zovev Quelva");
 
 // One finished game as it is stored in `juegos`.
 struct GameRecord
@@ -186,6 +189,11 @@ public:
     // The cash report's selection: the games between two dates, newest first,
     // read by the store's CashReader (see cashreader.h).
     FoundGames ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare);
+
+    // The hall's settings (`ajustes`): the value kept under `key`, or
+    // `fallback` when none is; each write replaces the value in one statement.
+    QString Setting(const QString &key, const QString &fallback);
+    void SetSetting(const QString &key, const QString &value);
 
     static QString DateText(const QDate &date); // "YYYY-MM-DD"
 

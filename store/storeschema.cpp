@@ -53,6 +53,12 @@ const char *const Upgrades[] = {
     "  ultimo  INTEGER\n"
     ");\n"
     "CREATE INDEX ventas_id_ju ON ventas(id_ju)",
+    // 3: the hall's settings, one value per key, kept with the games so that
+    // every copy of the store carries them.
+    "CREATE TABLE ajustes (\n"
+    "  clave TEXT PRIMARY KEY,\n"
+    "  valor TEXT\n"
+    ")",
 };
 static_assert(std::size(Upgrades) == CurrentStoreVersion, "one upgrade per version");
 

@@ -1,5 +1,5 @@
--- The store of Zovev Quelva: finished games, their balls, and the game in
--- progress. Dates are "YYYY-MM-DD" texts, so comparing them as text orders
+-- The store of Zovev Quelva: finished games, their balls, the game in
+-- progress and the hall's settings. Dates are "YYYY-MM-DD" texts, so comparing them as text orders
 -- them by date.
 --
 -- This is a new store of the version set at the end. The program brings a
@@ -80,9 +80,16 @@ CREATE TABLE partida_ventas (
   ultimo  INTEGER
 );
 
+-- The hall's settings ("sala.nombre": the name on its reports and cards),
+-- one value per key; a key that is missing takes the program's default.
+CREATE TABLE ajustes (
+  clave TEXT PRIMARY KEY,
+  valor TEXT
+);
+
 -- The cash report selects a range of dates, newest first.
 CREATE INDEX juegos_fec ON juegos(fec);
 CREATE INDEX sorteos_id_ju ON sorteos(id_ju);
 CREATE INDEX ventas_id_ju ON ventas(id_ju);
 
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;

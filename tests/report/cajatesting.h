@@ -22,11 +22,13 @@ inline QDate Day(const char *text)
 // A stored game as the main window files it; `caja` may be null, which
 // only a hand-edited store holds. Returns its game number.
 inline int AddGame(const QSqlDatabase &db, const char *fec, const QVariant &caja, double trec = 100,
-                   int cartones = 10)
+                   int cartones = 10, double linea = 20, double zovev = 70)
 {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
-                                 "VALUES(:FE,:CA,40,20,70,:PC,:TR,9,40)"));
+                                 "VALUES(:FE,:CA,40,:LI,:BI,:PC,:TR,9,40)"));
+    query.bindValue(QStringLiteral(":LI"), linea);
+    query.bindValue(QStringLiteral(":BI"), zovev);
     query.bindValue(QStringLiteral(":FE"), QString::fromLatin1(fec));
     query.bindValue(QStringLiteral(":CA"), cartones);
     query.bindValue(QStringLiteral(":PC"), caja);

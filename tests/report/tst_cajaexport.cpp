@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QSqlError>
@@ -78,19 +79,21 @@ private:
     QString fileAnswer;
     QString printTo;
 
-    int addGame(const char *fec, const QVariant &caja, double trec = 100, int cartones = 10)
+    int addGame(const char *fec, const QVariant &caja, double trec = 100, int cartones = 10, double linea = 20,
+                double zovev = 70)
     {
-        return AddGame(store->database(), fec, caja, trec, cartones);
+        return AddGame(store->database(), fec, caja, trec, cartones, linea, zovev);
     }
 
-    // Three games in range with house shares 12.50, 0.00 and 7.25 (one of
-    // them collected more than a thousand), and games just outside it.
+    // Three games in range, each on a day of its own, with house shares
+    // 12.50, 0.00 and 7.25 (one of them collected more than a thousand), and
+    // games just outside it.
     void addTheThreeGames()
     {
         addGame("2020-10-19", 500.0);
-        addGame("2020-10-20", 12.50, 1234.5, 4938);
-        addGame("2020-10-21", 0.0, 55.0, 22);
-        addGame("2020-10-22", 7.25, 100.0, 40);
+        addGame("2020-10-20", 12.50, 1234.5, 4938, 185.18, 1036.82);
+        addGame("2020-10-21", 0.0, 55.0, 22, 11.0, 44.0);
+        addGame("2020-10-22", 7.25, 100.0, 40, 20.0, 72.75);
         addGame("2020-10-23", 900.0);
     }
 
@@ -221,8 +224,10 @@ private slots:
         QCOMPARE(asked.size(), enabled ? 3 : 0);
     }
 
-    // The file a spreadsheet opens: the three games case, with the box ticked
-    // and unticked, where the decimal mark is a comma and where it is a point.
+    // The file a spreadsheet opens and sums: a title row and one row per
+    // game, ISO dates, the prizes in columns of their own and no totals row;
+    // the three games case, with the box ticked and unticked, where the
+    // decimal mark is a comma and where it is a point.
     void csvFile_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -232,22 +237,24 @@ private slots:
         const QLocale point(QLocale::Spanish, QLocale::Mexico);
         QTest::newRow("decimal comma, zero shares left out")
             << comma << true
-            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES", "4;22/10/2020;7,25;100,00;40",
-                           "2;20/10/2020;12,50;1234,50;4938", "Encontrados:;2;19,75;;"};
+            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV",
+                           "4;2020-10-22;7,25;100,00;40;20,00;72,75",
+                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"};
         QTest::newRow("decimal comma, zero shares counted")
             << comma << false
-            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES", "4;22/10/2020;7,25;100,00;40",
-                           "3;21/10/2020;0,00;55,00;22", "2;20/10/2020;12,50;1234,50;4938",
-                           "Encontrados:;3;19,75;;"};
+            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV",
+                           "4;2020-10-22;7,25;100,00;40;20,00;72,75", "3;2020-10-21;0,00;55,00;22;11,00;44,00",
+                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"};
         QTest::newRow("decimal point, zero shares left out")
             << point << true
-            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES", "4,22/10/2020,7.25,100.00,40",
-                           "2,20/10/2020,12.50,1234.50,4938", "Encontrados:,2,19.75,,"};
+            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV",
+                           "4,2020-10-22,7.25,100.00,40,20.00,72.75",
+                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"};
         QTest::newRow("decimal point, zero shares counted")
             << point << false
-            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES", "4,22/10/2020,7.25,100.00,40",
-                           "3,21/10/2020,0.00,55.00,22", "2,20/10/2020,12.50,1234.50,4938",
-                           "Encontrados:,3,19.75,,"};
+            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV",
+                           "4,2020-10-22,7.25,100.00,40,20.00,72.75", "3,2020-10-21,0.00,55.00,22,11.00,44.00",
+                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"};
     }
     void csvFile()
     {
@@ -270,48 +277,61 @@ private slots:
         QVERIFY(text.endsWith(QLatin1String("\r\n")));
         QCOMPARE(text.chopped(2).split(QStringLiteral("\r\n")), lines);
 
-        // Read back as a spreadsheet would: the house shares add up to the
-        // total on the last line, which is the window's, as is the count.
+        // Summed as a spreadsheet sums a column: every row below the titles
+        // is a game, and the house shares add up to the window's total.
         const QChar separator = lines.first().at(5);
-        const QList<QStringList> cells = [&] {
-            QList<QStringList> out;
-            for (const QString &line : text.chopped(2).split(QStringLiteral("\r\n")))
-                out << line.split(separator);
-            return out;
-        }();
         double sum = 0;
-        for (int r = 1; r < cells.size() - 1; ++r)
-            sum += locale.toDouble(cells[r][2]);
-        QCOMPARE(locale.toDouble(cells.last()[2]), sum);
-        QCOMPARE(locale.toDouble(cells.last()[2]), w.form()->tcaja->value());
-        QCOMPARE(cells.last()[1], w.form()->can->text());
+        const QStringList games = text.chopped(2).split(QStringLiteral("\r\n")).mid(1);
+        for (const QString &line : games) {
+            bool ok = false;
+            sum += locale.toDouble(line.split(separator).at(2), &ok);
+            QVERIFY(ok);
+        }
+        QCOMPARE(sum, w.form()->tcaja->value());
+        QCOMPARE(QString::number(games.size()), w.form()->can->text());
     }
 
-    // The PDF: the title, the dates searched, the option as it was, the
-    // games, the count, the total and when it was made, on an A4 page.
+    // The PDF of a search over several days with a zero house share: the
+    // hall as its setting names it, the title, the dates searched, the option
+    // as it was, each game with its prizes, a subtotal per day, the totals,
+    // the count and the house share as the window shows them, when it was
+    // made and the signature line, on an A4 page.
     void pdfFile_data()
     {
         QTest::addColumn<bool>("skipZero");
+        QTest::addColumn<QString>("hall");
         QTest::addColumn<QString>("option");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("count");
-        QTest::newRow("zero shares left out") << true << "Sí"
-                                              << QStringList{"4 22/10/2020 7.25 100.00 40",
-                                                             "2 20/10/2020 12.50 1,234.50 4938"}
-                                              << "2";
-        QTest::newRow("zero shares counted") << false << "No"
-                                             << QStringList{"4 22/10/2020 7.25 100.00 40",
-                                                            "3 21/10/2020 0.00 55.00 22",
-                                                            "2 20/10/2020 12.50 1,234.50 4938"}
-                                             << "3";
+        QTest::newRow("zero shares left out, the hall's name not set")
+            << true << QString() << "Sí"
+            << QStringList{"4 22/10/2020 7.25 100.00 40 20.00 72.75",
+                           "Subtotal 22/10/2020 7.25 100.00 40 20.00 72.75",
+                           "2 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82",
+                           "Subtotal 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82",
+                           "TOTAL 19.75 1,334.50 4978 205.18 1,109.57"}
+            << "2";
+        QTest::newRow("zero shares counted, a hall with a name of its own")
+            << false << "Bingo Ñandú" << "No"
+            << QStringList{"4 22/10/2020 7.25 100.00 40 20.00 72.75",
+                           "Subtotal 22/10/2020 7.25 100.00 40 20.00 72.75",
+                           "3 21/10/2020 0.00 55.00 22 11.00 44.00",
+                           "Subtotal 21/10/2020 0.00 55.00 22 11.00 44.00",
+                           "2 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82",
+                           "Subtotal 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82",
+                           "TOTAL 19.75 1,389.50 5000 216.18 1,153.57"}
+            << "3";
     }
     void pdfFile()
     {
         QFETCH(bool, skipZero);
+        QFETCH(QString, hall);
         QFETCH(QString, option);
         QFETCH(QStringList, rows);
         QFETCH(QString, count);
         addTheThreeGames();
+        if (!hall.isNull())
+            store->SetSetting(QStringLiteral("sala.nombre"), hall);
         Tf_caja w(*store, dialogs, nullptr, seams());
         Search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
         // The fields changed after the search: the paper says what was searched.
@@ -323,16 +343,77 @@ private slots:
         QCOMPARE(asked, QStringList{"file: Exportar PDF | caja_2020-10-20_2020-10-22.pdf | Archivos PDF (*.pdf)"});
 
         const QString text = PdfText(fileAnswer);
-        const QString expected = QStringLiteral("Caja - Zovev Quelva Fecha Desde: 20/10/2020 Fecha Hasta: 22/10/2020 "
-                                                "No contar las Cajas en valor 0 (cero): %1 "
-                                                "JUEGO FECHA $ CAJA $ RECAUD. CARTONES %2 "
-                                                "Encontrados: %3 $ RESULTADO TOTAL: 19.75 "
-                                                "Emitido el 15/12/2026 a las 07:30 Página 1 de 1")
-                                     .arg(option, rows.join(QLatin1Char(' ')), count);
+        const QString line(32, QLatin1Char('_'));
+        const QString expected = QStringLiteral("%1 Caja - Zovev Quelva Fecha Desde: 20/10/2020 Fecha Hasta: 22/10/2020 "
+                                                "No contar las Cajas en valor 0 (cero): %2 "
+                                                "JUEGO FECHA $ CAJA $ RECAUD. CARTONES $ LINEA $ ZOVEV %3 "
+                                                "Encontrados: %4 $ RESULTADO TOTAL: 19.75 "
+                                                "Emitido el 15/12/2026 a las 07:30 "
+                                                "Firma: %5 Aclaración: %5 Página 1 de 1")
+                                     .arg(hall.isNull() ? QStringLiteral("Zovev Quelva") : hall, option,
+                                          rows.join(QLatin1Char(' ')), count, line);
         QCOMPARE(text, expected);
         QVERIFY(PdfInfo(fileAnswer, "Page size").endsWith(QLatin1String("(A4)")));
         QCOMPARE(PdfInfo(fileAnswer, "Pages"), QStringLiteral("1"));
         QCOMPARE(PdfInfo(fileAnswer, "Title"), QStringLiteral("Caja - Zovev Quelva"));
+    }
+
+    // A day's games share one subtotal under the last of them; a list of one
+    // day has none, its total says it all. Values a hand-edited store may
+    // hold (a null prize, a text) are shown as they are and add nothing.
+    void paperSubtotals_data()
+    {
+        QTest::addColumn<int>("games");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("one day") << 2
+                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 "
+                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 "
+                                    "TOTAL 5.00 80.00 32 16.00 59.00";
+        QTest::newRow("two days, two games on the first") << 3
+                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 "
+                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 "
+                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 "
+                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 "
+                                    "Subtotal 01/03/2020 2.50 25.00 10 5.00 17.50 "
+                                    "TOTAL 7.50 105.00 42 21.00 76.50";
+        QTest::newRow("a prize missing and a count that is a text") << 4
+                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 "
+                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 "
+                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 "
+                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 "
+                                    "4 01/03/2020 1.00 10.00 diez 9.00 "
+                                    "Subtotal 01/03/2020 3.50 35.00 10 5.00 26.50 "
+                                    "TOTAL 8.50 115.00 42 21.00 85.50";
+    }
+    void paperSubtotals()
+    {
+        QFETCH(int, games);
+        QFETCH(QString, table);
+        const FoundGames all{
+            {7, QDate(2020, 3, 2), 5.0, 50.0, 20, 10.0, 35.0},
+            {6, QDate(2020, 3, 2), 0.0, 30.0, 12, 6.0, 24.0},
+            {5, QDate(2020, 3, 1), 2.5, 25.0, 10, 5.0, 17.5},
+            {4, QDate(2020, 3, 1), 1.0, 10.0, QStringLiteral("diez"), QVariant(), 9.0},
+        };
+        const FoundGames found = all.mid(0, games);
+        CashReport report;
+        report.hall = QStringLiteral("Sala");
+        report.from = QDate(2020, 3, 1);
+        report.to = QDate(2020, 3, 2);
+        report.games = &found;
+        report.count = games;
+        const QString file = path(QStringLiteral("caja.pdf"));
+        {
+            QPdfWriter writer(file);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            QVERIFY(PrintCashReport(report, Made, writer));
+        }
+        const QString text = PdfText(file);
+        const QString titles = QStringLiteral("JUEGO FECHA $ CAJA $ RECAUD. CARTONES $ LINEA $ ZOVEV ");
+        const int start = int(text.indexOf(titles)) + int(titles.size());
+        const int end = int(text.indexOf(QLatin1String(" Encontrados:")));
+        QVERIFY2(start >= int(titles.size()) && end > start, qPrintable(text));
+        QCOMPARE(text.mid(start, end - start), table);
     }
 
     // A long list goes over several pages, each with the table's titles.
@@ -378,7 +459,8 @@ private slots:
         w.a_imp()->trigger();
         QVERIFY(dialogs.log.isEmpty());
         const QString text = PdfText(printTo);
-        QVERIFY2(text.contains(QLatin1String("2 20/10/2020 12.50 1,234.50 4938 Encontrados: 2 $ RESULTADO TOTAL: 19.75")),
+        QVERIFY2(text.contains(QLatin1String("TOTAL 19.75 1,334.50 4978 205.18 1,109.57 "
+                                             "Encontrados: 2 $ RESULTADO TOTAL: 19.75")),
                  qPrintable(text));
         QVERIFY(PdfInfo(printTo, "Page size").endsWith(QLatin1String("(A4)")));
     }

@@ -641,6 +641,36 @@ private slots:
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida")).size(), keep && end.isEmpty() ? 1 : 0);
     }
 
+    // The hall's settings: the fallback until a value is kept, the value as
+    // it was written (quotes and accents included) after the store is opened
+    // again, and a write the store refuses leaves the old value.
+    void settings()
+    {
+        Fixture f;
+        QCOMPARE(f.store->Setting(HallNameKey, DefaultHallName), QStringLiteral("Zovev Quelva"));
+        f.store->SetSetting(HallNameKey, QStringLiteral("Sala Ñandú"));
+        const QString odd = QStringLiteral("Bingo 'El Sol'; DROP TABLE juegos; --");
+        f.store->SetSetting(HallNameKey, odd);
+        f.store->SetSetting(QStringLiteral("otra.clave"), QStringLiteral("otro valor"));
+        QCOMPARE(f.store->Setting(HallNameKey, DefaultHallName), odd);
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM ajustes")), Rows({{2}}));
+
+        f.store.reset();
+        GameStore again(NewConnectionName());
+        QVERIFY(again.Connect(f.path));
+        QCOMPARE(again.Setting(HallNameKey, DefaultHallName), odd);
+        QCOMPARE(again.Setting(QStringLiteral("otra.clave"), QString()), QStringLiteral("otro valor"));
+        QCOMPARE(again.Setting(QStringLiteral("sin.valor"), QStringLiteral("por omisión")),
+                 QStringLiteral("por omisión"));
+        QCOMPARE(Select(again.database(), QStringLiteral("SELECT name FROM sqlite_master WHERE name='juegos'")),
+                 Rows({{QStringLiteral("juegos")}}));
+
+        Exec(again.database(), QStringLiteral("PRAGMA query_only = 1"));
+        const QString error = ErrorOf([&] { again.SetSetting(HallNameKey, QStringLiteral("Sala Nueva")); });
+        QVERIFY2(error.contains(QLatin1String("readonly")), qPrintable(error));
+        QCOMPARE(again.Setting(HallNameKey, DefaultHallName), odd);
+    }
+
     void emptyNameIsRefused()
     {
         GameStore store(NewConnectionName());

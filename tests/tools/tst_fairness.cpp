@@ -419,6 +419,46 @@ private slots:
                                                 : QStringLiteral("Los cartones NO pasan")));
         QCOMPARE(html.count("<tr class=\"fail\">"), failed.size());
     }
+
+    // The console table: every p-value in the same column, counted in letters,
+    // whether the test's name has an accent ("Bola por posición") or not; a
+    // failed test is named again with what it means.
+    void consoleReport()
+    {
+        // Ball 1 always first: a draw that fails.
+        const DrawTally tally = Games(2000, [](std::vector<int> &order, std::mt19937 &) {
+            std::swap(order[0], *std::find(order.begin(), order.end(), 1));
+        });
+        const Evaluation evaluation = Evaluate(tally);
+        RunFacts facts;
+        facts.games = tally.games();
+        facts.seed = 99;
+        facts.seconds = 1.5;
+        const QStringList lines = ConsoleReport(evaluation, facts).split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("2000 partidas en 1.5 s, semilla 99"));
+
+        QStringList names;
+        for (const QString &line : lines) {
+            const int p = int(line.indexOf(QLatin1String(" p = ")));
+            if (line.startsWith(QLatin1Char(' ')) || p < 0 || line.startsWith(QLatin1String("No pasa")))
+                continue;
+            QCOMPARE(p, 32);
+            names << line.left(p).trimmed();
+        }
+        QVERIFY(names.contains(QStringLiteral("Bola por posición")));
+        QVERIFY(names.contains(QStringLiteral("La posición más despareja")));
+        QCOMPARE(names.size(), int(evaluation.tests.size()));
+
+        QVERIFY(!evaluation.passed);
+        for (const QString &failed : Failed(evaluation)) {
+            const auto it = std::find_if(lines.begin(), lines.end(), [&](const QString &line) {
+                return line.startsWith(QStringLiteral("No pasa \"%1\" (p = ").arg(failed));
+            });
+            QVERIFY2(it != lines.end(), qPrintable(failed));
+        }
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("El sorteo NO pasa todas las pruebas al 99 % de confianza."));
+        QCOMPARE(lines.last(), QString());
+    }
 };
 
 QTEST_MAIN(TestFairness)

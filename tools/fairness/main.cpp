@@ -119,9 +119,7 @@ int main(int argc, char *argv[])
         const double seconds = double(clock.elapsed()) / 1000;
         const Evaluation cardEvaluation = EvaluateCards(cardTally);
         std::printf("%lld tiras de cartones en %.1f s\n", strips, seconds);
-        for (const TestResult &test : cardEvaluation.tests)
-            std::printf("%-32s p = %.4f  %s\n    %s\n", qPrintable(test.name), test.p,
-                        test.passed ? "pasa" : "NO PASA", qPrintable(test.statistic));
+        std::fputs(ConsoleTestLines(cardEvaluation).toUtf8().constData(), stdout);
         std::printf("%s\n", cardEvaluation.passed ? "Los cartones pasan todas las pruebas al 99 % de confianza."
                                                   : "Los cartones NO pasan todas las pruebas al 99 % de confianza.");
         cardsSection = CardsSection(cardTally, cardEvaluation, seconds);
@@ -148,17 +146,7 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "\n");
 
     const Evaluation evaluation = Evaluate(tally);
-    std::printf("%lld partidas en %.1f s, semilla %llu\n", facts.games, facts.seconds,
-                static_cast<unsigned long long>(facts.seed));
-    for (const TestResult &test : evaluation.tests)
-        std::printf("%-32s p = %.4f  %s\n    %s\n", qPrintable(test.name), test.p,
-                    test.passed ? "pasa" : "NO PASA", qPrintable(test.statistic));
-    for (const TestResult &test : evaluation.tests)
-        if (!test.passed)
-            std::printf("No pasa \"%s\" (p = %.4f < 0.01): %s\n", qPrintable(test.name), test.p,
-                        qPrintable(test.meaning));
-    std::printf("%s\n", evaluation.passed ? "El sorteo pasa todas las pruebas al 99 % de confianza."
-                                          : "El sorteo NO pasa todas las pruebas al 99 % de confianza.");
+    std::fputs(ConsoleReport(evaluation, facts).toUtf8().constData(), stdout);
 
     if (parser.isSet(reportOption)
         && !WriteReport(parser.value(reportOption), HtmlReport(tally, evaluation, facts, cardsSection)))

@@ -59,6 +59,12 @@ int MapCellSize(int balls)
     return std::max(3, 540 / balls);
 }
 
+QString Verdict(const Evaluation &evaluation)
+{
+    return evaluation.passed ? QStringLiteral("El sorteo pasa todas las pruebas al 99 % de confianza.")
+                             : QStringLiteral("El sorteo NO pasa todas las pruebas al 99 % de confianza.");
+}
+
 } // namespace
 
 QRect HeatMapCell(int balls, int position, int ball)
@@ -216,6 +222,32 @@ QString TestRows(const Evaluation &evaluation)
     return rows.join(QLatin1Char('\n'));
 }
 
+QString ConsoleTestLines(const Evaluation &evaluation)
+{
+    QString out;
+    for (const TestResult &test : evaluation.tests) {
+        out += QStringLiteral("%1 p = %2  %3\n    %4\n")
+                   .arg(test.name.leftJustified(32), QString::number(test.p, 'f', 4),
+                        test.passed ? QStringLiteral("pasa") : QStringLiteral("NO PASA"), test.statistic);
+    }
+    return out;
+}
+
+QString ConsoleReport(const Evaluation &evaluation, const RunFacts &facts)
+{
+    QString out = QStringLiteral("%1 partidas en %2 s, semilla %3\n")
+                      .arg(facts.games)
+                      .arg(facts.seconds, 0, 'f', 1)
+                      .arg(facts.seed);
+    out += ConsoleTestLines(evaluation);
+    for (const TestResult &test : evaluation.tests) {
+        if (!test.passed)
+            out += QStringLiteral("No pasa \"%1\" (p = %2 < 0.01): %3\n")
+                       .arg(test.name, QString::number(test.p, 'f', 4), test.meaning);
+    }
+    return out + Verdict(evaluation) + QLatin1Char('\n');
+}
+
 QString ReplayCommand(const RunFacts &facts)
 {
     return QStringLiteral("zovev-fairness --games %1 --seed %2 --report informe.html").arg(facts.games).arg(facts.seed);
@@ -224,9 +256,7 @@ QString ReplayCommand(const RunFacts &facts)
 QString HtmlReport(const DrawTally &tally, const Evaluation &evaluation, const RunFacts &facts, const QString &more)
 {
     const double perGame = tally.games() > 0 ? double(tally.candidates()) / double(tally.games()) : 0;
-    const QString verdict = evaluation.passed
-        ? QStringLiteral("El sorteo pasa todas las pruebas al 99 % de confianza.")
-        : QStringLiteral("El sorteo NO pasa todas las pruebas al 99 % de confianza.");
+    const QString verdict = Verdict(evaluation);
 
     return Page(QStringLiteral("¿es justo el sorteo?"), QStringLiteral(R"(<h1>¿Es justo el sorteo?</h1>
 <p class="verdict">%1</p>

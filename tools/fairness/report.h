@@ -39,6 +39,14 @@ QString CardsReport(const QString &cardsSection);
 // The rows of the report's table of tests, one per test.
 QString TestRows(const Evaluation &evaluation);
 
+// What the tool prints on the console: the run, one line per test with its
+// p-value and verdict under the figure it computed, the failures with what
+// they mean, and the verdict. Columns are counted in letters, not bytes, so
+// a name with an accent keeps its p-value under the others.
+QString ConsoleReport(const Evaluation &evaluation, const RunFacts &facts);
+// Its lines of the tests alone, as the cards' tests print them too.
+QString ConsoleTestLines(const Evaluation &evaluation);
+
 // The command that replays a run.
 QString ReplayCommand(const RunFacts &facts);
 
