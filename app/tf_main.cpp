@@ -1,4 +1,5 @@
 #include "app/tf_main.h"
+#include "app/tf_ajustes.h"
 #include "app/tf_cartones.h"
 #include "ui_tf_main.h"
 
@@ -92,6 +93,8 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     GuardedConnect(ui->pbin, &Field::entered, this, &Tf_main::pbinEnter);
     GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
                    &Tf_main::hallKeyPress);
+    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+                   &Tf_main::ajustesKeyPress);
 
     // The number sits on the picture: a click on either calls the ball again.
     ui->bg_bola->installEventFilter(this);
@@ -585,6 +588,12 @@ void Tf_main::b_closeClick()
 void Tf_main::hallKeyPress()
 {
     m_hallScreens->toggle();
+}
+
+void Tf_main::ajustesKeyPress()
+{
+    Tf_ajustes f_ajustes(m_store, *m_seams.dialogs, this);
+    f_ajustes.exec();
 }
 
 } // namespace zq

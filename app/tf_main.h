@@ -56,6 +56,8 @@ public slots:
     void pbinEnter();
     // F11: opens or closes the hall's display.
     void hallKeyPress();
+    // F2: the "Ajustes" window, the hall's settings.
+    void ajustesKeyPress();
 
 protected:
     bool event(QEvent *event) override;

@@ -1,0 +1,136 @@
+// "Ajustes": the hall's name kept in the store, opened from the main window
+// with F2; a name that is not one, a cancel and a store that refuses the
+// write leave the stored name as it was.
+
+#include "fakes.h"
+#include "app/tf_ajustes.h"
+#include "app/tf_main.h"
+#include "store/gamestore.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace zq;
+using zq::testing::FakeWorld;
+
+class TestAjustes : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeWorld> world;
+    std::unique_ptr<GameStore> store;
+
+    QString storedName() { return store->Setting(HallNameKey, QStringLiteral("(ninguno)")); }
+
+private slots:
+    void init()
+    {
+        world = std::make_unique<FakeWorld>();
+        QVERIFY(world->makeStore());
+        store = std::make_unique<GameStore>(QStringLiteral("tst_ajustes"));
+        QVERIFY(store->Connect(world->folder() + QStringLiteral("db/zovev.db")));
+    }
+    void cleanup()
+    {
+        store.reset();
+        world.reset();
+    }
+
+    // What "Aceptar" does with what was typed, and what "Cancelar" does.
+    void accept_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<int>("result");
+        const int open = -1;
+        QTest::newRow("a name, its blanks tidied") << "  Bingo   Ñandú " << "ok" << "Bingo Ñandú" << QStringList()
+                                                  << int(QDialog::Accepted);
+        QTest::newRow("quotes and a semicolon") << "Sala 'El Sol'; 2" << "ok" << "Sala 'El Sol'; 2" << QStringList()
+                                               << int(QDialog::Accepted);
+        QTest::newRow("only blanks") << "   " << "ok" << "(ninguno)"
+                                     << QStringList{"Debe escribir el nombre de la sala."} << open;
+        QTest::newRow("empty") << "" << "ok" << "(ninguno)" << QStringList{"Debe escribir el nombre de la sala."}
+                               << open;
+        QTest::newRow("cancelled") << "Otra Sala" << "cancel" << "(ninguno)" << QStringList()
+                                   << int(QDialog::Rejected);
+    }
+    void accept()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, press);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, notices);
+        QFETCH(int, result);
+        Tf_ajustes w(*store, world->dialogs);
+        w.show();
+        int finished = -1;
+        connect(&w, &QDialog::finished, &w, [&](int r) { finished = r; });
+        QCOMPARE(w.nsala()->text(), QStringLiteral("Zovev Quelva"));
+        w.nsala()->setText(typed);
+        w.buttons()->button(press == "ok" ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        QCOMPARE(world->dialogs.notices(), notices);
+        QCOMPARE(finished, result);
+        QCOMPARE(w.isVisible(), result == -1);
+        QCOMPARE(storedName(), stored);
+        QVERIFY(world->errors.isEmpty());
+    }
+
+    // It opens with the name kept; a store that refuses the write says so
+    // through the error report, keeps the old name and leaves the window
+    // open with what was typed.
+    void refusedWrite()
+    {
+        store->SetSetting(HallNameKey, QStringLiteral("Sala Norte"));
+        Tf_ajustes w(*store, world->dialogs);
+        w.show();
+        QCOMPARE(w.nsala()->text(), QStringLiteral("Sala Norte"));
+        QSqlQuery(store->database()).exec(QStringLiteral("PRAGMA query_only = 1"));
+        w.nsala()->setText(QStringLiteral("Sala Sur"));
+        w.buttons()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(world->errors.size(), 1);
+        QVERIFY2(world->errors.first().startsWith(QStringLiteral("Error de la base de datos: ")),
+                 qPrintable(world->errors.first()));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.nsala()->text(), QStringLiteral("Sala Sur"));
+        QCOMPARE(storedName(), QStringLiteral("Sala Norte"));
+    }
+
+    // F2 in the main window opens it, modal, on the main window's store.
+    void openedWithF2()
+    {
+        store.reset();
+        Tf_main main(world->seams());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        bool modal = false;
+        QString shown;
+        QTimer::singleShot(0, &main, [&] {
+            auto *ajustes = qobject_cast<Tf_ajustes *>(QApplication::activeModalWidget());
+            if (!ajustes)
+                return;
+            modal = ajustes->isModal();
+            shown = ajustes->nsala()->text();
+            ajustes->nsala()->setText(QStringLiteral("Bingo del Puerto"));
+            ajustes->buttons()->button(QDialogButtonBox::Ok)->click();
+        });
+        QTest::keyClick(&main, Qt::Key_F2);
+        QVERIFY(modal);
+        QCOMPARE(shown, QStringLiteral("Zovev Quelva"));
+        QCOMPARE(main.store().Setting(HallNameKey, QString()), QStringLiteral("Bingo del Puerto"));
+        QVERIFY(world->dialogs.log.isEmpty());
+        QVERIFY(world->errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestAjustes)
+#include "tst_ajustes.moc"
