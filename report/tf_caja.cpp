@@ -165,6 +165,9 @@ CajaSeams CajaSeams::Real()
         const QFileInfo file(suggested);
         QFileDialog dialog(parent, caption, file.absolutePath(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Qt's own dialog, in the program's Spanish: the desktop's would
+        // speak the system's language.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setDefaultSuffix(file.suffix());
         dialog.selectFile(file.fileName());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
