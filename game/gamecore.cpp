@@ -64,6 +64,7 @@ void GameCore::newGame(const QString &folder)
     m_closedByBingo = false;
     m_bingoUnsaved = false;
     m_lineSettled = false;
+    m_keepFailureTold = false;
     m_vars.nsal = 1;
     m_vars.col = 0;
     m_vars.fil = 0;
@@ -95,8 +96,20 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp)
     accepted.li = shares.tlin;
     accepted.bi = shares.tbin;
     accepted.pc = shares.tcaja;
-    // Kept before the game opens, so a game that is under way can always be taken up again.
-    m_store.KeepGameInProgress(accepted);
+    // Kept before the game opens, so a game that is under way can be taken
+    // up again. When it cannot be, no earlier game's set-up may stay behind
+    // to be taken up with this game's balls.
+    keepInProgress([&] {
+        try {
+            m_store.KeepGameInProgress(accepted);
+        } catch (const StoreError &) {
+            try {
+                m_store.ForgetGameInProgress();
+            } catch (const StoreError &) {
+            }
+            throw;
+        }
+    });
     m_setUp = accepted;
     m_setUpAcceptedInRun = true;
     m_phase = Phase::Play;
@@ -112,6 +125,7 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_pending = Claim::None;
     m_closedByBingo = false;
     m_bingoUnsaved = false;
+    m_keepFailureTold = false;
     const int ball = lastBall();
     m_vars.nbola = std::uint8_t(ball);
     m_vars.nsal = std::uint8_t(ballCount() + 1);
@@ -147,7 +161,7 @@ bool GameCore::drawBall()
     m_vars.nbola = std::uint8_t(m_generator.candidate());
 
     if (m_vars.nsal > BallCount) {
-        m_store.ForgetGameInProgress();
+        keepInProgress([this] { m_store.ForgetGameInProgress(); });
         m_dialogs.notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
         m_phase = Phase::Ended;
         emit gameEnded();
@@ -193,6 +207,20 @@ void GameCore::callAgain()
     m_announcer.PlayAnnouncement(m_vars.ruta, NumberSoundName(lastBall()));
 }
 
+void GameCore::keepInProgress(const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const StoreError &error) {
+        if (m_keepFailureTold)
+            return;
+        m_keepFailureTold = true;
+        m_dialogs.notice(QStringLiteral("No se pudo anotar el juego en curso en la Base de Datos:\r%1\r"
+                                        "El juego sigue. Si el programa se cierra, no se podrá retomar tal como está.")
+                             .arg(error.message()));
+    }
+}
+
 void GameCore::announce(const char *name)
 {
     // The voice switch is read afresh for every sound.
@@ -229,8 +257,7 @@ void GameCore::claimLine()
         return;
     if (!claimConfirmedByOperator(Claim::Line, sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
         return;
-    // Kept first: a line the store did not take is not confirmed.
-    m_store.KeepConfirmedLine(ballCount());
+    keepInProgress([this] { m_store.KeepConfirmedLine(ballCount()); });
     m_pending = Claim::None;
     m_vars.lgana = ballCount();
     emit claimConfirmed(Claim::Line);
@@ -289,7 +316,7 @@ void GameCore::closeBingo(bool saving)
         emit gameStored(number);
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.
-        m_store.ForgetGameInProgress();
+        keepInProgress([this] { m_store.ForgetGameInProgress(); });
         m_bingoUnsaved = false;
     }
     // Closed for every claim: a second bingo or a line now would file it, or

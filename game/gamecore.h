@@ -136,6 +136,10 @@ private:
     bool claimConfirmedByOperator(Claim claim, const char *claimSound, const QString &title);
     // Closes the game of the confirmed bingo, stored when `saving`.
     void closeBingo(bool saving);
+    // A write that keeps the game in progress so that it outlives the
+    // program. It is a safety net, not the game: one that fails is told once
+    // in the game as a plain notice, and the move goes on as it would have.
+    void keepInProgress(const std::function<void()> &write);
     void announce(const char *name);
     void announceAndPause(const char *name, int milliseconds);
     bool voiceOn() const { return m_voiceOn(); }
@@ -159,6 +163,7 @@ private:
     bool m_closedByBingo = false;
     bool m_bingoUnsaved = false;
     bool m_lineSettled = false;
+    bool m_keepFailureTold = false; // in this game
 };
 
 } // namespace zq

@@ -574,17 +574,6 @@ private slots:
         QCOMPARE(run.view.heard, heard);
         QVERIFY(q.exec("DROP TRIGGER no_more"));
 
-        // A line the store does not keep is not confirmed.
-        QVERIFY(q.exec("CREATE TRIGGER no_line BEFORE UPDATE ON partida BEGIN SELECT RAISE(ABORT, 'sin linea'); END"));
-        QVERIFY_THROWS_EXCEPTION(StoreError, run.core.claimLine());
-        QCOMPARE(run.core.lineBalls(), 0);
-        QVERIFY(run.core.commands().line);
-        QVERIFY(q.exec("DROP TRIGGER no_line"));
-        // The claim cut short is not shown for ever: the next ball ends it.
-        QCOMPARE(run.core.pendingClaim(), Claim::Line);
-        run.draw(1);
-        QCOMPARE(run.core.pendingClaim(), Claim::None);
-
         // A bingo that cannot be stored is never taken as stored: the game
         // stays open for the bingo's claim alone, and the operator is told
         // why and what to do. The next claim stores it once, with every
@@ -626,6 +615,131 @@ private slots:
         QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 21);
         run.core.claimBingo(true);
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
+    }
+
+    // The writes that keep the game in progress are a safety net: with the
+    // store made read-only part-way through a game, each move goes on exactly
+    // as with a store that takes them (the same signals, sounds, questions,
+    // controls), with one plain notice for the whole game.
+    void keepingTheGameFails_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Jugar!") << "new" << "set up";
+        QTest::newRow("the line confirmed") << "start 20" << "line";
+        QTest::newRow("the line, then the bingo not saved") << "start 20" << "line,bingo unsaved";
+        QTest::newRow("the bingo not saved") << "start 20" << "bingo unsaved";
+        QTest::newRow("the press after the 90th ball") << "start 90" << "draw,bingo unsaved";
+    }
+    void keepingTheGameFails()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        struct Outcome
+        {
+            QStringList heard, sounds, notices;
+            QMap<QString, QString> controls;
+            Phase phase = Phase::Idle;
+            int lineBalls = -1;
+            QStringList problems; // what went otherwise than a step expects
+        };
+        const auto play = [&](bool readOnly) {
+            QTemporaryDir dir;
+            Run run(dir.path() + "/");
+            Outcome out;
+            const auto steps = [&](const QString &list) {
+                for (const QString &step : list.split(QLatin1Char(','))) {
+                    if (step == "new") {
+                        run.core.newGame(run.m_folder);
+                    } else if (step.startsWith("start ")) {
+                        run.startGame();
+                        run.draw(step.mid(6).toInt());
+                    } else if (step == "set up") {
+                        if (run.core.acceptSetUp(Run::SetUp()) != GameCore::Refusal::None)
+                            out.problems << "set-up refused";
+                    } else if (step == "line") {
+                        run.core.claimLine();
+                    } else if (step == "bingo unsaved") {
+                        run.core.claimBingo(false);
+                    } else if (step == "draw") {
+                        if (run.core.drawBall())
+                            out.problems << "a ball after the 90th";
+                    }
+                }
+            };
+            steps(before);
+            if (readOnly && !QSqlQuery(run.store.database()).exec("PRAGMA query_only = 1"))
+                out.problems << "the store not made read-only";
+            steps(after);
+            out.heard = run.view.heard;
+            for (QString event : run.timeline.events)
+                out.sounds << event.replace(run.m_folder, "<program folder>/");
+            out.notices = run.dialogs.notices();
+            out.controls = Controls(run.core);
+            out.phase = run.core.phase();
+            out.lineBalls = run.core.lineBalls();
+            return out;
+        };
+        const Outcome taken = play(false);
+        const Outcome refused = play(true);
+        QCOMPARE(taken.problems, QStringList());
+        QCOMPARE(refused.problems, QStringList());
+        QCOMPARE(refused.heard, taken.heard);
+        QCOMPARE(refused.sounds, taken.sounds);
+        QCOMPARE(refused.controls, taken.controls);
+        QCOMPARE(refused.phase, taken.phase);
+        QCOMPARE(refused.lineBalls, taken.lineBalls);
+
+        QStringList told;
+        QStringList others;
+        for (const QString &notice : refused.notices)
+            (notice.startsWith("No se pudo anotar el juego en curso en la Base de Datos:\r") ? told : others) << notice;
+        QCOMPARE(others, taken.notices);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains("readonly"), qPrintable(told.first()));
+        QVERIFY(told.first().endsWith(
+            "\rEl juego sigue. Si el programa se cierra, no se podrá retomar tal como está."));
+    }
+
+    // Saving the finished game is the game itself: a store that refuses it
+    // stops the bingo with the error and leaves the game open, no notice.
+    void savingTheGameStillStops()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.startGame();
+        run.draw(20);
+        QSqlQuery q(run.store.database());
+        QVERIFY(q.exec("PRAGMA query_only = 1"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, run.core.claimBingo(true));
+        QCOMPARE(run.core.phase(), Phase::Play);
+        QVERIFY(run.core.commands().bingo);
+        QVERIFY(run.dialogs.notices().isEmpty());
+        QVERIFY(q.exec("PRAGMA query_only = 0"));
+        run.core.claimBingo(true);
+        QCOMPARE(run.core.phase(), Phase::Ended);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
+    }
+
+    // A set-up that could not be kept leaves no earlier game's set-up behind,
+    // to be taken up later with this game's balls.
+    void noEarlierSetUpStaysBehind()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.startGame();
+        run.draw(3);
+        // The store refuses new set-ups only.
+        QSqlQuery q(run.store.database());
+        QVERIFY(q.exec("CREATE TRIGGER no_setup BEFORE INSERT ON partida BEGIN SELECT RAISE(ABORT, 'lleno'); END"));
+        run.core.newGame(run.m_folder);
+        QCOMPARE(run.core.acceptSetUp(Run::SetUp()), GameCore::Refusal::None);
+        QCOMPARE(run.dialogs.notices().size(), 1);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
+        run.draw(5);
+        QCOMPARE(run.core.ballCount(), 5);
+        QVERIFY(!run.store.FindInterruptedGame());
     }
 
     // Without a store "Nuevo" fails at its first step and no game begins.
