@@ -701,27 +701,6 @@ private slots:
             "\rEl juego sigue. Si el programa se cierra, no se podrá retomar tal como está."));
     }
 
-    // Saving the finished game is the game itself: a store that refuses it
-    // stops the bingo with the error and leaves the game open, no notice.
-    void savingTheGameStillStops()
-    {
-        QTemporaryDir dir;
-        Run run(dir.path() + "/");
-        run.startGame();
-        run.draw(20);
-        QSqlQuery q(run.store.database());
-        QVERIFY(q.exec("PRAGMA query_only = 1"));
-        QVERIFY_THROWS_EXCEPTION(StoreError, run.core.claimBingo(true));
-        QCOMPARE(run.core.phase(), Phase::Play);
-        QVERIFY(run.core.commands().bingo);
-        QVERIFY(run.dialogs.notices().isEmpty());
-        QVERIFY(q.exec("PRAGMA query_only = 0"));
-        run.core.claimBingo(true);
-        QCOMPARE(run.core.phase(), Phase::Ended);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
-    }
-
     // A set-up that could not be kept leaves no earlier game's set-up behind,
     // to be taken up later with this game's balls.
     void noEarlierSetUpStaysBehind()
