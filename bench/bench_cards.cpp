@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
         clock.start();
         QPdfWriter pdf(&buffer);
         QString error;
-        if (!PrintStrips(pdf, series, all, PrintHeading{QString::fromUtf8(DefaultHallName)}, {}, &error)) {
+        if (!PrintStrips(pdf, series, all, PrintHeading{zq::DefaultHallName}, {}, &error)) {
             std::fprintf(stderr, "PDF failed: %s\n", qPrintable(error));
             return 1;
         }

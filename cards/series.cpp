@@ -94,8 +94,7 @@ namespace zq::cards {
 
 QString HallName(GameStore &store)
 {
-    Q_UNUSED(store)
-    return QString::fromUtf8(DefaultHallName);
+    return store.Setting(HallNameKey, DefaultHallName);
 }
 
 } // namespace zq::cards

@@ -65,8 +65,8 @@ bool CheckCodeMatches(const Series &series, const CardId &id);
 namespace zq::cards {
 
 // The hall's name printed on every card: the name of the cash report's
-// heading, or the program's own while the hall has set none.
-inline constexpr char DefaultHallName[] = "Zovev Quelva";
+// heading ("Nombre de la sala" in "Ajustes"), or the program's own while the
+// hall has set none.
 QString HallName(GameStore &store);
 
 } // namespace zq::cards

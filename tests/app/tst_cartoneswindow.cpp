@@ -145,7 +145,7 @@ private slots:
         for (int card = 19; card <= 36; ++card)
             QVERIFY2(text.contains(cards::FormatCardId(series, card)), qPrintable(QString::number(card)));
         QVERIFY(!text.contains(cards::FormatCardId(series, 18)));
-        QVERIFY(text.contains(QString::fromUtf8(cards::DefaultHallName)));
+        QVERIFY(text.contains(zq::DefaultHallName));
 
         w->b_imprimir->click();
         QCOMPARE(world.asked.last(), QStringLiteral("printer"));
