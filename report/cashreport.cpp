@@ -1,6 +1,7 @@
 #include "report/cashreport.h"
 
 #include "game/money.h"
+#include "store/gamestore.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>

@@ -604,7 +604,7 @@ QString GameStore::Setting(const QString &key, const QString &fallback)
         if (!kept.isNull())
             value = kept.toString();
     } else if (m_qexe->lastError().isValid()) {
-        throw StoreError(m_qexe->lastError());
+        throw EngineError(m_qexe->lastError());
     }
     // A reading statement left open would hold a read lock on the file.
     m_qexe->finish();

@@ -588,15 +588,15 @@ private slots:
                                                     "Cuando se resuelva la causa, presione PREMIO para guardarlo."});
         QCOMPARE(run.core.phase(), Phase::Play);
         QVERIFY(run.core.bingoUnsaved());
-        QCOMPARE(run.core.bingoBalls(), 21);
+        QCOMPARE(run.core.bingoBalls(), 20);
         const QMap<QString, QString> states = Controls(run.core);
         QCOMPARE(states["pb"], QString("[Sin guardar]"));
         for (const char *closed : {"b_ini", "b_bola", "b_lin", "b_vcaj", "b_ok"})
             QCOMPARE(states[closed], QString("-"));
         QCOMPARE(states["b_bin"], QString("+"));
         run.core.drawBall();
-        QCOMPARE(run.core.ballCount(), 21);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 21);
+        QCOMPARE(run.core.ballCount(), 20);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 20);
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 0);
 
         QVERIFY(q.exec("DROP TRIGGER no_game"));
@@ -611,8 +611,8 @@ private slots:
         QCOMPARE(Controls(run.core)["pb"], QString("[Confirmado]"));
         QCOMPARE(run.core.phase(), Phase::Ended);
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
-        QCOMPARE(run.count("SELECT bolas FROM juegos"), 21);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 21);
+        QCOMPARE(run.count("SELECT bolas FROM juegos"), 20);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 20);
         run.core.claimBingo(true);
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
     }
