@@ -25,6 +25,7 @@ Seams RealSeams::seams()
     s.userFolder = UsersDataFolder();
     s.drawSeed = EntropySeed;
     s.today = [] { return QDate::currentDate(); };
+    s.now = [] { return QDateTime::currentDateTime(); };
     s.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
     s.cardGeneratorUrl = QStringLiteral(ZQ_CARD_GENERATOR_URL);
     s.showCards = [](Tf_cartones &window) { window.exec(); };

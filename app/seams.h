@@ -4,6 +4,7 @@
 #include "common/programfolder.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QUrl>
 #include <functional>
 
@@ -26,6 +27,7 @@ struct Seams
     UserFolder userFolder; // where the data goes when the program folder is read-only
     std::function<SeedWords()> drawSeed; // seeds each game's draw at "Nuevo"
     std::function<QDate()> today;
+    std::function<QDateTime()> now; // the local date and time, written with each claim
     std::function<void(const QUrl &)> openUrl; // hands an address to the browser
     // The card-generator page "Generar" opens; empty when the program makes
     // the hall's cards itself and "Generar" opens the "Cartones" window.

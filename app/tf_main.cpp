@@ -14,6 +14,7 @@
 #include "store/storecopies.h"
 #include "report/tf_caja.h"
 #include "app/tf_main_layout.h"
+#include "app/cardcheck.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -49,6 +50,11 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
 {
     ui->setupUi(this);
     SetUpMainLayout(*ui, *this);
+    if (m_seams.now)
+        m_core.setClock(m_seams.now);
+    m_core.setCardChecker([this](const QString &typed, bool bingo, const QVector<int> &balls) {
+        return CheckTypedCard(m_store, typed, bingo, balls, m_core.setUp().sale);
+    });
 
     for (Field *field : findChildren<Field *>())
         field->setDialogs(m_seams.dialogs);

@@ -16,6 +16,7 @@ GameCore::GameCore(GameStore &store, SoundOutput &sound, Pause &pause, Dialogs &
     , m_announcer(sound)
     , m_drawSeed(std::move(drawSeed))
     , m_voiceOn(std::move(voiceOn))
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -54,6 +55,9 @@ void GameCore::newGame(const QString &folder)
         return;
     // Without a usable store this fails first and nothing changes.
     m_store.ClearDraw();
+    // The claims of a game that was not stored must not pass to this one,
+    // which takes its number again.
+    m_store.SetAsideUnstoredClaims();
     const int number = m_store.NextGameNumber();
     prepareDraw(folder);
 
@@ -61,6 +65,8 @@ void GameCore::newGame(const QString &folder)
     m_setUp.number = number;
     m_balls.clear();
     m_pending = Claim::None;
+    m_checked.clear();
+    m_winners.clear();
     m_closedByBingo = false;
     m_bingoUnsaved = false;
     m_lineSettled = false;
@@ -123,6 +129,8 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_setUp = game.setUp;
     m_balls = game.balls;
     m_pending = Claim::None;
+    m_checked.clear();
+    m_winners.clear();
     m_closedByBingo = false;
     m_bingoUnsaved = false;
     m_keepFailureTold = false;
@@ -184,6 +192,7 @@ bool GameCore::drawBall()
     m_balls.append(ball);
     // A claim can only be pending here if its move was cut short.
     m_pending = Claim::None;
+    m_checked.clear();
     m_vars.nsal = std::uint8_t(m_vars.nsal + 1);
     emit ballDrawn(ball);
     m_vars.img_bola = NextBallPicture(m_vars.img_bola);
@@ -239,16 +248,54 @@ void GameCore::announceAndPause(const char *name, int milliseconds)
 
 bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, const QString &title)
 {
+    const int balls = ballCount();
+    const QDateTime moment = m_clock();
     m_pending = claim;
+    m_checked.clear();
     emit claimAsked(claim);
     announce(claimSound);
-    const bool confirmed = m_dialogs.confirm(title, QStringLiteral("Se confirma el premio ?"));
-    if (confirmed)
+    const CardCheck check = [this, claim](const QString &typed) {
+        CheckedCard card;
+        if (m_cardChecker) {
+            card = m_cardChecker(typed, claim == Claim::Bingo, m_balls);
+        } else {
+            card.identifier = typed;
+            card.verdict = QStringLiteral("DESCONOCIDO");
+        }
+        m_checked << card;
+        emit cardChecked();
+        return card;
+    };
+    const ClaimAnswer answer = m_dialogs.askClaim(title, QStringLiteral("Se confirma el premio ?"), check);
+    m_claimRows = claimRows(claim, balls, moment, answer);
+    if (answer.yes)
         return true;
+    // A rejected claim is logged too; the claim stays open for the next one.
+    keepInProgress([this] { m_store.RecordClaims(m_claimRows); });
     m_pending = Claim::None;
     emit claimRejected(claim);
     announce(sounds::NoGana);
     return false;
+}
+
+ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment, const ClaimAnswer &answer) const
+{
+    ClaimRecord row;
+    row.game = m_setUp.number;
+    row.tipo = claim == Claim::Line ? QStringLiteral("LINEA") : QStringLiteral("ZOVEV");
+    row.bolas = balls;
+    row.momento = moment;
+    row.respuesta = answer.yes;
+    ClaimRecords rows;
+    if (answer.cards.isEmpty())
+        rows << row;
+    for (const CheckedCard &card : answer.cards) {
+        row.serie = card.serie;
+        row.carton = card.carton;
+        row.veredicto = card.verdict;
+        rows << row;
+    }
+    return rows;
 }
 
 void GameCore::claimLine()
@@ -257,7 +304,7 @@ void GameCore::claimLine()
         return;
     if (!claimConfirmedByOperator(Claim::Line, sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
         return;
-    keepInProgress([this] { m_store.KeepConfirmedLine(ballCount()); });
+    keepInProgress([this] { m_store.KeepConfirmedLine(ballCount(), m_claimRows); });
     m_pending = Claim::None;
     m_vars.lgana = ballCount();
     emit claimConfirmed(Claim::Line);
@@ -300,7 +347,8 @@ void GameCore::closeBingo(bool saving)
         game.gb = m_vars.bgana;
         int number = 0;
         try {
-            number = m_store.SaveGameWithDraws(game);
+            // The claim's rows go in with the game: neither is kept without the other.
+            number = m_store.SaveGameWithDraws(game, m_claimRows);
         } catch (const StoreError &error) {
             // Nothing was stored, and it is never shown as confirmed: the game
             // stays open, its balls in the store, for the claim that stores it.
@@ -316,9 +364,13 @@ void GameCore::closeBingo(bool saving)
         emit gameStored(number);
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.
+        keepInProgress([this] { m_store.RecordClaims(m_claimRows); });
         keepInProgress([this] { m_store.ForgetGameInProgress(); });
         m_bingoUnsaved = false;
     }
+    for (const CheckedCard &card : m_checked)
+        if (card.valid)
+            m_winners << card;
     // Closed for every claim: a second bingo or a line now would file it, or
     // a made-up one, again.
     m_closedByBingo = true;

@@ -4,6 +4,7 @@
 #include "game/gamevariables.h"
 #include "announcer/announcer.h"
 #include "store/gamestore.h"
+#include "common/dialogs.h"
 
 #include <QObject>
 #include <QString>
@@ -12,7 +13,6 @@
 
 namespace zq {
 
-class Dialogs;
 
 // The operator's commands that the game allows at a moment: what the main
 // window enables. A view paints them as they stand after every signal.
@@ -109,6 +109,21 @@ public:
     bool runOpened() const { return m_runOpened; }
     const GameVariables &variables() const { return m_vars; }
 
+    // How a card typed at a claim question is checked: its identifier as
+    // typed, whether the claim is a bingo, and the balls in draw order. Until
+    // one is given, every card is unknown.
+    using CardChecker = std::function<CheckedCard(const QString &typed, bool bingo, const QVector<int> &balls)>;
+    void setCardChecker(CardChecker checker) { m_cardChecker = std::move(checker); }
+    // The computer's local time, written with each claim; the system clock
+    // until another is given.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    // The cards checked at the last claim, in order, until the next ball, the
+    // next claim or the next game.
+    const QVector<CheckedCard> &checkedCards() const { return m_checked; }
+    // The valid cards of the confirmed bingo, until the next game.
+    const QVector<CheckedCard> &winningCards() const { return m_winners; }
+
 signals:
     void newGameBegun();
     void gameSetUp();
@@ -119,6 +134,8 @@ signals:
     // Called out (or passed over in silence): the board marks it.
     void ballCalled(int ball);
     void claimAsked(zq::GameCore::Claim claim);
+    // A card typed at the claim question has been checked.
+    void cardChecked();
     void claimConfirmed(zq::GameCore::Claim claim);
     void claimRejected(zq::GameCore::Claim claim);
     // The confirmed line has been told: its claim closes, the bingo's opens.
@@ -140,6 +157,9 @@ private:
     // program. It is a safety net, not the game: one that fails is told once
     // in the game as a plain notice, and the move goes on as it would have.
     void keepInProgress(const std::function<void()> &write);
+    // The claims log's rows for the claim just answered: one per card checked,
+    // or one without a card.
+    ClaimRecords claimRows(Claim claim, int balls, const QDateTime &moment, const ClaimAnswer &answer) const;
     void announce(const char *name);
     void announceAndPause(const char *name, int milliseconds);
     bool voiceOn() const { return m_voiceOn(); }
@@ -164,6 +184,12 @@ private:
     bool m_bingoUnsaved = false;
     bool m_lineSettled = false;
     bool m_keepFailureTold = false; // in this game
+
+    CardChecker m_cardChecker;
+    std::function<QDateTime()> m_clock;
+    QVector<CheckedCard> m_checked;
+    QVector<CheckedCard> m_winners;
+    ClaimRecords m_claimRows; // the rows of the claim being answered
 };
 
 } // namespace zq

@@ -10,6 +10,8 @@ namespace {
 // Long enough to be read from the back of the hall, short enough not to stand
 // in the way of the next ball.
 const std::chrono::milliseconds NoPrizeTime(4000);
+// A confirmed bingo's message, before the final board takes its place.
+const std::chrono::milliseconds FinalBoardTime(5000);
 } // namespace
 
 HallDisplay::HallDisplay(const GameCore &game, QWidget *parent)
@@ -32,9 +34,18 @@ HallDisplay::HallDisplay(const GameCore &game, QWidget *parent)
     m_noPrize.setInterval(NoPrizeTime);
     connect(&m_noPrize, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 
+    m_finalBoard.setSingleShot(true);
+    m_finalBoard.setInterval(FinalBoardTime);
+    connect(&m_finalBoard, &QTimer::timeout, this, [this] {
+        m_finalBoardShown = true;
+        update();
+    });
+
     // A new game, a ball or another claim takes "NO HAY PREMIO" down at once.
     const auto noPrizeOver = [this] {
         m_noPrize.stop();
+        m_finalBoard.stop();
+        m_finalBoardShown = false;
         update();
     };
     connect(&game, &GameCore::newGameBegun, this, noPrizeOver);
@@ -47,12 +58,17 @@ HallDisplay::HallDisplay(const GameCore &game, QWidget *parent)
     });
     connect(&game, &GameCore::gameSetUp, this, qOverload<>(&QWidget::update));
     connect(&game, &GameCore::claimConfirmed, this, qOverload<>(&QWidget::update));
-    connect(&game, &GameCore::gameEnded, this, qOverload<>(&QWidget::update));
+    connect(&game, &GameCore::cardChecked, this, qOverload<>(&QWidget::update));
+    connect(&game, &GameCore::gameEnded, this, [this] {
+        if (m_game.bingoBalls() > 0)
+            m_finalBoard.start();
+        update();
+    });
 }
 
 HallView HallDisplay::view() const
 {
-    return ViewOf(m_game, m_noPrize.isActive());
+    return ViewOf(m_game, m_noPrize.isActive(), m_finalBoardShown);
 }
 
 void HallDisplay::setNoPrizeTime(std::chrono::milliseconds time)

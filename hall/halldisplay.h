@@ -27,6 +27,9 @@ public:
     void setNoPrizeTime(std::chrono::milliseconds time);
     // The timer that takes "NO HAY PREMIO" down, for tests to fire.
     QTimer &noPrizeTimer() { return m_noPrize; }
+    // The timer after which a confirmed bingo's message gives way to the
+    // final board with the winning cards.
+    QTimer &finalBoardTimer() { return m_finalBoard; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,6 +37,8 @@ protected:
 private:
     const GameCore &m_game;
     QTimer m_noPrize;
+    QTimer m_finalBoard;
+    bool m_finalBoardShown = false;
 };
 
 } // namespace zq

@@ -1,6 +1,7 @@
 #include "hall/hallview.h"
 
 #include "hall/ballpicture.h"
+#include "cards/cardpicture.h"
 #include "game/board.h"
 #include "game/gamecore.h"
 #include "game/money.h"
@@ -29,7 +30,23 @@ QString WithBalls(const char *what, int balls)
 
 } // namespace
 
-HallView ViewOf(const GameCore &game, bool noPrize)
+namespace {
+
+HallCard CardOf(const CheckedCard &checked)
+{
+    HallCard card;
+    card.identifier = QStringLiteral("CARTÓN ") + checked.identifier;
+    card.cells = checked.cells;
+    card.marked = checked.marked;
+    card.completeRows = checked.completeRows;
+    card.verdict = checked.hallWords;
+    card.valid = checked.valid;
+    return card;
+}
+
+} // namespace
+
+HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
 {
     HallView view;
     const GameCore::Phase phase = game.phase();
@@ -67,6 +84,13 @@ HallView ViewOf(const GameCore &game, bool noPrize)
     if (game.bingoBalls() > 0)
         view.bingoState = WithBalls("CONFIRMADO", game.bingoBalls());
 
+    if (finalBoard && game.bingoBalls() > 0) {
+        view.finalBoard = true;
+        for (const CheckedCard &card : game.winningCards())
+            view.winningCards << CardOf(card);
+        return view;
+    }
+
     if (game.pendingClaim() != Claim::None) {
         view.banner = game.pendingClaim() == Claim::Line ? QStringLiteral("LINEA!") : QStringLiteral("ZOVEV!");
     } else if (noPrize) {
@@ -78,6 +102,15 @@ HallView ViewOf(const GameCore &game, bool noPrize)
         // Until the next ball: then the prize box keeps telling it.
         view.banner = QStringLiteral("LINEA CONFIRMADA");
         view.bannerDetail = QStringLiteral("CON %1 BOLAS").arg(game.lineBalls());
+    }
+
+    // The card checked last stays beside the board while the claim's message is up.
+    const QVector<CheckedCard> &checked = game.checkedCards();
+    if (!view.banner.isEmpty() && !checked.isEmpty()) {
+        view.card = CardOf(checked.last());
+        const auto winners = std::count_if(checked.begin(), checked.end(), [](const CheckedCard &c) { return c.valid; });
+        if (winners > 1)
+            view.winners = QStringLiteral("%1 CARTONES GANADORES").arg(winners);
     }
     return view;
 }
@@ -241,6 +274,34 @@ void Banner(QPainter &p, const QRectF &band, const HallView &view)
     Text(p, QRectF(inner.left(), inner.top() + h * 0.66, inner.width(), h * 0.34), view.bannerDetail, Ink);
 }
 
+const cards::CardPalette HallCardPalette{
+    Panel,                  // paper
+    BackgroundLow,          // blank
+    DimCell,                // a number not drawn
+    Ink,
+    LitCell,                // a number drawn
+    LitNumber,
+    Confirmed,              // a complete row
+};
+
+// A card with its identifier above it and, when given, its verdict below.
+void CardPanel(QPainter &p, const QRectF &box, const HallCard &card, const QString &below, const QColor &belowColour)
+{
+    const qreal h = box.height();
+    const qreal idH = h * 0.16;
+    const qreal belowH = below.isEmpty() ? 0 : h * 0.2;
+    Text(p, QRectF(box.left(), box.top(), box.width(), idH), card.identifier, Muted);
+    const QRectF cardBox(box.left(), box.top() + idH + h * 0.02, box.width(), h - idH - belowH - h * 0.04);
+    if (!card.cells.isEmpty())
+        cards::PaintCard(p, cardBox, card.cells, card.marked, card.completeRows, HallCardPalette);
+    Text(p, QRectF(box.left(), box.bottom() - belowH, box.width(), belowH), below, belowColour);
+}
+
+QColor VerdictColour(const HallCard &card)
+{
+    return card.valid ? Confirmed : card.verdict.contains(QStringLiteral("TARD")) ? Gold : Rejected;
+}
+
 void Idle(QPainter &p, const QRectF &area, const HallView &view)
 {
     const qreal h = area.height();
@@ -276,26 +337,58 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
     // Header: the game on the left, the count on the right.
     const QRectF header(all.left(), all.top(), all.width(), H * 0.09);
     const QRectF footer(all.left(), all.bottom() - H * 0.17, all.width(), H * 0.17);
-    const QRectF body(all.left(), header.bottom() + m, all.width(), footer.top() - header.bottom() - 2 * m);
+    // The message of the moment has a band of its own above the prizes: the
+    // board and the balls make room for it rather than hide under it.
+    const qreal bandH = view.banner.isEmpty() ? 0 : H * 0.14;
+    const QRectF band(all.left(), footer.top() - m - bandH, all.width(), bandH);
+    const QRectF body(all.left(), header.bottom() + m, all.width(),
+                      footer.top() - header.bottom() - 2 * m - (bandH > 0 ? bandH + m : 0));
     Text(p, QRectF(header.left(), header.top(), header.width() * 0.45, header.height()), view.gameNumber, Ink, 1.0,
          Qt::AlignLeft | Qt::AlignVCenter);
     Text(p, QRectF(header.right() - header.width() * 0.45, header.top(), header.width() * 0.45, header.height()),
          view.ballCount, Gold, 1.0, Qt::AlignRight | Qt::AlignVCenter);
 
-    // Body: the last ball with the five before it, and the board.
+    // Body: the last ball with the five before it, or the card being
+    // checked under it, or the winning cards; and the board.
     const qreal boardW = std::min(body.width() * 0.6, body.height() * 1.35);
     const QRectF board(body.right() - boardW, body.top(), boardW, body.height());
     const QRectF left(body.left(), body.top(), body.width() - boardW - m, body.height());
-    const qreal previousH = std::min(left.height() * 0.22, left.width() / PreviousShown);
-    const QRectF bigBall(left.left(), left.top(), left.width(), left.height() - previousH - m);
-    if (view.last.number > 0)
-        Ball(p, bigBall, view.last);
-    else
-        EmptyBall(p, bigBall);
-    const qreal slot = left.width() / PreviousShown;
-    for (int i = 0; i < view.previous.size(); ++i)
-        Ball(p, QRectF(left.left() + i * slot, left.bottom() - previousH, slot, previousH), view.previous[i]);
+    const bool checking = !view.card.identifier.isEmpty();
+    const bool winnersShown = view.finalBoard && !view.winningCards.isEmpty();
+    if (winnersShown) {
+        const int shown = int(std::min<qsizetype>(view.winningCards.size(), 3));
+        const qreal titleH = left.height() * 0.1;
+        Text(p, QRectF(left.left(), left.top(), left.width(), titleH),
+             shown > 1 ? QStringLiteral("CARTONES GANADORES") : QStringLiteral("CARTÓN GANADOR"), Gold);
+        const qreal slot = (left.height() - titleH) / shown;
+        for (int i = 0; i < shown; ++i)
+            CardPanel(p, QRectF(left.left(), left.top() + titleH + i * slot, left.width(), slot * 0.94),
+                      view.winningCards[i], QString(), Ink);
+    } else {
+        const qreal previousH = std::min(left.height() * 0.22, left.width() / PreviousShown);
+        const qreal ballH = checking ? left.height() * 0.38 : left.height() - previousH - m;
+        const QRectF bigBall(left.left(), left.top(), left.width(), ballH);
+        if (view.last.number > 0)
+            Ball(p, bigBall, view.last);
+        else
+            EmptyBall(p, bigBall);
+        if (checking) {
+            const qreal winnersH = view.winners.isEmpty() ? 0 : left.height() * 0.07;
+            const QRectF panel(left.left(), bigBall.bottom() + m, left.width(),
+                               left.bottom() - bigBall.bottom() - m - winnersH);
+            CardPanel(p, panel, view.card, view.card.verdict, VerdictColour(view.card));
+            Text(p, QRectF(left.left(), left.bottom() - winnersH, left.width(), winnersH), view.winners, Gold);
+        } else {
+            const qreal slot = left.width() / PreviousShown;
+            for (int i = 0; i < view.previous.size(); ++i)
+                Ball(p, QRectF(left.left() + i * slot, left.bottom() - previousH, slot, previousH),
+                     view.previous[i]);
+        }
+    }
     Board(p, board, view);
+
+    if (bandH > 0)
+        Banner(p, band, view);
 
     // Footer: the two prizes.
     const qreal boxW = (footer.width() - m) / 2;
@@ -303,11 +396,6 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
              view.linePrize, view.lineState);
     PrizeBox(p, QRectF(footer.right() - boxW, footer.top(), boxW, footer.height()), QStringLiteral("ZOVEV $"),
              view.bingoPrize, view.bingoState);
-
-    if (!view.banner.isEmpty()) {
-        const qreal bandH = body.height() * 0.46;
-        Banner(p, QRectF(all.left(), body.center().y() - bandH / 2, all.width(), bandH), view);
-    }
     p.restore();
 }
 

@@ -18,6 +18,17 @@ struct HallBall
     QColor colour;
 };
 
+// A card checked at a claim, as the hall sees it.
+struct HallCard
+{
+    QString identifier;   // "CARTÓN 7-001234-K3QF"; empty: no card
+    QVector<int> cells;   // 27 numbers row by row, 0 for a blank; empty for an unknown card
+    QVector<bool> marked; // beside `cells`: drawn
+    QVector<int> completeRows;
+    QString verdict;      // "LÍNEA VÁLIDA", "NO HAY LÍNEA"…
+    bool valid = false;
+};
+
 // Everything the hall's display shows at one moment, in words and numbers; the
 // painter below turns it into a picture of any size.
 struct HallView
@@ -36,14 +47,25 @@ struct HallView
     QString lineState;  // "CONFIRMADA CON 12 BOLAS" once confirmed
     QString bingoState;
 
-    // The message across the middle: a claim being checked, its outcome.
+    // The message in the band under the board: a claim being checked, its
+    // outcome. It never covers the board or the last ball.
     QString banner;
     QString bannerDetail;
+
+    // The card being checked, shown large beside the board, and how many
+    // winning cards the claim has when more than one ("2 CARTONES GANADORES").
+    HallCard card;
+    QString winners;
+    // After a confirmed bingo, once its message has been up: the final
+    // board, with the winning cards in place of the balls.
+    bool finalBoard = false;
+    QVector<HallCard> winningCards;
 };
 
 // What the display shows for the game as it stands; `noPrize` is true while
-// "NO HAY PREMIO" is shown after a rejected claim.
-HallView ViewOf(const GameCore &game, bool noPrize);
+// "NO HAY PREMIO" is shown after a rejected claim, `finalBoard` once the
+// message of a confirmed bingo has been up long enough.
+HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard = false);
 
 // Draws the view filling a `size` area from (0, 0), nothing outside it.
 void PaintHall(QPainter &p, const QSizeF &size, const HallView &view);

@@ -128,6 +128,19 @@ void AppendCsvRow(QString &out, const QStringList &cells, QChar separator)
     out += QLatin1String("\r\n");
 }
 
+// Where the locale's decimal mark is a comma, a spreadsheet there reads ";"
+// between cells.
+QChar CsvSeparator(const QLocale &locale)
+{
+    return locale.decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+// UTF-8 with a byte order mark, so that a spreadsheet reads the accents.
+QByteArray CsvBytes(const QString &text)
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 // The window's own words, so the paper reads like the screen.
 const QString CountLabel = QStringLiteral("Encontrados:");
 const QString TotalLabel = QStringLiteral("$ RESULTADO TOTAL");
@@ -338,9 +351,8 @@ QString CellText(const FoundGame &game, const ReportColumn &column)
 
 QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
 {
-    const bool decimalComma = locale.decimalPoint() == QLatin1String(",");
-    const QChar separator = decimalComma ? QLatin1Char(';') : QLatin1Char(',');
-    const QChar decimalMark = decimalComma ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar separator = CsvSeparator(locale);
+    const QChar decimalMark = separator == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char('.');
 
     const std::vector<ReportColumn> &columns = ExportColumns();
     QString out;
@@ -351,7 +363,42 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
             cells << CsvCell(game, column, decimalMark);
         AppendCsvRow(out, cells, separator);
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
+    return CsvBytes(out);
+}
+
+QStringList ClaimTitles()
+{
+    return {QStringLiteral("JUEGO"),  QStringLiteral("MOMENTO"), QStringLiteral("TIPO"),
+            QStringLiteral("BOLAS"),  QStringLiteral("CARTÓN"),  QStringLiteral("VEREDICTO"),
+            QStringLiteral("RESPUESTA")};
+}
+
+QStringList ClaimCells(const ClaimRecord &claim)
+{
+    const QString card = claim.serie == 0 ? QString()
+                                          : QStringLiteral("%1-%2").arg(claim.serie).arg(claim.carton, 6, 10,
+                                                                                           QLatin1Char('0'));
+    return {claim.game == 0 ? QString() : QString::number(claim.game),
+            claim.momento.toString(DateFormat + QStringLiteral(" HH:mm:ss")),
+            claim.tipo,
+            QString::number(claim.bolas),
+            card,
+            claim.veredicto,
+            claim.respuesta ? QStringLiteral("SI") : QStringLiteral("NO")};
+}
+
+QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
+{
+    const QChar separator = CsvSeparator(locale);
+    QString out;
+    AppendCsvRow(out, ClaimTitles(), separator);
+    for (const ClaimRecord &claim : claims) {
+        // The moment in ISO form, which every spreadsheet reads the same.
+        QStringList cells = ClaimCells(claim);
+        cells[1] = claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        AppendCsvRow(out, cells, separator);
+    }
+    return CsvBytes(out);
 }
 
 bool PrintCashReport(const CashReport &report, const QDateTime &made, QPagedPaintDevice &device)

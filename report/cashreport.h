@@ -54,6 +54,15 @@ struct CashReport
 // separated by ";" and amounts written with ","; elsewhere "," and ".".
 QByteArray CashReportCsv(const CashReport &report, const QLocale &locale);
 
+// The claims log's columns, in the claims window and the claims' file.
+QStringList ClaimTitles();
+// One claim's cells as the operator reads them: its moment day first, the
+// card as "7-001234", empty cells where no card was typed.
+QStringList ClaimCells(const ClaimRecord &claim);
+// The claims of the games found, with the same conventions as the games'
+// file: a byte order mark, one title row, one row per claim, moments in ISO form.
+QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale);
+
 // Lays the report out on the device's pages: the hall, the title, the dates
 // and the option searched; the table of games with its titles on every page,
 // a subtotal under each day's games when they are of several days, and the

@@ -23,6 +23,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace zq {
 
@@ -315,13 +317,16 @@ void Tf_caja::setUpExports()
     m_csv = add(QStringLiteral("Exportar CSV\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S), &Tf_caja::a_csvExecute);
     m_pdf = add(QStringLiteral("Exportar PDF\u2026"), QKeySequence(), &Tf_caja::a_pdfExecute);
     m_imp = add(QStringLiteral("Imprimir\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P), &Tf_caja::a_impExecute);
+    m_rec = add(QStringLiteral("Ver reclamos\u2026"), QKeySequence(), &Tf_caja::a_recExecute);
+    m_rcsv = add(QStringLiteral("Exportar reclamos CSV\u2026"), QKeySequence(), &Tf_caja::a_rcsvExecute);
     ui->lista->setContextMenuPolicy(Qt::ActionsContextMenu);
+    GuardedConnect(ui->lista, &QTableView::doubleClicked, this, &Tf_caja::a_recExecute);
     setExportsEnabled(false);
 }
 
 void Tf_caja::setExportsEnabled(bool enabled)
 {
-    for (QAction *action : {m_csv, m_pdf, m_imp})
+    for (QAction *action : {m_csv, m_pdf, m_imp, m_rec, m_rcsv})
         action->setEnabled(enabled);
 }
 
@@ -385,13 +390,13 @@ CashReport Tf_caja::lastReport() const
     return report;
 }
 
-QString Tf_caja::suggestedPath(const QString &suffix) const
+QString Tf_caja::suggestedPath(const QString &name, const QString &suffix) const
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    return QDir(folder).filePath(QStringLiteral("caja_%1_%2.%3")
-                                     .arg(GameStore::DateText(m_from), GameStore::DateText(m_to), suffix));
+    return QDir(folder).filePath(QStringLiteral("%1_%2_%3.%4")
+                                     .arg(name, GameStore::DateText(m_from), GameStore::DateText(m_to), suffix));
 }
 
 // Written whole or not at all: a file that cannot be written leaves any file
@@ -408,12 +413,12 @@ bool Tf_caja::writeFile(const QString &path, const QByteArray &bytes)
 
 // The file an export writes, named after the dates searched; empty when the
 // export cannot run or the operator cancels.
-QString Tf_caja::chooseFile(const QAction *entry, const QString &kind)
+QString Tf_caja::chooseFile(const QAction *entry, const QString &kind, const QString &name)
 {
     if (!entry->isEnabled())
         return QString();
     const QString suffix = kind.toLower();
-    return m_seams.saveFileName(this, QStringLiteral("Exportar ") + kind, suggestedPath(suffix),
+    return m_seams.saveFileName(this, entry->text().chopped(1), suggestedPath(name, suffix),
                                 QStringLiteral("Archivos %1 (*.%2)").arg(kind, suffix));
 }
 
@@ -456,6 +461,58 @@ void Tf_caja::a_impExecute()
         return;
     if (!PrintCashReport(lastReport(), m_seams.now(), printer))
         m_dialogs.notice(QStringLiteral("No se pudo imprimir la Caja."));
+}
+
+void Tf_caja::a_recExecute()
+{
+    const int row = ui->lista->currentIndex().row();
+    if (!m_rec->isEnabled() || row < 0 || row >= int(m_games->games().size()))
+        return;
+    bool ok = false;
+    const int game = m_games->games()[row].id_ju.toInt(&ok);
+    if (!ok)
+        return;
+    const ClaimRecords claims = m_store.ClaimsOfGames({game});
+    if (claims.isEmpty()) {
+        m_dialogs.notice(QStringLiteral("El juego %1 no tiene reclamos registrados.").arg(game));
+        return;
+    }
+
+    // Closed by the operator, it goes; the report stays as it was.
+    auto *window = new QDialog(this);
+    window->setObjectName(QStringLiteral("reclamos"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Reclamos del juego %1").arg(game));
+    auto *table = new QTableWidget(int(claims.size()), int(ClaimTitles().size()), window);
+    table->setHorizontalHeaderLabels(ClaimTitles());
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int r = 0; r < claims.size(); ++r) {
+        const QStringList cells = ClaimCells(claims[r]);
+        for (int c = 0; c < cells.size(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    table->resizeColumnsToContents();
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(table);
+    window->resize(std::min(900, table->horizontalHeader()->length() + 40), 320);
+    window->open();
+}
+
+void Tf_caja::a_rcsvExecute()
+{
+    const QString path = chooseFile(m_rcsv, QStringLiteral("CSV"), QStringLiteral("reclamos"));
+    if (path.isEmpty())
+        return;
+    QVector<int> games;
+    for (const FoundGame &game : m_games->games()) {
+        bool ok = false;
+        const int number = game.id_ju.toInt(&ok);
+        if (ok)
+            games << number;
+    }
+    writeFile(path, ClaimsCsv(m_store.ClaimsOfGames(games), QLocale()));
 }
 
 } // namespace zq

@@ -45,12 +45,18 @@ public:
     QAction *a_csv() const { return m_csv; }
     QAction *a_pdf() const { return m_pdf; }
     QAction *a_imp() const { return m_imp; }
+    QAction *a_rec() const { return m_rec; }
+    QAction *a_rcsv() const { return m_rcsv; }
 
 public slots:
     void b_locClick();
     void a_csvExecute();
     void a_pdfExecute();
     void a_impExecute();
+    // The claims of the game the grid stands on, in a window of their own.
+    void a_recExecute();
+    // The claims of every game found, to a spreadsheet file.
+    void a_rcsvExecute();
 
 private:
     void setUpLayout();
@@ -60,8 +66,8 @@ private:
     // when it found nothing or its total could not be made.
     void setExportsEnabled(bool enabled);
     CashReport lastReport() const;
-    QString suggestedPath(const QString &suffix) const;
-    QString chooseFile(const QAction *entry, const QString &kind);
+    QString suggestedPath(const QString &name, const QString &suffix) const;
+    QString chooseFile(const QAction *entry, const QString &kind, const QString &name = QStringLiteral("caja"));
     bool writeFile(const QString &path, const QByteArray &bytes);
 
     std::unique_ptr<Ui::Tf_caja> ui;
@@ -77,6 +83,8 @@ private:
     QAction *m_csv = nullptr;
     QAction *m_pdf = nullptr;
     QAction *m_imp = nullptr;
+    QAction *m_rec = nullptr;
+    QAction *m_rcsv = nullptr;
 };
 
 } // namespace zq

@@ -355,13 +355,13 @@ void GameStore::Abandon(QSqlDatabase &db)
     db.rollback();
 }
 
-int GameStore::SaveGameWithDraws(const GameRecord &game)
+int GameStore::SaveGameWithDraws(const GameRecord &game, const ClaimRecords &claims)
 {
     const QString fec = CheckedDateText(game.fe);
-    return Writing([&] { return saveGameWithDraws(game, fec); });
+    return Writing([&] { return saveGameWithDraws(game, fec, claims); });
 }
 
-int GameStore::saveGameWithDraws(const GameRecord &game, const QString &fec)
+int GameStore::saveGameWithDraws(const GameRecord &game, const QString &fec, const ClaimRecords &claims)
 {
     EnsureOpen();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -414,6 +414,7 @@ int GameStore::saveGameWithDraws(const GameRecord &game, const QString &fec)
             QStringLiteral("INSERT INTO ventas(id_ju,serie,primero,ultimo) "
                            "SELECT :IJ,serie,primero,ultimo FROM partida_ventas"),
             {{":IJ", number}});
+        InsertClaims(number, claims);
         clearDraw();
         forgetGameInProgress();
         m_qexe->finish();
@@ -472,7 +473,30 @@ void GameStore::keepGameInProgress(const GameSetUp &setUp)
 
 void GameStore::KeepConfirmedLine(int gl)
 {
-    Writing([&] { Run(*m_qexe, QStringLiteral("UPDATE partida SET lgana=:GL"), {{":GL", gl}}); });
+    Writing([&] { keepConfirmedLine(gl); });
+}
+
+// The claims log's writes (their bodies are in claimlog.cpp).
+void GameStore::RecordClaims(const ClaimRecords &claims)
+{
+    KeepConfirmedLine(0, claims);
+}
+
+void GameStore::KeepConfirmedLine(int gl, const ClaimRecords &claims)
+{
+    if (claims.isEmpty() && gl == 0)
+        return;
+    Writing([&] { keepClaims(gl, claims); });
+}
+
+void GameStore::SetAsideUnstoredClaims()
+{
+    Writing([this] { setAsideUnstoredClaims(); });
+}
+
+void GameStore::keepConfirmedLine(int gl)
+{
+    Run(*m_qexe, QStringLiteral("UPDATE partida SET lgana=:GL"), {{":GL", gl}});
 }
 
 void GameStore::ForgetGameInProgress()

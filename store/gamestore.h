@@ -95,6 +95,21 @@ struct InterruptedGame
     QVector<int> balls;
 };
 
+// One claim, and one card checked at it, as the claims log `reclamos` keeps
+// it: a claim at which no card was typed is one row without a card.
+struct ClaimRecord
+{
+    int game = 0;          // id_ju: the game's number; 0 (null) for a game that was never stored
+    QString tipo;          // "LINEA" or "ZOVEV"
+    int bolas = 0;         // balls drawn at the claim
+    QDateTime momento;     // the computer's local date and time, kept to the second
+    int serie = 0;         // 0 (null) when no card was typed
+    int carton = 0;
+    QString veredicto;     // empty (null) when no card was typed
+    bool respuesta = false; // the operator's answer: "SI" or "NO"
+};
+using ClaimRecords = QVector<ClaimRecord>;
+
 // What GameStore::Connect found, in one answer.
 struct ConnectResult
 {
@@ -166,7 +181,19 @@ public:
     // Returns the game number. A game whose ball count is not the number of
     // balls in `temp` is refused. On failure nothing is written, `temp` is
     // kept and StoreError is raised.
-    int SaveGameWithDraws(const GameRecord &game);
+    // `claims` (the confirmed bingo's rows) go into the claims log under the
+    // same number, in the same transaction; the claims logged earlier for the
+    // game go with them should the number differ from the one it was played as.
+    int SaveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {});
+    // Writes the rows of one claim into the claims log, all or none.
+    void RecordClaims(const ClaimRecords &claims);
+    // The confirmed line's ball count and its claim's rows, in one transaction.
+    void KeepConfirmedLine(int gl, const ClaimRecords &claims);
+    // "Nuevo": the claims of a game that was never stored keep no game
+    // number, which the next game takes again.
+    void SetAsideUnstoredClaims();
+    // The claims of these games, by game and in the order they were made.
+    ClaimRecords ClaimsOfGames(const QVector<int> &games);
     // The game in progress, kept so that it outlives the program: each write is
     // one transaction. The row is replaced at "Jugar!", given the line's ball
     // count when the line is confirmed, and removed when the game closes
@@ -221,11 +248,15 @@ private:
     // The engine's lock handler: waits up to the patience, telling m_lockWait.
     static int WaitForLock(void *self, int attempts);
     void EndLockWait() noexcept;
+    void InsertClaims(int number, const ClaimRecords &claims);
 
     // The bodies of the write steps, without the putting back.
     void clearDraw();
     void forgetGameInProgress();
-    int saveGameWithDraws(const GameRecord &game, const QString &fec);
+    int saveGameWithDraws(const GameRecord &game, const QString &fec, const ClaimRecords &claims);
+    void keepConfirmedLine(int gl);
+    void keepClaims(int gl, const ClaimRecords &claims);
+    void setAsideUnstoredClaims();
     void keepGameInProgress(const GameSetUp &setUp);
 
     QString m_connectionName;

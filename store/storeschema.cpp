@@ -59,6 +59,18 @@ const char *const Upgrades[] = {
     "  clave TEXT PRIMARY KEY,\n"
     "  valor TEXT\n"
     ")",
+    // 4: the claims log.
+    "CREATE TABLE reclamos (\n"
+    "  id_ju     INTEGER,\n"
+    "  tipo      TEXT,\n"
+    "  bolas     INTEGER,\n"
+    "  momento   TEXT,\n"
+    "  serie     INTEGER,\n"
+    "  carton    INTEGER,\n"
+    "  veredicto TEXT,\n"
+    "  respuesta TEXT\n"
+    ");\n"
+    "CREATE INDEX reclamos_id_ju ON reclamos(id_ju)",
 };
 static_assert(std::size(Upgrades) == CurrentStoreVersion, "one upgrade per version");
 

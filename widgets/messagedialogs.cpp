@@ -1,5 +1,7 @@
 #include "widgets/messagedialogs.h"
 
+#include "widgets/claimquestion.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
@@ -23,6 +25,13 @@ bool MessageDialogs::confirm(const QString &title, const QString &text)
     return QMessageBox::question(m_parent, title, LineBreaks(text),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         == QMessageBox::Yes;
+}
+
+ClaimAnswer MessageDialogs::askClaim(const QString &title, const QString &text, const CardCheck &check)
+{
+    ClaimQuestion question(title, text, check, m_parent);
+    question.exec();
+    return question.answer();
 }
 
 } // namespace zq

@@ -86,10 +86,25 @@ CREATE TABLE ajustes (
   clave TEXT PRIMARY KEY,
   valor TEXT
 );
+-- The claims log: one row per claim and per card checked at it. The game is
+-- null for a game that was never stored; `serie`, `carton` and `veredicto`
+-- are null when no card was typed. `momento` is the computer's local time,
+-- "YYYY-MM-DD HH:MM:SS"; `tipo` is LINEA or ZOVEV, `respuesta` SI or NO.
+CREATE TABLE reclamos (
+  id_ju     INTEGER,
+  tipo      TEXT,
+  bolas     INTEGER,
+  momento   TEXT,
+  serie     INTEGER,
+  carton    INTEGER,
+  veredicto TEXT,
+  respuesta TEXT
+);
+CREATE INDEX reclamos_id_ju ON reclamos(id_ju);
 
 -- The cash report selects a range of dates, newest first.
 CREATE INDEX juegos_fec ON juegos(fec);
 CREATE INDEX sorteos_id_ju ON sorteos(id_ju);
 CREATE INDEX ventas_id_ju ON ventas(id_ju);
 
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;

@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QMessageBox>
+#include "widgets/claimquestion.h"
 #include <QTimer>
 #include <QSqlQuery>
 #include <QSqlDatabase>
@@ -117,24 +118,29 @@ QMap<QString, QString> States(Hall &hall)
     return states;
 }
 
-// Notices recorded; questions asked with the real message box.
+// Notices recorded; questions and claims asked with the real boxes.
 class RealQuestions : public Dialogs
 {
 public:
     void notice(const QString &text) override { notices.notice(text); }
     bool confirm(const QString &title, const QString &text) override { return boxes.confirm(title, text); }
+    ClaimAnswer askClaim(const QString &title, const QString &text, const CardCheck &check) override
+    {
+        return boxes.askClaim(title, text, check);
+    }
     FakeDialogs notices;
     MessageDialogs boxes;
 };
 
-// Answers the next message box once it is open, as the operator would.
-void WhenABoxOpens(const std::function<void(QMessageBox *)> &answer)
+// Answers the next modal box of kind `Box` once it is open, as the operator would.
+template <typename Box>
+void WhenABoxOpens(const std::function<void(Box *)> &answer)
 {
     QTimer::singleShot(0, [answer] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+        if (auto *box = qobject_cast<Box *>(QApplication::activeModalWidget()))
             answer(box);
         else
-            WhenABoxOpens(answer);
+            WhenABoxOpens<Box>(answer);
     });
 }
 
@@ -1168,7 +1174,7 @@ private slots:
 
     // The claim question is the platform's question box: Yes is its default,
     // so Enter confirms; Escape or closing it is No.
-    void claimQuestionThroughTheMessageBox_data()
+    void claimQuestionThroughTheRealBox_data()
     {
         QTest::addColumn<bool>("line");
         QTest::addColumn<QString>("answer");
@@ -1179,7 +1185,10 @@ private slots:
         QTest::newRow("line, Enter") << true << "Enter" << true;
         QTest::newRow("line, Escape") << true << "Escape" << false;
     }
-    void claimQuestionThroughTheMessageBox()
+    // The claim question is a question box with a field for the card's
+    // number, which has the focus: with the field empty, Enter confirms;
+    // Escape or closing the box is No. The claim is logged either way.
+    void claimQuestionThroughTheRealBox()
     {
         QFETCH(bool, line);
         QFETCH(QString, answer);
@@ -1192,14 +1201,14 @@ private slots:
         hall.draw(15);
 
         QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool questionIcon = false;
         bool yesIsDefault = false;
-        WhenABoxOpens([&](QMessageBox *box) {
+        WhenABoxOpens<ClaimQuestion>([&](ClaimQuestion *box) {
             title = box->windowTitle();
             text = box->text();
-            icon = box->icon();
-            yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes)
-                && box->focusWidget() == box->button(QMessageBox::Yes);
+            const auto *icon = box->findChild<QLabel *>(QStringLiteral("icono"));
+            questionIcon = icon && !icon->pixmap().isNull();
+            yesIsDefault = box->yesButton()->isDefault() && box->focusWidget() == box->cardField();
             if (answer == "close")
                 box->close();
             else
@@ -1210,7 +1219,7 @@ private slots:
 
         QCOMPARE(title, QString(line ? "Se ha cantado LINEA!" : "Se ha cantado ZOVEV!"));
         QCOMPARE(text, QString("Se confirma el premio ?"));
-        QCOMPARE(icon, QMessageBox::Question);
+        QVERIFY(questionIcon);
         QVERIFY(yesIsDefault);
         const QString claimSound = hall.path(line ? "son/hay_linea.wav" : "son/hay_zovev.wav");
         if (!confirmed) {
@@ -1221,6 +1230,11 @@ private slots:
         QCOMPARE((line ? ui.pl : ui.pb)->text(), QString(confirmed ? "[Confirmado]" : "[Jugando]"));
         QCOMPARE(hall.window->game().variables().lgana, line && confirmed ? 15 : 0);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), !line && confirmed ? 1 : 0);
+        QCOMPARE(hall.count(QStringLiteral("SELECT COUNT(*) FROM reclamos WHERE tipo='%1' AND bolas=15 AND "
+                                           "momento='2020-10-23 21:30:00' AND serie IS NULL AND carton IS NULL AND "
+                                           "veredicto IS NULL AND respuesta='%2'")
+                                .arg(line ? "LINEA" : "ZOVEV", confirmed ? "SI" : "NO")),
+                 1);
         QCOMPARE(dialogs.notices.log, QStringList());
     }
 

@@ -38,6 +38,7 @@ struct FakeView
         QObject::connect(&core, &GameCore::ballDrawn, [this](int ball) { heard << QStringLiteral("ball %1").arg(ball); });
         QObject::connect(&core, &GameCore::ballCalled, [this](int ball) { heard << QStringLiteral("called %1").arg(ball); });
         QObject::connect(&core, &GameCore::claimAsked, [this](Claim c) { heard << "asked " + ClaimName(c); });
+        QObject::connect(&core, &GameCore::cardChecked, [this, &core] { heard << "card " + core.checkedCards().last().identifier; });
         QObject::connect(&core, &GameCore::claimConfirmed, [this](Claim c) { heard << "yes " + ClaimName(c); });
         QObject::connect(&core, &GameCore::claimRejected, [this](Claim c) { heard << "no " + ClaimName(c); });
         QObject::connect(&core, &GameCore::lineSettled, [this] { heard << "line settled"; });
@@ -553,6 +554,78 @@ private slots:
         QCOMPARE(stored.mid(0, balls), drawn);
         QCOMPARE(int(std::set<int>(stored.begin(), stored.end()).size()), total);
         QCOMPARE(run.count("SELECT lgana FROM juegos"), lineAt ? lineAt : balls >= GameCore::LineOpensAt ? balls : 0);
+        // The line claimed before the program was lost is filed with the game.
+        QCOMPARE(run.count(QStringLiteral("SELECT COUNT(*) FROM reclamos WHERE id_ju=1 AND tipo='LINEA' AND bolas=%1")
+                               .arg(lineAt)),
+                 lineAt > 0 ? 1 : 0);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM reclamos WHERE id_ju IS NOT 1"), 0);
+    }
+
+    // Every claim leaves its rows in the claims log, one per card typed at it
+    // or one without a card, rejected claims too; the bingo's go in with the
+    // game. The cards checked stay on show until the next ball.
+    void claimsLogged()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.core.setClock([] { return QDateTime(QDate(2020, 10, 23), QTime(22, 1, 2)); });
+        // "7-n": card n of series 7, valid when n is odd; "9-n": no such card.
+        QStringList asked;
+        run.core.setCardChecker([&](const QString &typed, bool bingo, const QVector<int> &balls) {
+            asked << QStringLiteral("%1 %2 %3").arg(typed, bingo ? "bingo" : "line").arg(balls.size());
+            CheckedCard card;
+            card.identifier = typed;
+            card.serie = typed.section('-', 0, 0).toInt();
+            card.carton = typed.section('-', 1, 1).toInt();
+            card.valid = card.serie == 7 && card.carton % 2 == 1;
+            card.verdict = card.serie != 7 ? "DESCONOCIDO" : card.valid ? "VALIDO" : "NO VALIDO";
+            return card;
+        });
+        run.startGame();
+        run.draw(10);
+
+        run.dialogs.cardsTyped = {{}, {"7-2"}, {"7-1", "9-5"}};
+        run.dialogs.answers = {false};
+        run.view.heard.clear();
+        run.core.claimLine(); // no card typed: the operator says No
+        run.core.claimLine(); // a card without a line: Enter says No
+        run.core.claimLine(); // a winner and an unknown card: Enter says Yes
+        QCOMPARE(run.view.moves(), (QStringList{"asked line", "no line", "asked line", "card 7-2", "no line",
+                                                "asked line", "card 7-1", "card 9-5", "yes line", "line settled"}));
+        QCOMPARE(asked, (QStringList{"7-2 line 10", "7-1 line 10", "9-5 line 10"}));
+        QCOMPARE(run.core.checkedCards().size(), 2);
+        run.draw(1);
+        QVERIFY(run.core.checkedCards().isEmpty());
+
+        run.draw(5);
+        run.dialogs.cardsTyped = {{"7-3", "7-5", "7-8"}};
+        run.core.claimBingo(true);
+        QCOMPARE(run.core.phase(), Phase::Ended);
+        QCOMPARE(run.core.winningCards().size(), 2);
+        QCOMPARE(run.core.winningCards().last().identifier, QStringLiteral("7-5"));
+
+        QSqlQuery q(run.store.database());
+        QVERIFY(q.exec("SELECT quote(id_ju), tipo, bolas, momento, quote(serie), quote(carton), quote(veredicto), "
+                       "respuesta FROM reclamos ORDER BY rowid"));
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 8; ++i)
+                cells << q.value(i).toString();
+            rows << cells.join(' ');
+        }
+        QCOMPARE(rows, (QStringList{"1 LINEA 10 2020-10-23 22:01:02 NULL NULL NULL NO",
+                                    "1 LINEA 10 2020-10-23 22:01:02 7 2 'NO VALIDO' NO",
+                                    "1 LINEA 10 2020-10-23 22:01:02 7 1 'VALIDO' SI",
+                                    "1 LINEA 10 2020-10-23 22:01:02 9 5 'DESCONOCIDO' SI",
+                                    "1 ZOVEV 16 2020-10-23 22:01:02 7 3 'VALIDO' SI",
+                                    "1 ZOVEV 16 2020-10-23 22:01:02 7 5 'VALIDO' SI",
+                                    "1 ZOVEV 16 2020-10-23 22:01:02 7 8 'NO VALIDO' SI"}));
+
+        // The next game starts with no cards on show and takes nothing of these.
+        run.core.newGame(dir.path() + "/");
+        QVERIFY(run.core.winningCards().isEmpty());
+        QCOMPARE(run.count("SELECT COUNT(*) FROM reclamos WHERE id_ju=1"), 7);
     }
 
     // A failing store: the move ends where it failed and the game stays as
@@ -598,6 +671,8 @@ private slots:
         QCOMPARE(run.core.ballCount(), 20);
         QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 20);
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 0);
+        // Its claim's rows wait to go in with it.
+        QCOMPARE(run.count("SELECT COUNT(*) FROM reclamos"), 0);
 
         QVERIFY(q.exec("DROP TRIGGER no_game"));
         run.view.heard.clear();
@@ -613,6 +688,7 @@ private slots:
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
         QCOMPARE(run.count("SELECT bolas FROM juegos"), 20);
         QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 20);
+        QCOMPARE(run.count("SELECT COUNT(*) FROM reclamos WHERE id_ju=1 AND tipo='ZOVEV' AND respuesta='SI'"), 1);
         run.core.claimBingo(true);
         QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
     }

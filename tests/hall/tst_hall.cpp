@@ -103,6 +103,30 @@ QString Describe(const QVector<PaintedItem> &items, int i)
         .arg(r.height());
 }
 
+// The columns "size" and "moment": each moment at the four screen sizes a hall has.
+void ScreenSizesAndMoments(std::initializer_list<const char *> moments)
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("moment");
+    const QList<QPair<const char *, QSize>> sizes{{"720p", QSize(1280, 720)},
+                                                  {"1080p", QSize(1920, 1080)},
+                                                  {"4K", QSize(3840, 2160)},
+                                                  {"4:3 projector", QSize(1024, 768)}};
+    for (const auto &size : sizes)
+        for (const char *moment : moments)
+            QTest::addRow("%s, %s", size.first, moment) << size.second << QString::fromLatin1(moment);
+}
+
+// Everything painted lies on the screen and has a size.
+void VerifyOnTheScreen(const QVector<PaintedItem> &items, const QSize &size)
+{
+    const QRectF screen(QPointF(0, 0), QSizeF(size));
+    for (int i = 0; i < items.size(); ++i) {
+        QVERIFY2(screen.adjusted(-0.5, -0.5, 0.5, 0.5).contains(items[i].rect), qPrintable(Describe(items, i)));
+        QVERIFY2(items[i].rect.width() > 0 && items[i].rect.height() > 0, qPrintable(Describe(items, i)));
+    }
+}
+
 } // namespace
 
 class tst_Hall : public QObject
@@ -122,6 +146,8 @@ private slots:
     void closingItLeavesTheGame();
     void paintedInsideAtAnySize_data();
     void paintedInsideAtAnySize();
+    void cardPaintedBesideTheBoard_data();
+    void cardPaintedBesideTheBoard();
 };
 
 void tst_Hall::calmUntilTheGameIsSetUp()
@@ -404,15 +430,7 @@ void tst_Hall::closingItLeavesTheGame()
 
 void tst_Hall::paintedInsideAtAnySize_data()
 {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QString>("moment");
-    const QList<QPair<const char *, QSize>> sizes{{"720p", QSize(1280, 720)},
-                                                  {"1080p", QSize(1920, 1080)},
-                                                  {"4K", QSize(3840, 2160)},
-                                                  {"4:3 projector", QSize(1024, 768)}};
-    for (const auto &size : sizes)
-        for (const char *moment : {"idle", "playing", "line claimed", "no prize"})
-            QTest::addRow("%s, %s", size.first, moment) << size.second << QString::fromLatin1(moment);
+    ScreenSizesAndMoments({"idle", "playing", "line claimed", "no prize"});
 }
 
 void tst_Hall::paintedInsideAtAnySize()
@@ -442,11 +460,9 @@ void tst_Hall::paintedInsideAtAnySize()
     }
     const QVector<PaintedItem> &items = recorder.items();
     QVERIFY(items.size() > (moment == "idle" ? 5 : 90 * 2));
-    const QRectF screen(QPointF(0, 0), QSizeF(size));
-    for (int i = 0; i < items.size(); ++i) {
-        QVERIFY2(screen.adjusted(-0.5, -0.5, 0.5, 0.5).contains(items[i].rect), qPrintable(Describe(items, i)));
-        QVERIFY2(items[i].rect.width() > 0 && items[i].rect.height() > 0, qPrintable(Describe(items, i)));
-    }
+    VerifyOnTheScreen(items, size);
+    if (QTest::currentTestFailed())
+        return;
 
     // Without a message across the middle no text runs into another.
     const QVector<PaintedItem> texts = recorder.texts();
@@ -478,6 +494,127 @@ void tst_Hall::paintedInsideAtAnySize()
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     display.render(&image);
     QCOMPARE(image.size(), size);
+}
+
+namespace {
+
+// A card as the claim check leaves it: rows 3 15 31 52 77 / 17 24 46 63 85 /
+// 8 29 38 59 79, the numbers in `drawn` marked.
+HallCard SampleCard(const QString &identifier, const QString &verdict, bool valid, const QVector<int> &drawn,
+                    const QVector<int> &completeRows)
+{
+    HallCard card;
+    card.identifier = identifier;
+    card.verdict = verdict;
+    card.valid = valid;
+    card.cells = {3, 15, 0, 31, 0, 52, 0, 77, 0, 0, 17, 24, 0, 46, 0, 63, 0, 85, 8, 0, 29, 38, 0, 59, 0, 79, 0};
+    for (int number : card.cells)
+        card.marked << (number > 0 && drawn.contains(number));
+    card.completeRows = completeRows;
+    return card;
+}
+
+} // namespace
+
+void tst_Hall::cardPaintedBesideTheBoard_data()
+{
+    ScreenSizesAndMoments({"line checked", "two winners", "unknown card", "final board"});
+}
+
+void tst_Hall::cardPaintedBesideTheBoard()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, moment);
+
+    // A game 40 balls in, its line on the card's top row.
+    HallView view;
+    view.idle = false;
+    view.gameNumber = QStringLiteral("JUEGO 12");
+    view.ballCount = QStringLiteral("BOLAS 40");
+    view.linePrize = FormatAmount(1999980);
+    view.bingoPrize = FormatAmount(1999980);
+    view.lit = QVector<bool>(BallCount + 1, false);
+    QVector<int> drawn{3, 15, 31, 52, 77, 17, 24, 46, 8, 29};
+    for (int ball = 1; drawn.size() < 40; ball += 2)
+        if (!drawn.contains(ball))
+            drawn << ball;
+    for (int ball : drawn)
+        view.lit[ball] = true;
+    const QColor red = BallPictureColour("b_rojo_200.png");
+    view.last = {77, red};
+    for (int i = 0; i < 5; ++i)
+        view.previous << HallBall{drawn[size_t(i)], red};
+    const HallCard valid = SampleCard("CARTÓN 7-001234-K3QF", "LÍNEA VÁLIDA", true, drawn, {0});
+    if (moment == "line checked") {
+        view.banner = QStringLiteral("LINEA!");
+        view.card = valid;
+    } else if (moment == "two winners") {
+        view.banner = QStringLiteral("ZOVEV!");
+        view.card = SampleCard("CARTÓN 7-004321-ABCD", "ZOVEV VÁLIDO", true, drawn, {0, 1, 2});
+        view.winners = QStringLiteral("2 CARTONES GANADORES");
+    } else if (moment == "unknown card") {
+        view.banner = QStringLiteral("LINEA!");
+        view.card.identifier = QStringLiteral("CARTÓN 7-1234-XXXX");
+        view.card.verdict = QStringLiteral("CARTÓN DESCONOCIDO");
+    } else {
+        view.finalBoard = true;
+        view.bingoState = QStringLiteral("CONFIRMADO CON 40 BOLAS");
+        view.winningCards = {valid, SampleCard("CARTÓN 7-004321-ABCD", QString(), true, drawn, {0, 1, 2})};
+    }
+
+    PaintRecorder recorder(size);
+    {
+        QPainter p(&recorder);
+        PaintHall(p, size, view);
+    }
+    const QVector<PaintedItem> &items = recorder.items();
+    VerifyOnTheScreen(items, size);
+    if (QTest::currentTestFailed())
+        return;
+    const QVector<PaintedItem> texts = recorder.texts();
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j)
+            QVERIFY2(!texts[i].rect.adjusted(0.5, 0.5, -0.5, -0.5).intersects(texts[j].rect),
+                     qPrintable(Describe(texts, i) + " / " + Describe(texts, j)));
+
+    // The board's numbers and the last ball's: nothing painted after them
+    // (the band, a card) lies over them.
+    QVector<int> watched;
+    int next = 1;
+    for (int i = 0; i < items.size(); ++i) {
+        if (next <= BallCount && items[i].text == TwoDigitText(next)) {
+            watched << i;
+            ++next;
+        }
+    }
+    QCOMPARE(watched.size(), BallCount);
+    if (!view.finalBoard) {
+        const auto last = std::find_if(items.begin(), items.end(),
+                                       [&](const PaintedItem &item) { return item.text == QString::number(77); });
+        QVERIFY(last != items.end());
+        watched << int(last - items.begin());
+    }
+    for (int w : watched)
+        for (int later = w + 1; later < items.size(); ++later)
+            QVERIFY2(watched.contains(later) || !items[later].rect.adjusted(0.5, 0.5, -0.5, -0.5).intersects(items[w].rect),
+                     qPrintable(Describe(items, later) + " over " + Describe(items, w)));
+
+    // The card's identifier, its numbers and its verdict are on the screen.
+    QStringList shown;
+    for (const PaintedItem &text : texts)
+        shown << text.text;
+    const QVector<HallCard> cards = view.finalBoard ? view.winningCards : QVector<HallCard>{view.card};
+    for (const HallCard &card : cards) {
+        QVERIFY2(shown.contains(card.identifier), qPrintable(card.identifier));
+        if (!view.finalBoard)
+            QVERIFY2(shown.contains(card.verdict), qPrintable(card.verdict));
+        for (int number : card.cells)
+            if (number > 0)
+                QVERIFY2(shown.count(QString::number(number)) >= 1, qPrintable(QString::number(number)));
+    }
+    for (const QString &expected : {view.banner, view.winners, view.linePrize, view.bingoPrize})
+        if (!expected.isEmpty())
+            QVERIFY2(shown.contains(expected), qPrintable(expected));
 }
 
 QTEST_MAIN(tst_Hall)

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -122,7 +123,44 @@ private:
 
     QString path(const QString &name) const { return world->folder() + name; }
 
-    static QList<QAction *> exports(Tf_caja &w) { return {w.a_csv(), w.a_pdf(), w.a_imp()}; }
+    static QList<QAction *> exports(Tf_caja &w)
+    {
+        return {w.a_csv(), w.a_pdf(), w.a_imp(), w.a_rec(), w.a_rcsv()};
+    }
+
+    // Claims of games 4 and 2 (found from the 20th to the 22nd) and of game 3
+    // (a zero house share, left out of that search).
+    void addClaims()
+    {
+        const auto claim = [](int game, const char *tipo, int bolas, int serie, int carton, const char *veredicto,
+                              bool respuesta) {
+            return ClaimRecord{game, QLatin1String(tipo), bolas, QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9)),
+                               serie, carton, QLatin1String(veredicto), respuesta};
+        };
+        store->RecordClaims({claim(4, "LINEA", 7, 0, 0, "", false)});
+        store->RecordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false)});
+        store->RecordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true), claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true)});
+        store->RecordClaims({claim(3, "LINEA", 5, 0, 0, "", true)});
+    }
+
+    // The claims window's rows, one line each, cells between "|".
+    static QStringList ClaimsShown(Tf_caja &w, const QString &title)
+    {
+        auto *window = w.findChild<QDialog *>(QStringLiteral("reclamos"));
+        if (!window || !window->isVisible() || window->windowTitle() != title)
+            return {QStringLiteral("no window titled ") + title};
+        auto *table = window->findChild<QTableWidget *>();
+        QStringList rows;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << table->item(r, c)->text();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return rows;
+    }
 
 private slots:
     void init()
@@ -154,6 +192,8 @@ private slots:
         QCOMPARE(w.a_csv()->text(), QStringLiteral("Exportar CSV\u2026"));
         QCOMPARE(w.a_pdf()->text(), QStringLiteral("Exportar PDF\u2026"));
         QCOMPARE(w.a_imp()->text(), QStringLiteral("Imprimir\u2026"));
+        QCOMPARE(w.a_rec()->text(), QStringLiteral("Ver reclamos\u2026"));
+        QCOMPARE(w.a_rcsv()->text(), QStringLiteral("Exportar reclamos CSV\u2026"));
         QCOMPARE(w.a_csv()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QCOMPARE(w.a_imp()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     }
@@ -222,6 +262,78 @@ private slots:
         w.a_pdfExecute();
         w.a_impExecute();
         QCOMPARE(asked.size(), enabled ? 3 : 0);
+    }
+
+    // The claims of the game the grid stands on, in the order they were
+    // made, from the context menu or a double click on its row.
+    void claimsOfAGame()
+    {
+        addTheThreeGames();
+        addClaims();
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Search(w, Day("2020-10-20"), Day("2020-10-22"), false);
+        QTableView *grid = w.form()->lista;
+
+        w.a_rec()->trigger();
+        QCOMPARE(ClaimsShown(w, "Reclamos del juego 4"),
+                 (QStringList{"4|23/10/2020 21:05:09|LINEA|7|||NO", "4|23/10/2020 21:05:09|LINEA|9|7-001234|VALIDO|SI",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-000088|NO VALIDO|SI"}));
+
+        const QPoint row = grid->visualRect(grid->model()->index(2, 1)).center();
+        QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(&w, row));
+        QCOMPARE(ClaimsShown(w, "Reclamos del juego 2"), QStringList{"2|23/10/2020 21:05:09|ZOVEV|40|12-000003|TARDIO|NO"});
+        QVERIFY(dialogs.log.isEmpty());
+
+        // A game without claims says so.
+        addGame("2020-10-21", 3.0);
+        w.form()->b_loc->click();
+        const QModelIndexList six = grid->model()->match(grid->model()->index(0, 0), Qt::DisplayRole, "6");
+        QCOMPARE(six.size(), 1);
+        grid->setCurrentIndex(six.first());
+        w.a_rec()->trigger();
+        QCOMPARE(dialogs.notices(), QStringList{"El juego 6 no tiene reclamos registrados."});
+        QVERIFY(!w.findChild<QDialog *>(QStringLiteral("reclamos")));
+    }
+
+    // The claims of the games found, with the games' file conventions.
+    void claimsCsvFile_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("decimal comma")
+            << QLocale(QLocale::Spanish, QLocale::Argentina)
+            << QStringList{"JUEGO;MOMENTO;TIPO;BOLAS;CARTÓN;VEREDICTO;RESPUESTA",
+                           "4;2020-10-23 21:05:09;LINEA;7;;;NO", "4;2020-10-23 21:05:09;LINEA;9;7-001234;VALIDO;SI",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-000088;NO VALIDO;SI",
+                           "2;2020-10-23 21:05:09;ZOVEV;40;12-000003;TARDIO;NO"};
+        QTest::newRow("decimal point")
+            << QLocale(QLocale::Spanish, QLocale::Mexico)
+            << QStringList{"JUEGO,MOMENTO,TIPO,BOLAS,CARTÓN,VEREDICTO,RESPUESTA",
+                           "4,2020-10-23 21:05:09,LINEA,7,,,NO", "4,2020-10-23 21:05:09,LINEA,9,7-001234,VALIDO,SI",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-000088,NO VALIDO,SI",
+                           "2,2020-10-23 21:05:09,ZOVEV,40,12-000003,TARDIO,NO"};
+    }
+    void claimsCsvFile()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, lines);
+        QLocale::setDefault(locale);
+        addTheThreeGames();
+        addClaims();
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        Search(w, Day("2020-10-20"), Day("2020-10-22"));
+        fileAnswer = path(QStringLiteral("reclamos.csv"));
+        w.a_rcsv()->trigger();
+        QVERIFY(dialogs.log.isEmpty());
+        QCOMPARE(asked, QStringList{"file: Exportar reclamos CSV | reclamos_2020-10-20_2020-10-22.csv | "
+                                    "Archivos CSV (*.csv)"});
+        QFile file(fileAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
 
     // The file a spreadsheet opens and sums: a title row and one row per

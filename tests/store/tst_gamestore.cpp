@@ -167,6 +167,21 @@ QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+ClaimRecord Claim(int game, const char *tipo, int bolas, int serie, int carton, const char *veredicto,
+                  bool respuesta)
+{
+    ClaimRecord claim;
+    claim.game = game;
+    claim.tipo = QLatin1String(tipo);
+    claim.bolas = bolas;
+    claim.momento = QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9));
+    claim.serie = serie;
+    claim.carton = carton;
+    claim.veredicto = QLatin1String(veredicto);
+    claim.respuesta = respuesta;
+    return claim;
+}
+
 GameSetUp SomeSetUp()
 {
     GameSetUp s;
@@ -269,19 +284,72 @@ private slots:
         QCOMPARE(f.store->NextGameNumber(), 9);
     }
 
-    // Someone else took the offered number: the balls follow the row, not the offer.
+    // Someone else took the offered number: the balls and the claims follow
+    // the row, not the offer.
     void saveUsesTheNumberTheRowReceived()
     {
         Fixture f;
         f.AddGames({1, 2});
         QCOMPARE(f.store->NextGameNumber(), 3);
+        f.store->RecordClaims({Claim(3, "LINEA", 2, 0, 0, "", false)});
         f.AddGames({3});
         f.DrawBalls({4, 5});
         GameRecord game;
         game.fe = QDate(2021, 1, 2);
         game.bo = 2;
-        QCOMPARE(f.store->SaveGameWithDraws(game), 4);
+        QCOMPARE(f.store->SaveGameWithDraws(game, {Claim(3, "ZOVEV", 2, 0, 0, "", true)}), 4);
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT DISTINCT id_ju FROM sorteos")), Rows({{4}}));
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT id_ju, tipo FROM reclamos ORDER BY rowid")),
+                 Rows({{4, "LINEA"}, {4, "ZOVEV"}}));
+    }
+
+    // Every claim is a row per card checked at it, or one row without a card;
+    // a confirmed bingo's rows go in with the game.
+    void claimsLog()
+    {
+        Fixture f;
+        f.AddGames({1, 2});
+        f.DrawBalls(kTwentyBalls);
+        f.store->RecordClaims({Claim(3, "LINEA", 6, 0, 0, "", false)});
+        f.store->RecordClaims({Claim(3, "LINEA", 8, 7, 1234, "VALIDO", true),
+                               Claim(3, "LINEA", 8, 7, 99, "NO VALIDO", true)});
+        f.store->RecordClaims({Claim(3, "ZOVEV", 17, 12, 5, "DESCONOCIDO", false)});
+        GameRecord game;
+        game.fe = QDate(2020, 10, 23);
+        game.bo = kTwentyBalls.size();
+        QCOMPARE(f.store->SaveGameWithDraws(game, {Claim(3, "ZOVEV", 20, 7, 4321, "TARDIO", true)}), 3);
+
+        // quote() shows each value as the engine holds it: NULL, a number, 'a text'.
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT quote(id_ju), tipo, quote(bolas), momento, quote(serie), "
+                                               "quote(carton), quote(veredicto), respuesta FROM reclamos ORDER BY rowid")),
+                 Rows({{"3", "LINEA", "6", "2020-10-23 21:05:09", "NULL", "NULL", "NULL", "NO"},
+                       {"3", "LINEA", "8", "2020-10-23 21:05:09", "7", "1234", "'VALIDO'", "SI"},
+                       {"3", "LINEA", "8", "2020-10-23 21:05:09", "7", "99", "'NO VALIDO'", "SI"},
+                       {"3", "ZOVEV", "17", "2020-10-23 21:05:09", "12", "5", "'DESCONOCIDO'", "NO"},
+                       {"3", "ZOVEV", "20", "2020-10-23 21:05:09", "7", "4321", "'TARDIO'", "SI"}}));
+
+        const ClaimRecords read = f.store->ClaimsOfGames({1, 3});
+        QCOMPARE(read.size(), 5);
+        QCOMPARE(read[1].carton, 1234);
+        QCOMPARE(read[0].veredicto, QString());
+        QCOMPARE(read[4].momento, QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9)));
+        QVERIFY(read[4].respuesta);
+        QVERIFY(!read[3].respuesta);
+    }
+
+    // "Nuevo" after a game that was not stored: its claims stay in the log
+    // without a number, so the next game, which takes that number again,
+    // does not inherit them.
+    void unstoredGameClaimsSetAside()
+    {
+        Fixture f;
+        f.AddGames({1, 2});
+        f.store->RecordClaims({Claim(2, "LINEA", 9, 0, 0, "", true)});
+        f.store->RecordClaims({Claim(3, "ZOVEV", 30, 7, 12, "VALIDO", true)});
+        f.store->SetAsideUnstoredClaims();
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT quote(id_ju), tipo FROM reclamos ORDER BY rowid")),
+                 Rows({{"2", "LINEA"}, {"NULL", "ZOVEV"}}));
+        QVERIFY(f.store->ClaimsOfGames({3}).isEmpty());
     }
 
     void storedKinds_data()
@@ -714,6 +782,10 @@ private slots:
             << "No se guardó el juego: indica 20 bolas y el juego en curso tiene 0.";
         QTest::newRow("one ball fewer in temp") << "DELETE FROM temp WHERE nro=20"
             << "No se guardó el juego: indica 20 bolas y el juego en curso tiene 19.";
+        QTest::newRow("reclamos refuses the bingo's second card")
+            << "CREATE TRIGGER stop BEFORE INSERT ON reclamos WHEN NEW.carton=2"
+               " BEGIN SELECT RAISE(ABORT, 'reclamo rechazado'); END"
+            << "reclamo rechazado";
     }
     void failedSaveChangesNothing()
     {
@@ -724,24 +796,31 @@ private slots:
         Exec(f.db(), QStringLiteral("INSERT INTO sorteos VALUES(7,1,10),(7,2,11)"));
         f.store->KeepGameInProgress(SomeSetUp());
         f.DrawBalls(kTwentyBalls);
+        f.store->RecordClaims({Claim(8, "LINEA", 7, 0, 0, "", true)});
         Exec(f.db(), sabotage);
         const Rows partida = TableRows(f.db(), QStringLiteral("partida"));
         QCOMPARE(partida.size(), 1);
         const Rows juegos = TableRows(f.db(), QStringLiteral("juegos"));
         const Rows sorteos = TableRows(f.db(), QStringLiteral("sorteos"));
         const Rows temp = TableRows(f.db(), QStringLiteral("temp"));
+        const Rows reclamos = TableRows(f.db(), QStringLiteral("reclamos"));
 
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
         game.bo = int(kTwentyBalls.size());
         game.pc = 5.0;
-        const QString error = ErrorOf([&] { f.store->SaveGameWithDraws(game); });
+        const QString error = ErrorOf([&] {
+            f.store->SaveGameWithDraws(game, {Claim(8, "ZOVEV", 20, 7, 1, "VALIDO", true),
+                                              Claim(8, "ZOVEV", 20, 7, 2, "VALIDO", true)});
+        });
         QVERIFY2(error.contains(message), qPrintable(error));
 
         QCOMPARE(TableRows(f.db(), QStringLiteral("juegos")), juegos);
         QCOMPARE(TableRows(f.db(), QStringLiteral("sorteos")), sorteos);
         QCOMPARE(TableRows(f.db(), QStringLiteral("temp")), temp);
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida")), partida);
+        // The bingo's claims went with the game; the line's stay for the game in progress.
+        QCOMPARE(TableRows(f.db(), QStringLiteral("reclamos")), reclamos);
 
         // No transaction is left behind: what the store writes next is
         // committed and seen by another connection to the file.

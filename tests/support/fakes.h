@@ -69,6 +69,7 @@ public:
         s.userFolder = [user] { return user; };
         s.drawSeed = [this] { return seedSource ? seedSource() : SeedWords{seed}; };
         s.today = [this] { return today; };
+        s.now = [this] { return now; };
         s.openUrl = [this](const QUrl &url) { opened << url; };
         s.cardGeneratorUrl = cardGeneratorUrl;
         s.showCards = [this](Tf_cartones &window) {
@@ -88,6 +89,7 @@ public:
     std::uint32_t seed = 12345; // the same seed gives the same game
     std::function<SeedWords()> seedSource; // when set, seeds the games instead of `seed`
     QDate today = QDate(2020, 10, 23);
+    QDateTime now = QDateTime(QDate(2020, 10, 23), QTime(21, 30));
     QList<QUrl> opened;
     // The page "Generar" opens; empty for the program's own "Cartones" window,
     // which `workCards` then works as the operator would before it closes.

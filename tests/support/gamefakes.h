@@ -13,9 +13,12 @@
 
 namespace zq::testing {
 
-// Everything the operator was told or asked, in order, as "notice: ..." and
-// "confirm: title | text"; confirmations take the next queued answer (Yes
-// when none is queued).
+// Everything the operator was told or asked, in order, as "notice: ...",
+// "confirm: title | text" and, for a card checked at a claim question,
+// "card: typed -> VERDICT". Confirmations take the next queued answer (Yes
+// when none is queued). A claim question checks the cards queued for it, and
+// then takes the next queued answer, or when none is queued and cards were
+// checked, the answer Enter gives.
 class FakeDialogs : public Dialogs
 {
 public:
@@ -30,6 +33,20 @@ public:
         log << QStringLiteral("confirm: %1 | %2").arg(title, text);
         return answers.isEmpty() ? true : answers.takeFirst();
     }
+    ClaimAnswer askClaim(const QString &title, const QString &text, const CardCheck &check) override
+    {
+        const QStringList typed = cardsTyped.isEmpty() ? QStringList() : cardsTyped.takeFirst();
+        if (typed.isEmpty())
+            return ClaimAnswer{confirm(title, text), {}};
+        log << QStringLiteral("confirm: %1 | %2").arg(title, text);
+        ClaimAnswer answer;
+        for (const QString &card : typed) {
+            answer.cards << check(card);
+            log << QStringLiteral("card: %1 -> %2").arg(card, answer.cards.last().verdict);
+        }
+        answer.yes = answers.isEmpty() ? DefaultClaimAnswer(answer.cards) : answers.takeFirst();
+        return answer;
+    }
     QStringList notices() const
     {
         QStringList out;
@@ -40,6 +57,8 @@ public:
     }
     QStringList log;
     QVector<bool> answers;
+    // For each claim question in turn, the cards typed at it.
+    QVector<QStringList> cardsTyped;
     // Lets a test look at the window while a notice is open.
     std::function<void(const QString &)> onNotice;
 };

@@ -1,0 +1,209 @@
+#include "widgets/claimquestion.h"
+
+#include "cards/cardpicture.h"
+#include "widgets/handlerguard.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace zq {
+
+namespace {
+
+const cards::CardPalette BoxPalette{
+    QColor(0xFF, 0xFF, 0xFF), // paper
+    QColor(0xE4, 0xE4, 0xE4), // blank
+    QColor(0xFF, 0xFF, 0xFF), // cell
+    QColor(0x20, 0x20, 0x20), // number
+    QColor(0xFF, 0xD5, 0x4F), // marked
+    QColor(0x10, 0x10, 0x10), // marked number
+    QColor(0x1E, 0x8E, 0x3E), // complete row
+};
+
+QColor VerdictColour(const CheckedCard &card)
+{
+    if (card.valid)
+        return QColor(0x1E, 0x8E, 0x3E);
+    if (card.verdict == QLatin1String("TARDIO"))
+        return QColor(0xB2, 0x6A, 0x00);
+    return QColor(0xC6, 0x28, 0x28);
+}
+
+} // namespace
+
+CardView::CardView(QWidget *parent) : QWidget(parent)
+{
+    setMinimumSize(9 * 30, 3 * 28);
+}
+
+void CardView::setCard(const CheckedCard &card)
+{
+    m_card = card;
+    update();
+}
+
+QSize CardView::sizeHint() const
+{
+    return QSize(9 * 44, 3 * 40);
+}
+
+void CardView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_card.cells.isEmpty())
+        return;
+    cards::PaintCard(p, QRectF(rect()), m_card.cells, m_card.marked, m_card.completeRows, BoxPalette);
+}
+
+ClaimQuestion::ClaimQuestion(const QString &title, const QString &text, CardCheck check, QWidget *parent)
+    : QDialog(parent)
+    , m_check(std::move(check))
+{
+    setWindowTitle(title);
+    setModal(true);
+
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icono"));
+    const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(extent, extent));
+    icon->setAlignment(Qt::AlignTop);
+    m_text = new QLabel(LineBreaks(text), this);
+
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("carton"));
+    auto *fieldLabel = new QLabel(QStringLiteral("Nº de cartón"), this);
+    fieldLabel->setBuddy(m_field);
+
+    m_identifier = new QLabel(this);
+    m_card = new CardView(this);
+    m_verdict = new QLabel(this);
+    QFont large = m_verdict->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    m_verdict->setFont(large);
+    m_detail = new QLabel(this);
+    m_detail->setWordWrap(true);
+    m_earlier = new QLabel(this);
+    m_earlier->setWordWrap(true);
+    for (QWidget *w : {static_cast<QWidget *>(m_identifier), static_cast<QWidget *>(m_card),
+                       static_cast<QWidget *>(m_verdict), static_cast<QWidget *>(m_detail),
+                       static_cast<QWidget *>(m_earlier)})
+        w->hide();
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, this);
+    m_yes = buttons->button(QDialogButtonBox::Yes);
+    m_no = buttons->button(QDialogButtonBox::No);
+    GuardedConnect(m_yes, &QPushButton::clicked, this, &QDialog::accept);
+    GuardedConnect(m_no, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *field = new QHBoxLayout;
+    field->addWidget(fieldLabel);
+    field->addWidget(m_field, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_text);
+    right->addLayout(field);
+    right->addWidget(m_identifier);
+    right->addWidget(m_card, 1);
+    right->addWidget(m_verdict);
+    right->addWidget(m_detail);
+    right->addWidget(m_earlier);
+    auto *top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addLayout(right, 1);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top, 1);
+    all->addWidget(buttons);
+
+    m_field->installEventFilter(this);
+    showDefault();
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+ClaimAnswer ClaimQuestion::answer() const
+{
+    return ClaimAnswer{result() == QDialog::Accepted, m_cards};
+}
+
+QString ClaimQuestion::verdictText() const
+{
+    return m_verdict->isHidden() ? QString() : m_verdict->text();
+}
+
+QString ClaimQuestion::text() const
+{
+    return m_text->text();
+}
+
+bool ClaimQuestion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Guard([this] { enterPressed(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ClaimQuestion::enterPressed()
+{
+    const QString typed = m_field->text().trimmed();
+    if (typed.isEmpty() || typed == m_lastTyped) {
+        if (DefaultClaimAnswer(m_cards))
+            accept();
+        else
+            reject();
+        return;
+    }
+    checkCard(typed);
+}
+
+void ClaimQuestion::checkCard(const QString &typed)
+{
+    m_lastTyped = typed;
+    const CheckedCard card = m_check(typed);
+    if (!m_cards.isEmpty()) {
+        QStringList earlier;
+        for (const CheckedCard &before : m_cards)
+            earlier << QStringLiteral("%1: %2").arg(before.identifier, before.verdict);
+        m_earlier->setText(QStringLiteral("Revisados antes: ") + earlier.join(QStringLiteral("; ")));
+        m_earlier->show();
+    }
+    m_cards << card;
+
+    m_identifier->setText(QStringLiteral("Cartón %1").arg(card.identifier));
+    m_identifier->show();
+    m_card->setCard(card);
+    m_card->setVisible(!card.cells.isEmpty());
+    m_verdict->setText(card.verdict);
+    QPalette palette = m_verdict->palette();
+    palette.setColor(QPalette::WindowText, VerdictColour(card));
+    m_verdict->setPalette(palette);
+    m_verdict->show();
+    m_detail->setText(card.detail);
+    m_detail->setVisible(!card.detail.isEmpty());
+    // The next scan replaces what was typed.
+    m_field->selectAll();
+    showDefault();
+}
+
+void ClaimQuestion::showDefault()
+{
+    const bool yes = DefaultClaimAnswer(m_cards);
+    m_yes->setAutoDefault(false);
+    m_no->setAutoDefault(false);
+    m_yes->setDefault(yes);
+    m_no->setDefault(!yes);
+}
+
+} // namespace zq
