@@ -316,7 +316,7 @@ private slots:
         f.store->RecordClaims({Claim(3, "ZOVEV", 17, 12, 5, "DESCONOCIDO", false)});
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
-        game.bo = kTwentyBalls.size();
+        game.bo = int(kTwentyBalls.size());
         QCOMPARE(f.store->SaveGameWithDraws(game, {Claim(3, "ZOVEV", 20, 7, 4321, "TARDIO", true)}), 3);
 
         // quote() shows each value as the engine holds it: NULL, a number, 'a text'.
