@@ -1,59 +1,18 @@
 #include "announcer/soundoutput.h"
 #include "common/programfolder.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace zq {
 
-// The sound now playing, read by the audio sink as it needs it. Unbuffered,
-// so nothing of an old sound is left in between once a new one is set.
-class ClipSource : public QIODevice
-{
-public:
-    ClipSource() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
-
-    void setSamples(const QByteArray &samples)
-    {
-        m_samples = samples;
-        m_read = 0;
-        // Wakes a sink that went idle when the last sound ended.
-        if (!m_samples.isEmpty())
-            emit readyRead();
-    }
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_samples.size() - m_read + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = std::min<qint64>(maxSize, m_samples.size() - m_read);
-        std::memcpy(data, m_samples.constData() + m_read, size_t(n));
-        m_read += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_samples;
-    qint64 m_read = 0;
-};
-
 QtSoundOutput::QtSoundOutput(QObject *parent)
     : QObject(parent)
-    , m_source(std::make_unique<ClipSource>())
 {
     // Reading is light; two readers keep a wanted sound from queueing behind
     // the whole catalogue while the preload is still going.
@@ -64,34 +23,30 @@ QtSoundOutput::~QtSoundOutput()
 {
     m_readers.clear();
     m_readers.waitForDone();
-    // The reads that ended are waiting as events; deleting a sink runs pending
-    // events, and none of them may start a sound in a half-destroyed output.
+    // The reads that ended are waiting as events; none of them may start a
+    // sound in a half-destroyed output.
     QCoreApplication::removePostedEvents(this);
-    if (QAudioSink *sink = std::exchange(m_sink, nullptr)) {
-        sink->stop();
-        delete sink;
-    }
 }
 
 void QtSoundOutput::play(const QString &path)
 {
-    // A new announcement cuts the old one even when its own file is missing.
-    cut();
     const auto clip = m_clips.constFind(path);
     if (clip != m_clips.constEnd()) {
         m_requested.clear();
-        start(path, *clip);
+        start(path, *clip); // in the old one's place, with no silence between
         return;
     }
+    // A new announcement cuts the old one even when its own file is missing.
+    cut();
     m_requested = path;
     load(path, Wanted);
 }
 
 void QtSoundOutput::preload(const QString &programFolder)
 {
-    // Looking up the audio device the first time starts the sound system;
-    // better now than at the first ball.
-    QMediaDevices::defaultAudioOutput();
+    // Reaching the sound server takes a few round trips; better now than at
+    // the first ball.
+    m_voice.connect();
     for (const QString &name : SoundCatalogue())
         load(InFolder(programFolder, name), Ahead);
 }
@@ -133,30 +88,12 @@ void QtSoundOutput::loaded(const QString &path, const WaveClip &clip)
 void QtSoundOutput::start(const QString &path, const WaveClip &clip)
 {
     m_sounding = path;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return;
-    m_source->setSamples(clip.samples);
-    if (m_sink && m_sinkFormat == clip.format && m_sinkDevice == device.id()
-        && m_sink->state() != QAudio::StoppedState)
-        return; // the open stream reads the new sound next
-    // Another format, another device, or a stream the sound server dropped.
-    // The old sink goes later: deleting it runs pending events, and play() must
-    // not handle a click in the middle of a ball.
-    if (m_sink) {
-        m_sink->stop();
-        m_sink->deleteLater();
-    }
-    m_sink = new QAudioSink(device, clip.format, this);
-    m_sinkFormat = clip.format;
-    m_sinkDevice = device.id();
-    m_sink->setBufferSize(clip.format.bytesForDuration(BufferMicroseconds));
-    m_sink->start(m_source.get());
+    m_voice.play(clip);
 }
 
 void QtSoundOutput::cut()
 {
-    m_source->setSamples({});
+    m_voice.stop();
     m_sounding.clear();
 }
 

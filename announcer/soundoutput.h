@@ -1,31 +1,19 @@
 #pragma once
 
 #include "announcer/announcer.h"
+#include "announcer/voicestream.h"
 #include "announcer/wavefile.h"
 
-#include <QAudioFormat>
 #include <QHash>
 #include <QObject>
 #include <QThreadPool>
 
-#include <memory>
-
-class QAudioSink;
-
 namespace zq {
 
-class ClipSource;
-
-// Plays the sounds through Qt Multimedia. Files are read and decoded on a
+// Plays the sounds through the sound server (VoiceStream). Files are read and decoded on a
 // worker thread, so neither preload() nor play() waits for the disk; a decoded
 // sound is kept, and starts at once whenever it is asked for again. Without a
 // sound card or sound server everything still runs, silently.
-//
-// One audio stream stays open while the sounds share a format (the voice the
-// build makes has one): a new sound replaces the old one in that stream at
-// the next sample the stream asks for, so the old one stops exactly where the
-// new one starts, with no gap and no overlap, after the little the sound
-// server already holds (BufferMicroseconds).
 class QtSoundOutput : public QObject, public SoundOutput
 {
     Q_OBJECT
@@ -51,10 +39,6 @@ signals:
 
 private:
     enum Urgency { Ahead = 0, Wanted = 1 };
-    // How far the samples handed to the sound server may run ahead of the
-    // sink: what a busy machine can stall without a break in the voice, and
-    // the most of an old sound still heard after a new one is asked for.
-    static constexpr qint64 BufferMicroseconds = 200000;
 
     void load(const QString &path, Urgency urgency);
     void loaded(const QString &path, const WaveClip &clip);
@@ -66,10 +50,7 @@ private:
     QHash<QString, Urgency> m_reading;
     QString m_requested; // the latest play() while its file is still being read
     QString m_sounding;
-    std::unique_ptr<ClipSource> m_source;
-    QAudioSink *m_sink = nullptr;
-    QAudioFormat m_sinkFormat;
-    QByteArray m_sinkDevice;
+    VoiceStream m_voice;
 };
 
 // The pause after an announcement. It runs a nested event loop, so the window

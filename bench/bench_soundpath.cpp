@@ -2,14 +2,15 @@
 // sound reaching the sink, with the sound preloaded, measured against a
 // private PulseAudio server with a null sink (as the tests use). Two cases:
 // the voice idle (the last sound has ended) and a new sound cutting one that
-// is playing.
+// is playing; the second should cost no more than the first.
 //
 //   bench_soundpath [rounds]   (default 200)
 //
-// The first sample is found in the recording of the sink's monitor; its time
-// is the moment the recorder handed over the block holding it, less the
-// samples after it in that block. The recorder's own short delay (a 10 ms
-// fragment) is included, so the figures are an upper bound.
+// The sink mixes a block at a time, ahead of its clock, and hands each block
+// to its monitor as soon as it is mixed. A sample's time is therefore the
+// moment the recorder of the monitor handed over the first piece of the
+// recording holding it. The recorder's own short delay (a 10 ms fragment) is
+// included, so the figures are an upper bound.
 
 #include "announcer/soundoutput.h"
 #include "soundserver.h"
@@ -94,18 +95,26 @@ int main(int argc, char *argv[])
 
     QElapsedTimer clock;
     clock.start();
-    // Runs the event loop (which also feeds the audio stream) until the clip
-    // is found from frame `from` on, and returns the time its first sample
-    // reached the sink, in ms on `clock`; negative after 10 s.
+    // Runs the event loop until the clip is found from frame `from` on, and
+    // returns the time its first sample reached the sink, in ms on `clock`;
+    // negative after 10 s.
     auto firstSampleAt = [&](const QVector<qint16> &clip, qsizetype from, Heard *heard) {
         double at = -1;
         QEventLoop loop;
+        // When each piece of the recording came: the frame it ended at.
+        std::vector<std::pair<qsizetype, double>> arrivals;
         server.onSamples = [&] {
+            arrivals.emplace_back(server.frames(), double(clock.nsecsElapsed()) / 1e6);
             const Heard h = FindClip(server.samples(), clip, from);
             if (!h.found())
                 return;
             *heard = h;
-            at = double(clock.nsecsElapsed()) / 1e6 - double(server.frames() - h.start) * 1000.0 / SoundServer::Rate;
+            for (const auto &[end, when] : arrivals) {
+                if (end > h.start) {
+                    at = when;
+                    break;
+                }
+            }
             loop.quit();
         };
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -147,5 +156,7 @@ int main(int argc, char *argv[])
     }
     Print("play() to first sample, voice idle", idle);
     Print("play() to first sample, cutting a sound", cutting);
+    if (!idle.empty() && !cutting.empty())
+        std::printf("\ncutting / idle, medians: %.2f\n", Summarise(cutting).median / Summarise(idle).median);
     return 0;
 }

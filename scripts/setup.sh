@@ -8,7 +8,7 @@ ZQ_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libqt6sql6-sqlite libsqlite3-dev sqlite3
   espeak-ng sox fonts-dejavu-core fonts-liberation
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils libpulse-dev
   xvfb xauth imagemagick xdotool
   dpkg-dev desktop-file-utils appstream
   poppler-utils
