@@ -1,17 +1,23 @@
-// A whole 90-ball game through the real main window (offscreen), timed per
-// draw, first with the hall's display closed and then with it open, beside
-// the raw SQLite work of one draw (one SELECT and one INSERT on the current
-// game's table) measured in the same run.
+// Whole 90-ball games through the real main window (offscreen), timed per
+// draw, beside the raw SQLite work of one draw (one SELECT and one INSERT on
+// the current game's table) measured in the same run; and what the hall's
+// display adds to a draw at 1920 x 1080 and at 3840 x 2160: games with it
+// closed and open, alternately, and the display's own painting per ball.
+//
+//   bench_draw [games]   (default 5 per case)
 
 #include "announcer/announcer.h"
 #include "common/dialogs.h"
 #include "store/gamestore.h"
 #include "hall/halldisplay.h"
+#include "hall/hallview.h"
 #include "app/tf_main.h"
 #include "ui_tf_main.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -55,8 +61,32 @@ Stats Summary(std::vector<double> v)
 
 void Print(const char *what, const Stats &s)
 {
-    std::printf("%-44s median %8.3f ms   p90 %8.3f ms   max %8.3f ms\n", what, s.median, s.p90, s.max);
+    std::printf("%-50s median %8.3f ms   p90 %8.3f ms   max %8.3f ms\n", what, s.median, s.p90, s.max);
 }
+
+// Times each paint event of the widget it watches, the widget's own painting.
+class PaintTimer : public QObject
+{
+public:
+    std::vector<double> times;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_inside)
+            return false;
+        m_inside = true;
+        QElapsedTimer t;
+        t.start();
+        static_cast<QObject *>(watched)->event(event);
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        m_inside = false;
+        return true;
+    }
+
+private:
+    bool m_inside = false;
+};
 
 } // namespace
 
@@ -100,42 +130,65 @@ int main(int argc, char *argv[])
 
     // Whole games, each draw timed; the window paints what a draw changed
     // before the next press, as it does for the operator.
-    const auto playGames = [&] {
-        std::vector<double> perDraw;
-        for (int g = 0; g < games; ++g) {
-            window.b_iniClick();
-            ui.vcar->setValue(2.5);
-            ui.ncar->setValue(100);
-            window.b_okClick();
-            for (int k = 0; k < 90; ++k) {
-                QElapsedTimer t;
-                t.start();
-                window.b_bolaClick();
-                perDraw.push_back(double(t.nsecsElapsed()) / 1e6);
-            }
-            window.b_binClick();
+    const auto playGame = [&](std::vector<double> &perDraw) {
+        window.b_iniClick();
+        ui.vcar->setValue(2.5);
+        ui.ncar->setValue(100);
+        window.b_okClick();
+        for (int k = 0; k < 90; ++k) {
+            QElapsedTimer t;
+            t.start();
+            window.b_bolaClick();
+            perDraw.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        return perDraw;
+        window.b_binClick();
     };
-    const std::vector<double> perDraw = playGames();
 
-    // The same with the hall's display open at 1920 x 1080: it repaints with
-    // every ball.
+    // The hall's display repaints with every ball: games with it closed and
+    // open alternate, so that both meet the same load on the machine.
     HallDisplay &display = window.hallDisplay();
-    window.hallKeyPress();
-    display.resize(1920, 1080);
-    QCoreApplication::processEvents();
-    const std::vector<double> withDisplay = playGames();
-    // The display's own share: one whole picture of a game in play.
-    std::vector<double> paints;
-    QImage picture(display.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int i = 0; i < 30; ++i) {
-        QElapsedTimer t;
-        t.start();
-        display.render(&picture);
-        paints.push_back(double(t.nsecsElapsed()) / 1e6);
+    PaintTimer paintTimer;
+    display.installEventFilter(&paintTimer);
+    struct Case
+    {
+        QSize size;
+        std::vector<double> closed, open, paints, whole;
+    };
+    std::vector<Case> cases = {{QSize(1920, 1080), {}, {}, {}, {}}, {QSize(3840, 2160), {}, {}, {}, {}}};
+    for (Case &c : cases) {
+        for (int g = 0; g < games; ++g) {
+            playGame(c.closed);
+            window.hallKeyPress();
+            display.resize(c.size);
+            QCoreApplication::processEvents();
+            paintTimer.times.clear();
+            playGame(c.open);
+            c.paints.insert(c.paints.end(), paintTimer.times.begin(), paintTimer.times.end());
+            window.hallKeyPress();
+        }
+        // A whole picture of a game in play, as at opening or after a resize.
+        window.b_iniClick();
+        ui.vcar->setValue(2.5);
+        ui.ncar->setValue(100);
+        window.b_okClick();
+        for (int k = 0; k < 40; ++k)
+            window.b_bolaClick();
+        display.resize(c.size);
+        QImage picture(c.size, QImage::Format_ARGB32_Premultiplied);
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QPainter p(&picture);
+            PaintHall(p, QSizeF(c.size), display.view());
+            p.end();
+            c.whole.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        window.b_binClick();
     }
-    window.hallKeyPress();
+    display.removeEventFilter(&paintTimer);
+    std::vector<double> perDraw;
+    for (const Case &c : cases)
+        perDraw.insert(perDraw.end(), c.closed.begin(), c.closed.end());
 
     // The store's share of a draw: one SELECT and one INSERT on temp.
     std::vector<double> raw;
@@ -157,10 +210,20 @@ int main(int argc, char *argv[])
         }
     }
 
-    std::printf("%d games of 90 balls through the window (offscreen)\n", games);
-    Print("one draw through the window", Summary(perDraw));
-    Print("the same, hall's display open (1920 x 1080)", Summary(withDisplay));
-    Print("one picture of the display (1920 x 1080)", Summary(paints));
-    Print("raw SQLite of a draw (SELECT + INSERT)", Summary(raw));
+    std::printf("%d games of 90 balls through the window (offscreen) per case\n", games);
+    const Stats draw = Summary(perDraw), sql = Summary(raw);
+    Print("one draw through the window, hall's display closed", draw);
+    Print("raw SQLite of a draw (SELECT + INSERT)", sql);
+    std::printf("draw / raw SQL, medians: %.2f\n", draw.median / sql.median);
+    for (const Case &c : cases) {
+        const QByteArray size = QStringLiteral("%1 x %2").arg(c.size.width()).arg(c.size.height()).toLatin1();
+        std::printf("\nhall's display at %s\n", size.constData());
+        const Stats closed = Summary(c.closed), open = Summary(c.open);
+        Print("  one draw, display closed", closed);
+        Print("  one draw, display open", open);
+        Print("  the display's painting per ball", Summary(c.paints));
+        Print("  a whole picture of the display", Summary(c.whole));
+        std::printf("  a ball costs %.3f ms more with the display open (medians)\n", open.median - closed.median);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "game/gamecore.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace zq {
@@ -32,13 +33,13 @@ HallDisplay::HallDisplay(const GameCore &game, QWidget *parent)
 
     m_noPrize.setSingleShot(true);
     m_noPrize.setInterval(NoPrizeTime);
-    connect(&m_noPrize, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_noPrize, &QTimer::timeout, this, &HallDisplay::refresh);
 
     m_finalBoard.setSingleShot(true);
     m_finalBoard.setInterval(FinalBoardTime);
     connect(&m_finalBoard, &QTimer::timeout, this, [this] {
         m_finalBoardShown = true;
-        update();
+        refresh();
     });
 
     // A new game, a ball or another claim takes "NO HAY PREMIO" down at once.
@@ -46,7 +47,7 @@ HallDisplay::HallDisplay(const GameCore &game, QWidget *parent)
         m_noPrize.stop();
         m_finalBoard.stop();
         m_finalBoardShown = false;
-        update();
+        refresh();
     };
     connect(&game, &GameCore::newGameBegun, this, noPrizeOver);
     connect(&game, &GameCore::gameResumed, this, noPrizeOver);
@@ -54,15 +55,15 @@ HallDisplay::HallDisplay(const GameCore &game, QWidget *parent)
     connect(&game, &GameCore::claimAsked, this, noPrizeOver);
     connect(&game, &GameCore::claimRejected, this, [this] {
         m_noPrize.start();
-        update();
+        refresh();
     });
-    connect(&game, &GameCore::gameSetUp, this, qOverload<>(&QWidget::update));
-    connect(&game, &GameCore::claimConfirmed, this, qOverload<>(&QWidget::update));
-    connect(&game, &GameCore::cardChecked, this, qOverload<>(&QWidget::update));
+    connect(&game, &GameCore::gameSetUp, this, &HallDisplay::refresh);
+    connect(&game, &GameCore::claimConfirmed, this, &HallDisplay::refresh);
+    connect(&game, &GameCore::cardChecked, this, &HallDisplay::refresh);
     connect(&game, &GameCore::gameEnded, this, [this] {
         if (m_game.bingoBalls() > 0)
             m_finalBoard.start();
-        update();
+        refresh();
     });
 }
 
@@ -76,10 +77,19 @@ void HallDisplay::setNoPrizeTime(std::chrono::milliseconds time)
     m_noPrize.setInterval(time);
 }
 
-void HallDisplay::paintEvent(QPaintEvent *)
+void HallDisplay::refresh()
 {
+    HallView now = view();
+    update(ChangedArea(size(), m_shown, now));
+    m_shown = std::move(now);
+}
+
+void HallDisplay::paintEvent(QPaintEvent *event)
+{
+    // What the window asks for: the parts a change altered, or all of it when
+    // it is shown or resized.
     QPainter p(this);
-    PaintHall(p, size(), view());
+    PaintHallParts(p, size(), view(), event->region());
 }
 
 } // namespace zq

@@ -35,10 +35,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Asks for a repaint of what the game's latest change altered on screen.
+    void refresh();
+
     const GameCore &m_game;
     QTimer m_noPrize;
     QTimer m_finalBoard;
     bool m_finalBoardShown = false;
+    // The view last asked for on screen. The window keeps its picture, so a
+    // change repaints only the parts it alters: a ball costs little even on a
+    // 4K screen.
+    HallView m_shown;
 };
 
 } // namespace zq

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zq {
 
@@ -153,10 +154,18 @@ QFont Fitted(const QString &text, const QSizeF &box, qreal share = 1.0)
     return font;
 }
 
+// Whether a part in `box` reaches the area being painted: a picture brought
+// up to date paints only where something changed, and the large texts and
+// balls elsewhere cost nothing.
+bool Touched(const QPainter &p, const QRectF &box)
+{
+    return !p.hasClipping() || p.clipBoundingRect().intersects(box.adjusted(-2, -2, 2, 2));
+}
+
 void Text(QPainter &p, const QRectF &box, const QString &text, const QColor &colour, qreal share = 1.0,
           Qt::Alignment align = Qt::AlignCenter)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !Touched(p, box))
         return;
     p.setFont(Fitted(text, box.size(), share));
     p.setPen(colour);
@@ -192,11 +201,20 @@ const QImage &BallImage(const QColor &colour, qreal scale, qreal pixelRatio)
 // number on the disc when it has one.
 void Ball(QPainter &p, const QRectF &box, const HallBall &ball)
 {
+    if (!Touched(p, box))
+        return;
     const QRectF extent = ballpicture::Extent;
     const qreal scale = std::min(box.width() / extent.width(), box.height() / extent.height());
     const QPointF origin = box.center() - extent.center() * scale;
-    const QImage &image = BallImage(ball.colour, scale, p.device()->devicePixelRatioF());
-    p.drawImage(QRectF(origin + extent.topLeft() * scale, extent.size() * scale), image);
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const QImage &image = BallImage(ball.colour, scale, ratio);
+    // Copied pixel for pixel, at a whole device pixel: a scaled copy would come
+    // out a shade apart where only part of the ball is repainted.
+    const QPointF corner = p.transform().map(origin + extent.topLeft() * scale) * ratio;
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPointF(std::round(corner.x()), std::round(corner.y())) / ratio, image);
+    p.restore();
     if (ball.number <= 0)
         return;
     const qreal r = ballpicture::DiscRadius * scale;
@@ -223,18 +241,27 @@ void RoundedPanel(QPainter &p, const QRectF &box, const QColor &fill, const QCol
     p.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
 }
 
+// Where the board puts a ball's cell.
+QRectF CellRect(const QRectF &board, int ball)
+{
+    const qreal gap = std::min(board.width() / BoardColumns, board.height() / BoardRows) * 0.1;
+    const qreal cellW = (board.width() - gap * (BoardColumns - 1)) / BoardColumns;
+    const qreal cellH = (board.height() - gap * (BoardRows - 1)) / BoardRows;
+    const int row = BoardRow(ball);
+    const int column = BoardColumn(LastDigit(ball));
+    return QRectF(board.left() + column * (cellW + gap), board.top() + row * (cellH + gap), cellW, cellH);
+}
+
 void Board(QPainter &p, const QRectF &box, const HallView &view)
 {
-    const qreal gap = std::min(box.width() / BoardColumns, box.height() / BoardRows) * 0.1;
-    const qreal cellW = (box.width() - gap * (BoardColumns - 1)) / BoardColumns;
-    const qreal cellH = (box.height() - gap * (BoardRows - 1)) / BoardRows;
     // One font for every cell, sized for the widest number.
-    const QFont font = Fitted(QStringLiteral("88"), QSizeF(cellW * 0.8, cellH * 0.8));
+    const QRectF first = CellRect(box, 1);
+    const QFont font = Fitted(QStringLiteral("88"), first.size() * 0.8);
     p.setFont(font);
     for (int ball = 1; ball <= BallCount; ++ball) {
-        const int row = BoardRow(ball);
-        const int column = BoardColumn(LastDigit(ball));
-        const QRectF cell(box.left() + column * (cellW + gap), box.top() + row * (cellH + gap), cellW, cellH);
+        const QRectF cell = CellRect(box, ball);
+        if (!Touched(p, cell))
+            continue;
         const bool lit = ball < view.lit.size() && view.lit[ball];
         const bool last = ball == view.last.number;
         RoundedPanel(p, cell, lit ? (last ? Ink : LitCell) : DimCell, last ? view.last.colour : QColor());
@@ -246,6 +273,8 @@ void Board(QPainter &p, const QRectF &box, const HallView &view)
 void PrizeBox(QPainter &p, const QRectF &box, const QString &caption, const QString &amount,
               const QString &state)
 {
+    if (!Touched(p, box))
+        return;
     RoundedPanel(p, box, Panel, state.isEmpty() ? QColor() : Confirmed);
     const qreal pad = box.height() * 0.08;
     const QRectF inner = box.adjusted(pad * 2, pad, -pad * 2, -pad);
@@ -315,24 +344,23 @@ void Idle(QPainter &p, const QRectF &area, const HallView &view)
     Text(p, QRectF(area.left(), area.top() + h * 0.74, area.width(), h * 0.08), view.idleLine, Muted);
 }
 
-} // namespace
+// Where each part of a game in play goes on a screen of a given size. The
+// message band, the card being checked and the final board move the parts.
+struct Layout
+{
+    qreal margin = 0;
+    QRectF all, gameNumber, ballCount, band, board, left, bigBall, previous[PreviousShown], lineBox, bingoBox;
+};
 
-void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
+Layout LayoutOf(const QSizeF &size, const HallView &view)
 {
     const qreal W = size.width();
     const qreal H = size.height();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(QRectF(0, 0, W, H), Background);
-
     const qreal m = std::min(W, H) * 0.025;
-    const QRectF all(m, m, W - 2 * m, H - 2 * m);
-    if (view.idle) {
-        Idle(p, all, view);
-        p.restore();
-        return;
-    }
+    Layout l;
+    l.margin = m;
+    l.all = QRectF(m, m, W - 2 * m, H - 2 * m);
+    const QRectF &all = l.all;
 
     // Header: the game on the left, the count on the right.
     const QRectF header(all.left(), all.top(), all.width(), H * 0.09);
@@ -340,19 +368,58 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
     // The message of the moment has a band of its own above the prizes: the
     // board and the balls make room for it rather than hide under it.
     const qreal bandH = view.banner.isEmpty() ? 0 : H * 0.14;
-    const QRectF band(all.left(), footer.top() - m - bandH, all.width(), bandH);
+    l.band = QRectF(all.left(), footer.top() - m - bandH, all.width(), bandH);
     const QRectF body(all.left(), header.bottom() + m, all.width(),
                       footer.top() - header.bottom() - 2 * m - (bandH > 0 ? bandH + m : 0));
-    Text(p, QRectF(header.left(), header.top(), header.width() * 0.45, header.height()), view.gameNumber, Ink, 1.0,
-         Qt::AlignLeft | Qt::AlignVCenter);
-    Text(p, QRectF(header.right() - header.width() * 0.45, header.top(), header.width() * 0.45, header.height()),
-         view.ballCount, Gold, 1.0, Qt::AlignRight | Qt::AlignVCenter);
+    l.gameNumber = QRectF(header.left(), header.top(), header.width() * 0.45, header.height());
+    l.ballCount = QRectF(header.right() - header.width() * 0.45, header.top(), header.width() * 0.45, header.height());
 
     // Body: the last ball with the five before it, or the card being
     // checked under it, or the winning cards; and the board.
     const qreal boardW = std::min(body.width() * 0.6, body.height() * 1.35);
-    const QRectF board(body.right() - boardW, body.top(), boardW, body.height());
-    const QRectF left(body.left(), body.top(), body.width() - boardW - m, body.height());
+    l.board = QRectF(body.right() - boardW, body.top(), boardW, body.height());
+    l.left = QRectF(body.left(), body.top(), body.width() - boardW - m, body.height());
+    const bool checking = !view.card.identifier.isEmpty();
+    const qreal previousH = std::min(l.left.height() * 0.22, l.left.width() / PreviousShown);
+    const qreal ballH = checking ? l.left.height() * 0.38 : l.left.height() - previousH - m;
+    l.bigBall = QRectF(l.left.left(), l.left.top(), l.left.width(), ballH);
+    const qreal slot = l.left.width() / PreviousShown;
+    for (int i = 0; i < PreviousShown; ++i)
+        l.previous[i] = QRectF(l.left.left() + i * slot, l.left.bottom() - previousH, slot, previousH);
+
+    // Footer: the two prizes.
+    const qreal boxW = (footer.width() - m) / 2;
+    l.lineBox = QRectF(footer.left(), footer.top(), boxW, footer.height());
+    l.bingoBox = QRectF(footer.right() - boxW, footer.top(), boxW, footer.height());
+    return l;
+}
+
+// Whether the view shows only the usual parts of a game in play, each always
+// in its own place: no message band, no card being checked, no final board.
+bool PlainPlay(const HallView &view)
+{
+    return !view.idle && view.banner.isEmpty() && view.card.identifier.isEmpty() && !view.finalBoard;
+}
+
+} // namespace
+
+void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(QRectF(QPointF(0, 0), size), Background);
+
+    const Layout l = LayoutOf(size, view);
+    if (view.idle) {
+        Idle(p, l.all, view);
+        p.restore();
+        return;
+    }
+
+    Text(p, l.gameNumber, view.gameNumber, Ink, 1.0, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, l.ballCount, view.ballCount, Gold, 1.0, Qt::AlignRight | Qt::AlignVCenter);
+    const QRectF &left = l.left;
     const bool checking = !view.card.identifier.isEmpty();
     const bool winnersShown = view.finalBoard && !view.winningCards.isEmpty();
     if (winnersShown) {
@@ -365,38 +432,88 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
             CardPanel(p, QRectF(left.left(), left.top() + titleH + i * slot, left.width(), slot * 0.94),
                       view.winningCards[i], QString(), Ink);
     } else {
-        const qreal previousH = std::min(left.height() * 0.22, left.width() / PreviousShown);
-        const qreal ballH = checking ? left.height() * 0.38 : left.height() - previousH - m;
-        const QRectF bigBall(left.left(), left.top(), left.width(), ballH);
         if (view.last.number > 0)
-            Ball(p, bigBall, view.last);
+            Ball(p, l.bigBall, view.last);
         else
-            EmptyBall(p, bigBall);
+            EmptyBall(p, l.bigBall);
         if (checking) {
             const qreal winnersH = view.winners.isEmpty() ? 0 : left.height() * 0.07;
-            const QRectF panel(left.left(), bigBall.bottom() + m, left.width(),
-                               left.bottom() - bigBall.bottom() - m - winnersH);
+            const QRectF panel(left.left(), l.bigBall.bottom() + l.margin, left.width(),
+                               left.bottom() - l.bigBall.bottom() - l.margin - winnersH);
             CardPanel(p, panel, view.card, view.card.verdict, VerdictColour(view.card));
             Text(p, QRectF(left.left(), left.bottom() - winnersH, left.width(), winnersH), view.winners, Gold);
         } else {
-            const qreal slot = left.width() / PreviousShown;
-            for (int i = 0; i < view.previous.size(); ++i)
-                Ball(p, QRectF(left.left() + i * slot, left.bottom() - previousH, slot, previousH),
-                     view.previous[i]);
+            for (int i = 0; i < view.previous.size() && i < PreviousShown; ++i)
+                Ball(p, l.previous[i], view.previous[i]);
         }
     }
-    Board(p, board, view);
+    Board(p, l.board, view);
 
-    if (bandH > 0)
-        Banner(p, band, view);
+    if (!view.banner.isEmpty())
+        Banner(p, l.band, view);
 
-    // Footer: the two prizes.
-    const qreal boxW = (footer.width() - m) / 2;
-    PrizeBox(p, QRectF(footer.left(), footer.top(), boxW, footer.height()), QStringLiteral("LINEA $"),
-             view.linePrize, view.lineState);
-    PrizeBox(p, QRectF(footer.right() - boxW, footer.top(), boxW, footer.height()), QStringLiteral("ZOVEV $"),
-             view.bingoPrize, view.bingoState);
+    PrizeBox(p, l.lineBox, QStringLiteral("LINEA $"), view.linePrize, view.lineState);
+    PrizeBox(p, l.bingoBox, QStringLiteral("ZOVEV $"), view.bingoPrize, view.bingoState);
     p.restore();
+}
+
+QRegion ChangedArea(const QSizeF &size, const HallView &before, const HallView &after)
+{
+    const QRect whole(QPoint(0, 0), size.toSize());
+    if (before.idle != after.idle || before.idle)
+        return before.idleLine == after.idleLine && before.idle == after.idle ? QRegion() : QRegion(whole);
+    // A claim's message, its card and the final board move the parts around:
+    // the whole picture again, a few times a game.
+    if (!PlainPlay(before) || !PlainPlay(after))
+        return QRegion(whole);
+
+    const Layout l = LayoutOf(size, after);
+    QRegion changed;
+    // A part's antialiased edge may reach a pixel beyond its box.
+    const auto add = [&changed](const QRectF &box) { changed += box.toAlignedRect().adjusted(-2, -2, 2, 2); };
+    const auto addCell = [&](int ball) {
+        if (ball >= 1 && ball <= BallCount)
+            add(CellRect(l.board, ball));
+    };
+    if (before.gameNumber != after.gameNumber)
+        add(l.gameNumber);
+    if (before.ballCount != after.ballCount)
+        add(l.ballCount);
+    if (before.last.number != after.last.number || before.last.colour != after.last.colour) {
+        add(l.bigBall);
+        addCell(before.last.number);
+        addCell(after.last.number);
+    }
+    for (int i = 0; i < PreviousShown; ++i) {
+        const HallBall none;
+        const HallBall &b = i < before.previous.size() ? before.previous[i] : none;
+        const HallBall &a = i < after.previous.size() ? after.previous[i] : none;
+        if (b.number != a.number || b.colour != a.colour)
+            add(l.previous[i]);
+    }
+    for (int ball = 1; ball <= BallCount; ++ball) {
+        const bool wasLit = ball < before.lit.size() && before.lit[ball];
+        const bool isLit = ball < after.lit.size() && after.lit[ball];
+        if (wasLit != isLit)
+            addCell(ball);
+    }
+    if (before.linePrize != after.linePrize || before.lineState != after.lineState)
+        add(l.lineBox);
+    if (before.bingoPrize != after.bingoPrize || before.bingoState != after.bingoState)
+        add(l.bingoBox);
+    return changed & whole;
+}
+
+void PaintHallParts(QPainter &p, const QSizeF &size, const HallView &view, const QRegion &parts)
+{
+    // A rectangle at a time: the painter clips to a rectangle far faster than
+    // to a region of several.
+    for (const QRect &part : parts) {
+        p.save();
+        p.setClipRect(part, Qt::IntersectClip);
+        PaintHall(p, size, view);
+        p.restore();
+    }
 }
 
 } // namespace zq

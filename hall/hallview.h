@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 #include <QVector>
@@ -67,7 +68,16 @@ struct HallView
 // message of a confirmed bingo has been up long enough.
 HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard = false);
 
-// Draws the view filling a `size` area from (0, 0), nothing outside it.
+// Draws the view filling a `size` area from (0, 0), nothing outside it. With
+// a clip set, only the parts that reach the clip are drawn.
 void PaintHall(QPainter &p, const QSizeF &size, const HallView &view);
+
+// Where the picture of `after` differs from that of `before` at `size`:
+// painting `after` there over a picture of `before` gives the whole picture of
+// `after`.
+QRegion ChangedArea(const QSizeF &size, const HallView &before, const HallView &after);
+// Paints the view only within `parts`: over a picture of `before`, with the
+// parts ChangedArea gives, it makes the picture of `after`.
+void PaintHallParts(QPainter &p, const QSizeF &size, const HallView &view, const QRegion &parts);
 
 } // namespace zq
