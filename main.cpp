@@ -3,29 +3,45 @@
 #include "widgets/fonts.h"
 #include "widgets/icons.h"
 #include "app/realseams.h"
+#include "app/startuptrace.h"
 #include "report/tf_caja.h"
 #include "app/tf_main.h"
 
+#include <memory>
+
+using zq::startuptrace::Mark;
+
 int main(int argc, char *argv[])
 {
+    Mark("main");
     // The layouts are in pixels at 96 dots per inch; scale them by the screen's
     // own ratio, 1.25 at 120 dots per inch, not rounded to a whole factor.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     zq::Application app(argc, argv);
+    Mark("application");
     zq::InstallFontSubstitutes();
     app.setWindowIcon(zq::WindowIcon());
+    Mark("fonts and icon");
 
     zq::RealSeams real;
     zq::Tf_main f_main(real.seams());
     real.dialogs().setParent(&f_main);
-    // Built hidden at start-up and never shown: "Ver Caja" opens a window of its own.
-    zq::Tf_caja f_caja(f_main.store(), *real.seams().dialogs);
+    Mark("main window");
+    std::unique_ptr<zq::Tf_caja> f_caja;
+    zq::AfterFirstPaint(f_main, [&] {
+        Mark("painted");
+        // Built hidden and never shown: "Ver Caja" opens a window of its own.
+        f_caja = std::make_unique<zq::Tf_caja>(f_main.store(), *real.seams().dialogs);
+        Mark("cash report");
+        // The hall's display on a second screen, when the computer has one.
+        f_main.hallScreens().start();
+        Mark("hall screens");
+        zq::startuptrace::FinishWhenSettled();
+    });
     f_main.show();
     // Ask for the focus too: a desktop without a window manager (a kiosk screen)
     // would otherwise never activate the window, and the store would stay closed.
     f_main.activateWindow();
-    // The hall's display on a second screen, when the computer has one.
-    f_main.hallScreens().start();
     app.exec();
     return 0;
 }

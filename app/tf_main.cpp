@@ -1,4 +1,5 @@
 #include "app/tf_main.h"
+#include "app/startuptrace.h"
 #include "app/tf_ajustes.h"
 #include "app/tf_cartones.h"
 #include "ui_tf_main.h"
@@ -135,6 +136,7 @@ bool Tf_main::event(QEvent *event)
         m_activatedOnce = true;
         const bool handled = QWidget::event(event);
         Guard([this] { FormActivate(); });
+        startuptrace::Mark("store opened");
         return handled;
     }
     return QWidget::event(event);

@@ -1,0 +1,90 @@
+#include "app/startuptrace.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+namespace zq {
+
+namespace {
+
+class FirstPaint : public QObject
+{
+public:
+    // Owned by the window: gone with it if it never paints.
+    FirstPaint(QWidget &window, std::function<void()> work)
+        : QObject(&window)
+        , m_work(std::move(work))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: the paint ends and goes to the screen first.
+            QTimer::singleShot(0, watched, m_work);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
+bool Tracing()
+{
+    static const bool on = qEnvironmentVariableIsSet("ZQ_STARTUP_TRACE");
+    return on;
+}
+
+} // namespace
+
+void AfterFirstPaint(QWidget &window, std::function<void()> work)
+{
+    window.installEventFilter(new FirstPaint(window, std::move(work)));
+}
+
+namespace startuptrace {
+
+void Mark(const char *step)
+{
+    if (!Tracing())
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "zq-startup %s %lld\n", step,
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stderr);
+}
+
+void FinishWhenSettled()
+{
+    if (!Tracing())
+        return;
+    QTimer::singleShot(0, [] {
+        Mark("settled");
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("RssAnon:"))
+                    std::fprintf(stderr, "zq-startup-rss-anon %s\n",
+                                 line.mid(8).trimmed().split(' ').value(0).constData());
+            }
+        }
+        std::fflush(stderr);
+        QCoreApplication::quit();
+    });
+}
+
+} // namespace startuptrace
+
+} // namespace zq
