@@ -18,7 +18,7 @@ deb=$(ls "$work"/out/zovev-quelva_*_*.deb)
 check "one package named zovev-quelva_<version>_<arch>.deb" test -f "$deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libqt6multimedia6 fonts-dejavu-core qt6-translations-l10n; do
+for needed in libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libpulse0 fonts-dejavu-core qt6-translations-l10n; do
   check "depends on $needed" has "$depends" "$needed"
 done
 
