@@ -16,18 +16,18 @@ constexpr qint64 LatencyMicroseconds = 40000;
 // server asks for it, from the server's own thread.
 constexpr qsizetype WriteAtOnce = 1 << 20;
 
-bool ToSampleSpec(const QAudioFormat &format, pa_sample_spec &spec)
+bool ToSampleFormat(const QAudioFormat &format, pa_sample_spec &sampleFormat)
 {
     switch (format.sampleFormat()) {
-    case QAudioFormat::UInt8: spec.format = PA_SAMPLE_U8; break;
-    case QAudioFormat::Int16: spec.format = PA_SAMPLE_S16NE; break;
-    case QAudioFormat::Int32: spec.format = PA_SAMPLE_S32NE; break;
-    case QAudioFormat::Float: spec.format = PA_SAMPLE_FLOAT32NE; break;
+    case QAudioFormat::UInt8: sampleFormat.format = PA_SAMPLE_U8; break;
+    case QAudioFormat::Int16: sampleFormat.format = PA_SAMPLE_S16NE; break;
+    case QAudioFormat::Int32: sampleFormat.format = PA_SAMPLE_S32NE; break;
+    case QAudioFormat::Float: sampleFormat.format = PA_SAMPLE_FLOAT32NE; break;
     default: return false;
     }
-    spec.rate = uint32_t(format.sampleRate());
-    spec.channels = uint8_t(format.channelCount());
-    return format.channelCount() > 0 && pa_sample_spec_valid(&spec);
+    sampleFormat.rate = uint32_t(format.sampleRate());
+    sampleFormat.channels = uint8_t(format.channelCount());
+    return format.channelCount() > 0 && pa_sample_spec_valid(&sampleFormat);
 }
 
 bool Connecting(pa_context_state_t state)
@@ -112,10 +112,10 @@ bool VoiceStream::streamReady(const QAudioFormat &format)
         dropStream();
     if (m_stream)
         return true;
-    pa_sample_spec spec;
-    if (!ToSampleSpec(format, spec))
+    pa_sample_spec sampleFormat;
+    if (!ToSampleFormat(format, sampleFormat))
         return false;
-    m_stream = pa_stream_new(m_context, "Voz", &spec, nullptr);
+    m_stream = pa_stream_new(m_context, "Voz", &sampleFormat, nullptr);
     if (!m_stream)
         return false;
     m_format = format;
@@ -127,10 +127,10 @@ bool VoiceStream::streamReady(const QAudioFormat &format)
 
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(LatencyMicroseconds, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(LatencyMicroseconds, &sampleFormat));
     // Plays as soon as anything is there: a sound is written whole, and one
     // shorter than the usual prebuffer would otherwise never start.
-    attr.prebuf = uint32_t(pa_frame_size(&spec));
+    attr.prebuf = uint32_t(pa_frame_size(&sampleFormat));
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
