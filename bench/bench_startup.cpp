@@ -88,9 +88,9 @@ Start Run(const QString &program, const QString &display)
         if (line.startsWith("zq-startup-rss-anon ")) {
             start.rssAnonKb = line.mid(20).toDouble();
         } else if (line.startsWith("zq-startup ")) {
-            const int space = line.lastIndexOf(' ');
+            const qsizetype space = line.lastIndexOf(' ');
             const QString step = QString::fromUtf8(line.mid(11, space - 11));
-            start.steps.insert(step, (line.mid(space + 1).toLongLong() - started) / 1e6);
+            start.steps.insert(step, double(line.mid(space + 1).toLongLong() - started) / 1e6);
             start.order.push_back(step);
         }
     }
@@ -207,7 +207,7 @@ int main(int argc, char *argv[])
     std::printf("\nprivate memory once started (RssAnon)\n");
     std::printf("%-44s %8.1f MiB\n", "program", programRss);
     std::printf("%-44s %8.1f MiB\n", "bare Qt window", bareRss);
-    std::printf("%-44s %8.1f MiB\n", "the voice a game preloads (son/*.wav)", voice / 1048576.0);
-    std::printf("%-44s %8.2f\n", "program / (bare window + voice)", programRss / (bareRss + voice / 1048576.0));
+    std::printf("%-44s %8.1f MiB\n", "the voice a game preloads (son/*.wav)", double(voice) / 1048576.0);
+    std::printf("%-44s %8.2f\n", "program / (bare window + voice)", programRss / (bareRss + double(voice) / 1048576.0));
     return 0;
 }
