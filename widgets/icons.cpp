@@ -1,14 +1,18 @@
 #include "widgets/colourmix.h"
 #include "widgets/icons.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cmath>
 #include <map>
@@ -17,9 +21,10 @@ namespace zq {
 
 namespace {
 
-// Every picture is drawn on a 32 x 32 grid and rendered at each size the
-// icon carries, so a window scaled for a denser screen gets sharp pictures
-// instead of a blown-up 32-pixel one.
+// Every picture is drawn on a 32 x 32 grid and rendered at the size it is
+// shown at, when first shown there, so a window scaled for a denser screen
+// gets sharp pictures instead of a blown-up 32-pixel one, and start-up draws
+// only the sizes the screen needs.
 using Drawing = void (*)(QPainter &);
 
 const QColor Outline(0x37, 0x47, 0x4F);
@@ -502,12 +507,67 @@ QImage Render(Drawing draw, int size)
     return image;
 }
 
+// A picture drawn at each size on its first request and kept; a greyed or
+// highlighted one is the style's own variant of it, as for any icon.
+class DrawnIconEngine : public QIconEngine
+{
+public:
+    DrawnIconEngine(Drawing draw, QList<QSize> sizes)
+        : m_draw(draw)
+        , m_sizes(std::move(sizes))
+    {
+    }
+
+    QIconEngine *clone() const override { return new DrawnIconEngine(*this); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return QPixmap();
+        QPixmap &made = m_made[{side, mode}];
+        if (made.isNull()) {
+            made = QPixmap::fromImage(Render(m_draw, side));
+            if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+                QStyleOption option(0);
+                option.palette = QGuiApplication::palette();
+                made = QApplication::style()->generatedIconPixmap(mode, made, &option);
+            }
+        }
+        return made;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QSize side = QSize(std::min(rect.width(), rect.height()), std::min(rect.width(), rect.height()));
+        QPixmap picture = pixmap((QSizeF(side) * ratio).toSize(), mode, state);
+        picture.setDevicePixelRatio(ratio);
+        const QRect at(rect.x() + (rect.width() - side.width()) / 2, rect.y() + (rect.height() - side.height()) / 2,
+                       side.width(), side.height());
+        painter->drawPixmap(at, picture);
+    }
+
+private:
+    Drawing m_draw;
+    QList<QSize> m_sizes;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> m_made;
+};
+
 QIcon MakeIcon(Drawing draw, std::initializer_list<int> sizes)
 {
-    QIcon icon;
+    QList<QSize> listed;
     for (int size : sizes)
-        icon.addPixmap(QPixmap::fromImage(Render(draw, size)));
-    return icon;
+        listed.append(QSize(size, size));
+    return QIcon(new DrawnIconEngine(draw, listed));
 }
 
 Drawing DrawingOf(Icon icon)

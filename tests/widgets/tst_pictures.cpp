@@ -141,6 +141,44 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2").arg(share.ofHue).arg(share.coloured)));
     }
 
+    void drawnAtTheSizeAsked_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::newRow("a small button") << 16;
+        QTest::newRow("a screen scaled by 1.25") << 40;
+        QTest::newRow("a screen scaled by 2") << 64;
+        QTest::newRow("a screen scaled by 4") << 128;
+    }
+    // A denser screen gets the picture drawn at its own size, sharp edges
+    // and all, not a 32-pixel one blown up; asked again, it is the same one.
+    void drawnAtTheSizeAsked()
+    {
+        QFETCH(int, side);
+        const QIcon icon = ButtonIcon(Icon::Close);
+        const QPixmap picture = icon.pixmap(QSize(side, side));
+        QCOMPARE(picture.size(), QSize(side, side));
+        const Coverage c = CoverageOf(picture.toImage().convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(c.visible >= side * side / 5, qPrintable(QString::number(c.visible)));
+        // A blown-up picture has a blurred rim: few pixels fully opaque.
+        QVERIFY2(c.opaque >= c.visible * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(c.opaque).arg(c.visible)));
+        QCOMPARE(icon.pixmap(QSize(side, side)).cacheKey(), picture.cacheKey());
+    }
+
+    void disabledIsGrey_data() { buttonColours_data(); }
+    // A disabled button shows its picture greyed, in the same shape.
+    void disabledIsGrey()
+    {
+        QFETCH(int, icon);
+        const QIcon picture = ButtonIcon(Icon(icon));
+        const QImage normal = At32(picture);
+        const QImage disabled =
+            picture.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(disabled.size(), normal.size());
+        QVERIFY(ShareOfHue(normal, 0).coloured > 0);
+        QCOMPARE(ShareOfHue(disabled, 0).coloured, 0);
+        QCOMPARE(CoverageOf(disabled).transparent, CoverageOf(normal).transparent);
+    }
+
     void outOfRange_data()
     {
         QTest::addColumn<int>("icon");
