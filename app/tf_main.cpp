@@ -2,6 +2,7 @@
 #include "app/startuptrace.h"
 #include "app/tf_ajustes.h"
 #include "app/tf_cartones.h"
+#include "central/outbox.h"
 #include "ui_tf_main.h"
 
 #include "game/board.h"
@@ -207,8 +208,29 @@ void Tf_main::FormActivate()
 {
     if (OpenStore() && !m_interruptedGameOffered) {
         m_interruptedGameOffered = true;
+        StartCentral();
         OfferInterruptedGame();
     }
+}
+
+void Tf_main::StartCentral()
+{
+    try {
+        HallIdentity(m_store);
+    } catch (const StoreError &) {
+        // A store that takes no write now (read-only) gets its identity at a later start.
+    }
+    m_title = windowTitle();
+    m_central = std::make_unique<CentralLink>(m_store);
+    GuardedConnect(m_central.get(), &CentralLink::StateChanged, this, &Tf_main::paintCentralState);
+    connect(&m_core, &GameCore::gameStored, m_central.get(), &CentralLink::SendPending);
+    m_central->SendPending();
+}
+
+void Tf_main::paintCentralState()
+{
+    const QString state = m_central->State().Text();
+    setWindowTitle(state.isEmpty() ? m_title : m_title + QStringLiteral("  —  ") + state);
 }
 
 bool Tf_main::OpenStore()

@@ -3,6 +3,7 @@
 #include "store/gamestore.h"
 #include "game/gamecore.h"
 #include "app/seams.h"
+#include "central/centrallink.h"
 
 #include <QWidget>
 #include <memory>
@@ -30,6 +31,8 @@ public:
     // The game as the windows show it, and the hall's display of it.
     const GameCore &game() const { return m_core; }
     HallDisplay &hallDisplay() { return *m_hallDisplay; }
+    // The link to the central store, made when the store first opens.
+    CentralLink *central() { return m_central.get(); }
     HallScreens &hallScreens() { return *m_hallScreens; }
 
 public slots:
@@ -68,6 +71,11 @@ protected:
 
 private:
     bool OpenStore();
+    // The first time the store opens: the hall's identity is made if it has
+    // none, and its games not yet sent go to the central store when one is set.
+    void StartCentral();
+    // The title carries the central store's state when one is set.
+    void paintCentralState();
     // The first time the store opens: a game the program lost before it
     // closed (a power cut) is offered, and taken up where it stopped.
     void OfferInterruptedGame();
@@ -110,6 +118,9 @@ private:
     // The hall's cards sold for the game in set-up, entered in the "Cartones"
     // window: a set-up field, like the number of cards it then fills in.
     CardSale m_sale;
+    // After the store: it goes first, while the store it reads is still there.
+    std::unique_ptr<CentralLink> m_central;
+    QString m_title; // the window's own title, without the central state
 };
 
 } // namespace zq

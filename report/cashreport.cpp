@@ -1,5 +1,6 @@
 #include "report/cashreport.h"
 
+#include "common/csv.h"
 #include "game/money.h"
 #include "store/gamestore.h"
 
@@ -106,27 +107,6 @@ private:
     const std::vector<ReportColumn> &m_columns;
     std::vector<long long> m_sums;
 };
-
-// Quoted only when it has to be: a separator, a quote or a line break inside.
-QString CsvField(const QString &text, QChar separator)
-{
-    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-void AppendCsvRow(QString &out, const QStringList &cells, QChar separator)
-{
-    for (int i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            out += separator;
-        out += CsvField(cells[i], separator);
-    }
-    out += QLatin1String("\r\n");
-}
 
 // Where the locale's decimal mark is a comma, a spreadsheet there reads ";"
 // between cells.

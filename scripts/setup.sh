@@ -14,7 +14,7 @@ ZQ_PACKAGES=(
   poppler-utils
   qt6-translations-l10n
   libzint-dev zbar-tools
-  libqt6sql6-psql postgresql
+  libqt6sql6-psql postgresql libpq-dev
 )
 
 zq_install_missing() {

@@ -205,7 +205,7 @@ public:
 
     // The hall's settings (`ajustes`): the value kept under `key`, or
     // `fallback` when none is; each write replaces the value in one statement.
-    QString Setting(const QString &key, const QString &fallback);
+    QString Setting(const QString &key, const QString &fallback = QString());
     void SetSetting(const QString &key, const QString &value);
 
     static QString DateText(const QDate &date); // "YYYY-MM-DD"

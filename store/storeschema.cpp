@@ -71,6 +71,11 @@ const char *const Upgrades[] = {
     "  respuesta TEXT\n"
     ");\n"
     "CREATE INDEX reclamos_id_ju ON reclamos(id_ju)",
+    // 5: the games the central store has confirmed.
+    "CREATE TABLE enviados (\n"
+    "  id_ju    INTEGER PRIMARY KEY,\n"
+    "  momento  TEXT\n"
+    ")",
 };
 static_assert(std::size(Upgrades) == CurrentStoreVersion, "one upgrade per version");
 

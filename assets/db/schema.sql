@@ -80,8 +80,8 @@ CREATE TABLE partida_ventas (
   ultimo  INTEGER
 );
 
--- The hall's settings ("sala.nombre": the name on its reports and cards),
--- one value per key; a key that is missing takes the program's default.
+-- The hall's settings: its name ("sala.nombre"), its identity ("sala.id"),
+-- the central store's connection ("central.conexion"), one row per key.
 CREATE TABLE ajustes (
   clave TEXT PRIMARY KEY,
   valor TEXT
@@ -102,9 +102,16 @@ CREATE TABLE reclamos (
 );
 CREATE INDEX reclamos_id_ju ON reclamos(id_ju);
 
+-- The games the central store has confirmed, with the local date and time of
+-- its answer: a game of `juegos` without a row here is still to be sent.
+CREATE TABLE enviados (
+  id_ju    INTEGER PRIMARY KEY,
+  momento  TEXT
+);
+
 -- The cash report selects a range of dates, newest first.
 CREATE INDEX juegos_fec ON juegos(fec);
 CREATE INDEX sorteos_id_ju ON sorteos(id_ju);
 CREATE INDEX ventas_id_ju ON ventas(id_ju);
 
-PRAGMA user_version = 4;
+PRAGMA user_version = 5;

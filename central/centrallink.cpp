@@ -1,0 +1,180 @@
+#include "central/centrallink.h"
+
+#include "central/outbox.h"
+#include "central/sender.h"
+#include "store/gamestore.h"
+
+#include <QDateTime>
+
+#include <atomic>
+
+namespace zq {
+
+QString CentralState::Text() const
+{
+    if (!configured)
+        return QString();
+    if (!localError.isEmpty())
+        return QStringLiteral("Central: sin enviar (Base de Datos: %1)").arg(localError);
+    if (!connectionError.isEmpty())
+        return QStringLiteral("Central: sin conexión (%1)").arg(connectionError);
+    if (pending == 0)
+        return QStringLiteral("Central: al día");
+    QString text = pending == 1 ? QStringLiteral("Central: 1 juego pendiente")
+                                : QStringLiteral("Central: %1 juegos pendientes").arg(pending);
+    if (!refusal.isEmpty())
+        text += QStringLiteral(" (%1)").arg(refusal);
+    return text;
+}
+
+CentralLink::CentralLink(GameStore &store, QObject *parent)
+    : QObject(parent)
+    , now([] { return QDateTime::currentDateTime(); })
+    , m_store(store)
+    , m_outbox(std::make_unique<Outbox>(store))
+{
+    static std::atomic<int> links{0};
+    m_sender = new CentralSender(QStringLiteral("zq_central_%1").arg(++links));
+    m_sender->moveToThread(&m_thread);
+    connect(m_sender, &CentralSender::Confirmed, this, &CentralLink::OnConfirmed);
+    connect(m_sender, &CentralSender::Refused, this, &CentralLink::OnRefused);
+    connect(m_sender, &CentralSender::Finished, this, &CentralLink::OnFinished);
+    m_thread.setObjectName(QStringLiteral("central"));
+    m_thread.start();
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(std::chrono::minutes(3));
+    connect(&m_retry, &QTimer::timeout, this, &CentralLink::SendPending);
+}
+
+CentralLink::~CentralLink()
+{
+    // A batch on its way ends after the game being sent; its confirmations
+    // are lost with this object, and those games are sent again next time.
+    m_sender->Stop();
+    CentralSender *sender = m_sender;
+    QMetaObject::invokeMethod(m_sender, [sender] { sender->Close(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_sender;
+}
+
+void CentralLink::SetRetryInterval(std::chrono::milliseconds interval)
+{
+    m_retry.setInterval(interval);
+}
+
+// The hall's store raises StoreError; what it says is shown, and the games stay pending.
+template <class F> bool CentralLink::Guarded(F &&work)
+{
+    try {
+        work();
+        return true;
+    } catch (const StoreError &error) {
+        m_state.localError = error.message();
+        return false;
+    }
+}
+
+void CentralLink::SendPending()
+{
+    if (m_busy) {
+        m_again = true;
+        return;
+    }
+    m_retry.stop();
+    m_state.localError.clear();
+    const bool read = Guarded([this] {
+        m_connection = ChooseCentralConnection(m_store.Setting(QLatin1String(CentralSettingKey)));
+        m_state.configured = m_connection.configured();
+        if (m_state.configured) {
+            m_sala = HallIdentity(m_store);
+            m_nombre = m_store.Setting(QLatin1String(HallNameKey), DefaultHallName());
+        }
+    });
+    if (!read || !m_state.configured) {
+        EndRound();
+        return;
+    }
+    if (!m_connection.error.isEmpty()) {
+        m_state.connectionError = m_connection.error;
+        EndRound();
+        return;
+    }
+    m_state.refusal.clear();
+    m_cursor = 0;
+    m_inBatch = -1;
+    SendNextBatch();
+}
+
+void CentralLink::SendNextBatch()
+{
+    QVector<CentralGame> games;
+    if (!Guarded([&] { games = m_outbox->NextPending(m_cursor, BatchSize); })) {
+        EndRound();
+        return;
+    }
+    // The first batch of a round goes even when empty: it shows whether the
+    // server can be reached and enters the hall there.
+    if (games.isEmpty() && m_inBatch >= 0) {
+        EndRound();
+        return;
+    }
+    if (!games.isEmpty())
+        m_cursor = games.last().id_ju;
+    m_inBatch = int(games.size());
+    CentralBatch batch{m_connection.conninfo, m_sala, m_nombre, games};
+    m_busy = true;
+    CentralSender *sender = m_sender;
+    QMetaObject::invokeMethod(m_sender, [sender, batch] { sender->Send(batch); }, Qt::QueuedConnection);
+}
+
+void CentralLink::OnConfirmed(const QList<int> &ids)
+{
+    Guarded([&] {
+        m_outbox->RecordConfirmed(ids, now());
+        m_state.pending = m_outbox->PendingCount();
+    });
+    Publish();
+}
+
+void CentralLink::OnRefused(int id_ju, const QString &why)
+{
+    m_state.refusal = QStringLiteral("juego %1: %2").arg(id_ju).arg(why);
+}
+
+void CentralLink::OnFinished(const QString &connectionError)
+{
+    m_busy = false;
+    m_state.connectionError = connectionError;
+    if (!connectionError.isEmpty() || m_inBatch == 0) {
+        EndRound();
+        return;
+    }
+    SendNextBatch();
+}
+
+void CentralLink::EndRound()
+{
+    if (m_state.configured)
+        Guarded([this] { m_state.pending = m_outbox->PendingCount(); });
+    Publish();
+    if (m_again) {
+        m_again = false;
+        SendPending();
+        return;
+    }
+    if (m_state.configured && m_state.pending > 0)
+        m_retry.start();
+    emit RoundEnded();
+}
+
+void CentralLink::Publish()
+{
+    const QString text = m_state.Text();
+    if (text == m_shown)
+        return;
+    m_shown = text;
+    emit StateChanged(text);
+}
+
+} // namespace zq

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "central/connection.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace zq {
+
+class CentralSender;
+class GameStore;
+class Outbox;
+
+// What the hall shows of its link to the central store.
+struct CentralState
+{
+    bool configured = false;
+    int pending = 0;         // finished games not confirmed yet
+    QString connectionError; // why the last attempt could not reach the server
+    QString refusal;         // why the server refused the last game it refused
+    QString localError;      // the hall's own store could not be read or written
+    // "Central: al día", "Central: N juegos pendientes" or "Central: sin
+    // conexión (…)"; empty while no central store is configured.
+    QString Text() const;
+};
+
+// Sends the hall's finished games to the central store: at start-up, after
+// each stored game and, while something is pending, every few minutes. The
+// games are read from the hall's store and their confirmations recorded in
+// it here, on the store's thread, a batch at a time; the server is spoken to
+// by a sender on a thread of its own, so the operator is never held. A
+// failure only leaves the games pending.
+class CentralLink : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int BatchSize = 200;
+
+    explicit CentralLink(GameStore &store, QObject *parent = nullptr);
+    ~CentralLink() override;
+
+    // Sends every game not sent yet, reading the connection afresh (the
+    // environment's ZQ_CENTRAL, else the setting). While a batch is on its
+    // way, the next round starts when it ends.
+    void SendPending();
+    const CentralState &State() const { return m_state; }
+    bool IsSending() const { return m_busy; }
+    // How long to wait before trying again while games are pending.
+    void SetRetryInterval(std::chrono::milliseconds interval);
+    // The clock of the confirmations recorded (tests choose it).
+    std::function<QDateTime()> now;
+
+signals:
+    void StateChanged(const QString &text);
+    // The end of a round: every pending game was offered once (or the server
+    // could not be reached).
+    void RoundEnded();
+
+private:
+    void SendNextBatch();
+    void OnConfirmed(const QList<int> &ids);
+    void OnRefused(int id_ju, const QString &why);
+    void OnFinished(const QString &connectionError);
+    void EndRound();
+    void Publish();
+    template <class F> bool Guarded(F &&work);
+
+    GameStore &m_store;
+    std::unique_ptr<Outbox> m_outbox;
+    QThread m_thread;
+    CentralSender *m_sender = nullptr;
+    QTimer m_retry;
+    CentralConnection m_connection;
+    QString m_sala, m_nombre;
+    CentralState m_state;
+    QString m_shown;
+    bool m_busy = false;
+    bool m_again = false;
+    int m_cursor = 0;
+    int m_inBatch = 0;
+};
+
+} // namespace zq

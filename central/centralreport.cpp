@@ -1,0 +1,235 @@
+#include "central/centralreport.h"
+
+#include "common/csv.h"
+
+#include <QPagedPaintDevice>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTextDocument>
+
+namespace zq {
+
+CentralReportError::CentralReportError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+QString CentralReportError::message() const
+{
+    return QString::fromStdString(what());
+}
+
+namespace {
+
+const QStringList &Titles()
+{
+    static const QStringList titles{QStringLiteral("SALA"),      QStringLiteral("FECHA"),
+                                    QStringLiteral("JUEGOS"),    QStringLiteral("CARTONES"),
+                                    QStringLiteral("$ RECAUD."), QStringLiteral("$ LINEA"),
+                                    QStringLiteral("$ ZOVEV"),   QStringLiteral("$ CAJA"),
+                                    QStringLiteral("RECLAMOS")};
+    return titles;
+}
+
+QString Words(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed().section(QLatin1Char('\n'), 0, 0);
+}
+
+// A sum the server gave ("1234.5", or null for none) with two decimals and
+// the decimal mark asked for.
+QString Decimal(const QVariant &value)
+{
+    QString text = value.isNull() ? QStringLiteral("0") : value.toString();
+    const int point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return text + QStringLiteral(".00");
+    return text.leftJustified(point + 3, QLatin1Char('0'));
+}
+
+// "1234.50" as the operator reads it: the locale's separators, thousands grouped.
+QString Amount(const QString &decimal, const QLocale &locale)
+{
+    const QString whole = decimal.section(QLatin1Char('.'), 0, 0);
+    const QString cents = decimal.section(QLatin1Char('.'), 1);
+    QLocale grouping = locale;
+    grouping.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    QString text = grouping.toString(whole.toLongLong());
+    if (whole.startsWith(QLatin1Char('-')) && whole.toLongLong() == 0)
+        text.prepend(QLatin1Char('-'));
+    return text + locale.decimalPoint() + cents;
+}
+
+// The cells of a line as the operator reads them.
+QStringList Cells(const CentralReportLine &line, const QLocale &locale)
+{
+    QString hall = line.hall, day;
+    switch (line.kind) {
+    case CentralReportLine::Day:
+        day = line.day.toString(QStringLiteral("dd/MM/yyyy"));
+        break;
+    case CentralReportLine::HallTotal:
+        day = QStringLiteral("Total");
+        break;
+    case CentralReportLine::AllTotal:
+        hall = QStringLiteral("TOTAL DE TODAS LAS SALAS");
+        break;
+    }
+    return {hall,
+            day,
+            locale.toString(line.games),
+            locale.toString(line.cards),
+            Amount(line.collected, locale),
+            Amount(line.linePrizes, locale),
+            Amount(line.bingoPrizes, locale),
+            Amount(line.houseShare, locale),
+            locale.toString(line.claims)};
+}
+
+QString RangeText(const CentralReportRequest &request)
+{
+    return QStringLiteral("Del %1 al %2 — %3")
+        .arg(request.from.toString(QStringLiteral("dd/MM/yyyy")), request.to.toString(QStringLiteral("dd/MM/yyyy")),
+             request.hall.isEmpty() ? QStringLiteral("todas las salas") : QStringLiteral("sala ") + request.hall);
+}
+
+} // namespace
+
+QString CentralReportSql(bool oneHall)
+{
+    // The claims are counted per game, from the games' own index: a year of
+    // one hall never reads the claims of the others.
+    return QStringLiteral(
+               "SELECT s.nombre, GROUPING(s.nombre, s.sala, j.fec) AS nivel, j.fec, count(*), "
+               "sum(j.cartones), sum(j.trec), sum(j.linea), sum(j.zovev), sum(j.caja), sum(r.n) "
+               "FROM juegos j JOIN salas s ON s.sala = j.sala "
+               "LEFT JOIN LATERAL (SELECT count(*) AS n FROM reclamos c "
+               "WHERE c.sala = j.sala AND c.id_ju = j.id_ju) r ON true "
+               "WHERE j.fec BETWEEN CAST(? AS date) AND CAST(? AS date)%1 "
+               "GROUP BY GROUPING SETS ((s.nombre, s.sala, j.fec), (s.nombre, s.sala), ()) "
+               "ORDER BY s.nombre NULLS LAST, s.sala NULLS LAST, j.fec NULLS LAST")
+        .arg(oneHall ? QStringLiteral(" AND s.nombre = ?") : QString());
+}
+
+CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &request)
+{
+    if (!request.from.isValid() || !request.to.isValid())
+        throw CentralReportError(QStringLiteral("Las fechas del informe no son válidas"));
+    const bool oneHall = !request.hall.isEmpty();
+    QSqlQuery query(db);
+    if (oneHall) {
+        query.prepare(QStringLiteral("SELECT 1 FROM salas WHERE nombre = ?"));
+        query.addBindValue(request.hall);
+        if (!query.exec())
+            throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(Words(query.lastError())));
+        if (!query.next())
+            throw CentralReportError(QStringLiteral("No hay ninguna sala llamada \"%1\" en la central").arg(request.hall));
+        query.finish();
+    }
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(CentralReportSql(oneHall)))
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(Words(query.lastError())));
+    query.addBindValue(request.from.toString(Qt::ISODate));
+    query.addBindValue(request.to.toString(Qt::ISODate));
+    if (oneHall)
+        query.addBindValue(request.hall);
+    if (!query.exec())
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(Words(query.lastError())));
+    CentralReport report;
+    while (query.next()) {
+        CentralReportLine line;
+        const int level = query.value(1).toInt();
+        line.kind = level == 0 ? CentralReportLine::Day
+                               : level == 1 ? CentralReportLine::HallTotal : CentralReportLine::AllTotal;
+        line.hall = query.value(0).toString();
+        line.day = query.value(2).toDate();
+        line.games = query.value(3).toLongLong();
+        line.cards = query.value(4).toLongLong();
+        line.collected = Decimal(query.value(5));
+        line.linePrizes = Decimal(query.value(6));
+        line.bingoPrizes = Decimal(query.value(7));
+        line.houseShare = Decimal(query.value(8));
+        line.claims = query.value(9).toLongLong();
+        report << line;
+    }
+    if (query.lastError().isValid())
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(Words(query.lastError())));
+    return report;
+}
+
+QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale)
+{
+    const bool decimalComma = locale.decimalPoint() == QLatin1String(",");
+    const QChar separator = decimalComma ? QLatin1Char(';') : QLatin1Char(',');
+    const auto amount = [decimalComma](QString decimal) {
+        return decimalComma ? decimal.replace(QLatin1Char('.'), QLatin1Char(',')) : decimal;
+    };
+    QString out;
+    AppendCsvRow(out, Titles(), separator);
+    for (const CentralReportLine &line : report) {
+        if (line.kind != CentralReportLine::Day)
+            continue;
+        AppendCsvRow(out,
+                     {line.hall, line.day.toString(Qt::ISODate), QString::number(line.games), QString::number(line.cards),
+                      amount(line.collected), amount(line.linePrizes), amount(line.bingoPrizes), amount(line.houseShare),
+                      QString::number(line.claims)},
+                     separator);
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+QString CentralReportText(const CentralReport &report, const CentralReportRequest &request, const QLocale &locale)
+{
+    QVector<QStringList> rows{Titles()};
+    for (const CentralReportLine &line : report)
+        rows << Cells(line, locale);
+    QVector<int> widths(Titles().size(), 0);
+    for (const QStringList &cells : rows)
+        for (int c = 0; c < cells.size(); ++c)
+            widths[c] = std::max(widths[c], int(cells[c].size()));
+    QString out = QStringLiteral("Informe de la central — %1\n\n").arg(RangeText(request));
+    for (const QStringList &cells : rows) {
+        QStringList padded;
+        for (int c = 0; c < cells.size(); ++c)
+            padded << (c < 2 ? cells[c].leftJustified(widths[c]) : cells[c].rightJustified(widths[c]));
+        out += padded.join(QStringLiteral("  ")).trimmed() + QLatin1Char('\n');
+    }
+    return out;
+}
+
+bool PrintCentralReport(const CentralReport &report, const CentralReportRequest &request, const QDateTime &made,
+                        QPagedPaintDevice &device)
+{
+    const QLocale locale;
+    QString html = QStringLiteral("<h2>Informe de la central</h2><p>%1</p>"
+                                  "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>")
+                       .arg(RangeText(request).toHtmlEscaped());
+    for (const QString &title : Titles())
+        html += QStringLiteral("<th>%1</th>").arg(title.toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    for (const CentralReportLine &line : report) {
+        const bool total = line.kind != CentralReportLine::Day;
+        html += QStringLiteral("<tr>");
+        const QStringList cells = Cells(line, locale);
+        for (int c = 0; c < cells.size(); ++c) {
+            const QString text = total ? QStringLiteral("<b>%1</b>").arg(cells[c].toHtmlEscaped()) : cells[c].toHtmlEscaped();
+            html += QStringLiteral("<td align=\"%1\">%2</td>").arg(c < 2 ? QStringLiteral("left") : QStringLiteral("right"), text);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table><p>Hecho el %1</p>").arg(made.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    QTextDocument document;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    if (!device.pageLayout().isValid())
+        return false;
+    document.print(&device);
+    return true;
+}
+
+} // namespace zq

@@ -1,0 +1,68 @@
+#include "central/connection.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace zq {
+
+namespace {
+
+// Seconds libpq waits for a server that does not answer.
+const char *const ConnectTimeout = "10";
+
+QString Quoted(const char *value)
+{
+    QString v = QString::fromUtf8(value);
+    v.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("'"), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+} // namespace
+
+CentralConnection ReadConnectionString(const QString &text)
+{
+    CentralConnection connection;
+    if (text.trimmed().isEmpty())
+        return connection;
+    char *message = nullptr;
+    const QByteArray bytes = text.trimmed().toUtf8();
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfoParse(bytes.constData(), &message),
+                                                                         &PQconninfoFree);
+    if (!options) {
+        const QString why = message ? QString::fromUtf8(message).trimmed() : QStringLiteral("memoria agotada");
+        PQfreemem(message);
+        connection.error = QStringLiteral("la conexión no es válida: %1").arg(why);
+        return connection;
+    }
+    // The driver is given plain keyword='value' pairs, whatever form the text had.
+    QStringList pairs;
+    bool timeout = false;
+    for (const PQconninfoOption *o = options.get(); o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QByteArray keyword(o->keyword);
+        if (keyword == "password") {
+            connection.error = QStringLiteral("la conexión no debe llevar la contraseña: "
+                                              "póngala en ~/.pgpass o en un archivo de servicio");
+            return connection;
+        }
+        timeout = timeout || keyword == "connect_timeout";
+        pairs << QString::fromUtf8(keyword) + QLatin1Char('=') + Quoted(o->val);
+    }
+    if (!timeout)
+        pairs << QStringLiteral("connect_timeout=") + QLatin1String(ConnectTimeout);
+    connection.conninfo = pairs.join(QLatin1Char(' '));
+    return connection;
+}
+
+CentralConnection ChooseCentralConnection(const QString &setting)
+{
+    const QString environment = qEnvironmentVariable(CentralEnvironmentVariable);
+    return ReadConnectionString(environment.trimmed().isEmpty() ? setting : environment);
+}
+
+} // namespace zq

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace zq {
+
+// The setting that holds the central store's libpq connection string, and the
+// environment variable that wins over it (deployments, tests).
+inline constexpr char CentralSettingKey[] = "central.conexion";
+inline constexpr char CentralEnvironmentVariable[] = "ZQ_CENTRAL";
+
+// A connection to the central store as the program uses it.
+struct CentralConnection
+{
+    QString conninfo; // what the driver is given; empty when none can be used
+    QString error;    // why the configured text cannot be used, in Spanish
+    bool configured() const { return !conninfo.isEmpty() || !error.isEmpty(); }
+};
+
+// Reads a libpq connection string ("host=… dbname=… user=…" or a
+// postgresql:// address) as libpq does. A password inside it is refused:
+// the program never keeps one, libpq takes it from ~/.pgpass or a service
+// file. A string that does not say how long to wait for the server is given
+// a limit, so an unreachable server is reported rather than waited for.
+CentralConnection ReadConnectionString(const QString &text);
+
+// The connection in use: the environment's when set, else the setting's;
+// not configured when both are empty.
+CentralConnection ChooseCentralConnection(const QString &setting);
+
+} // namespace zq

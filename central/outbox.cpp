@@ -1,0 +1,226 @@
+#include "central/outbox.h"
+
+#include "store/gamestore.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace zq {
+
+const QStringList &GameColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("fec"),   QStringLiteral("cartones"), QStringLiteral("bolas"),
+        QStringLiteral("linea"), QStringLiteral("zovev"),    QStringLiteral("caja"),
+        QStringLiteral("trec"),  QStringLiteral("lgana"),    QStringLiteral("bgana")};
+    return columns;
+}
+
+const std::vector<AttachedTable> &AttachedTables()
+{
+    // The claims of a game and the cards sold for it. Another table that
+    // belongs to a game is one more entry here and its table in
+    // assets/central/schema.sql.
+    static const std::vector<AttachedTable> tables{
+        {QStringLiteral("reclamos"),
+         {QStringLiteral("tipo"), QStringLiteral("bolas"), QStringLiteral("momento"), QStringLiteral("serie"),
+          QStringLiteral("carton"), QStringLiteral("veredicto"), QStringLiteral("respuesta")},
+         {QStringLiteral("text"), QStringLiteral("integer"), QStringLiteral("timestamp"), QStringLiteral("integer"),
+          QStringLiteral("integer"), QStringLiteral("text"), QStringLiteral("text")}},
+        {QStringLiteral("ventas"),
+         {QStringLiteral("serie"), QStringLiteral("primero"), QStringLiteral("ultimo")},
+         {QStringLiteral("integer"), QStringLiteral("integer"), QStringLiteral("integer")}},
+    };
+    return tables;
+}
+
+QString PgArray(const QVariantList &values)
+{
+    QString out(QLatin1Char('{'));
+    for (int i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        const QVariant &v = values[i];
+        if (v.isNull()) {
+            out += QLatin1String("NULL");
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            out += v.toString();
+        } else {
+            QString quoted = v.toString();
+            quoted.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("\""), QLatin1String("\\\""));
+            out += QLatin1Char('"') + quoted + QLatin1Char('"');
+        }
+    }
+    return out + QLatin1Char('}');
+}
+
+QString DefaultHallName()
+{
+    return QStringLiteral("Zovev Quelva");
+}
+
+QString HallIdentity(GameStore &store)
+{
+    const QString kept = store.Setting(QLatin1String(HallIdKey));
+    if (!QUuid::fromString(kept).isNull())
+        return kept;
+    // Nothing can have been sent under a value that is not a UUID: the
+    // central store takes none, so a new one loses nothing.
+    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    store.SetSetting(QLatin1String(HallIdKey), made);
+    return made;
+}
+
+namespace {
+
+QSqlDatabase OpenDatabase(GameStore &store)
+{
+    QSqlDatabase db = store.database();
+    if (!db.isOpen())
+        throw StoreError(QStringLiteral("La Base de Datos no está abierta"));
+    return db;
+}
+
+void Exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
+{
+    if (!query.prepare(sql))
+        throw StoreError(query.lastError());
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec())
+        throw StoreError(query.lastError());
+}
+
+const QString NotConfirmed = QStringLiteral("NOT EXISTS (SELECT 1 FROM enviados e WHERE e.id_ju = j.id_ju)");
+
+
+bool HasTable(QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    Exec(query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {table});
+    return query.next();
+}
+
+} // namespace
+
+Outbox::Outbox(GameStore &store)
+    : m_store(store)
+{
+}
+
+int Outbox::PendingCount()
+{
+    QSqlDatabase db = OpenDatabase(m_store);
+    QSqlQuery query(db);
+    Exec(query, QStringLiteral("SELECT COUNT(*) FROM juegos j WHERE ") + NotConfirmed);
+    if (!query.next())
+        throw StoreError(query.lastError());
+    return query.value(0).toInt();
+}
+
+QVector<CentralGame> Outbox::NextPending(int after, int limit)
+{
+    QSqlDatabase db = OpenDatabase(m_store);
+    QVector<CentralGame> games;
+    QHash<int, int> at; // game number -> its place in `games`
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        Exec(query,
+             QStringLiteral("SELECT id_ju, %1 FROM juegos j WHERE id_ju > ? AND %2 ORDER BY id_ju LIMIT ?")
+                 .arg(GameColumns().join(QStringLiteral(", ")), NotConfirmed),
+             {after, limit});
+        while (query.next()) {
+            CentralGame game;
+            game.id_ju = query.value(0).toInt();
+            for (int c = 0; c < GameColumns().size(); ++c)
+                game.values << query.value(c + 1);
+            game.attached.resize(int(AttachedTables().size()));
+            at.insert(game.id_ju, games.size());
+            games << game;
+        }
+        if (query.lastError().isValid())
+            throw StoreError(query.lastError());
+    }
+    if (games.isEmpty())
+        return games;
+    const QVariantList range{games.first().id_ju, games.last().id_ju};
+
+    QVector<QVariantList> nros(games.size()), bolas(games.size());
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        Exec(query, QStringLiteral("SELECT id_ju, nro, bola FROM sorteos WHERE id_ju BETWEEN ? AND ? ORDER BY id_ju, nro"),
+             range);
+        while (query.next()) {
+            const auto found = at.constFind(query.value(0).toInt());
+            if (found == at.cend())
+                continue; // a game confirmed already
+            // A value that is not a whole number is sent as it is stored: the
+            // central store refuses the game, and it stays pending with the reason.
+            nros[*found] << query.value(1);
+            bolas[*found] << query.value(2);
+        }
+        if (query.lastError().isValid())
+            throw StoreError(query.lastError());
+    }
+    for (int i = 0; i < games.size(); ++i) {
+        games[i].nros = PgArray(nros[i]);
+        games[i].bolas = PgArray(bolas[i]);
+        games[i].ballCount = int(nros[i].size());
+    }
+
+    for (size_t t = 0; t < AttachedTables().size(); ++t) {
+        const AttachedTable &table = AttachedTables()[t];
+        if (!HasTable(db, table.table))
+            continue;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        Exec(query, QStringLiteral("SELECT id_ju, %1 FROM %2 WHERE id_ju BETWEEN ? AND ? ORDER BY id_ju, rowid")
+                        .arg(table.columns.join(QStringLiteral(", ")), table.table),
+             range);
+        while (query.next()) {
+            const auto found = at.constFind(query.value(0).toInt());
+            if (found == at.cend())
+                continue;
+            QVariantList row;
+            for (int c = 0; c < table.columns.size(); ++c)
+                row << query.value(c + 1);
+            games[*found].attached[int(t)] << row;
+        }
+        if (query.lastError().isValid())
+            throw StoreError(query.lastError());
+    }
+    return games;
+}
+
+void Outbox::RecordConfirmed(const QList<int> &ids, const QDateTime &when)
+{
+    if (ids.isEmpty())
+        return;
+    QSqlDatabase db = OpenDatabase(m_store);
+    if (!db.transaction())
+        throw StoreError(db.lastError());
+    try {
+        QSqlQuery query(db);
+        if (!query.prepare(QStringLiteral("INSERT OR IGNORE INTO enviados(id_ju, momento) VALUES(?, ?)")))
+            throw StoreError(query.lastError());
+        const QString moment = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        for (int id : ids) {
+            query.bindValue(0, id);
+            query.bindValue(1, moment);
+            if (!query.exec())
+                throw StoreError(query.lastError());
+        }
+        query.finish();
+        if (!db.commit())
+            throw StoreError(db.lastError());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace zq

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "central/centralgame.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace zq {
+
+class GameStore;
+
+// The settings that name the hall.
+inline constexpr char HallIdKey[] = "sala.id";
+inline constexpr char HallNameKey[] = "sala.nombre";
+QString DefaultHallName();
+
+// The hall's identity: made the first time it is asked for (a UUID) and kept
+// in the store, so its copies carry it. Raises StoreError.
+QString HallIdentity(GameStore &store);
+
+// The local side of sending: the finished games the central store has not
+// confirmed, and the record of those it has (`enviados`). All of it runs on
+// the store's own connection, on its thread. Raises StoreError.
+class Outbox
+{
+public:
+    explicit Outbox(GameStore &store);
+
+    int PendingCount();
+    // Up to `limit` games not confirmed, numbered above `after`, in order,
+    // with their balls and attached rows.
+    QVector<CentralGame> NextPending(int after, int limit);
+    // Records the games the server confirmed, in one transaction.
+    void RecordConfirmed(const QList<int> &ids, const QDateTime &when);
+
+private:
+    GameStore &m_store;
+};
+
+} // namespace zq

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "central/centralgame.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace zq {
+
+// The version of the central store this program writes to.
+inline constexpr int CentralStoreVersion = 1;
+
+// Sends games to the central store through a PostgreSQL connection of its
+// own, on the thread it lives on (a Qt SQL connection belongs to the thread
+// that opened it). Each game is one transaction, every row keyed by hall and
+// game and inserted with ON CONFLICT DO NOTHING, so a game sent again (its
+// confirmation lost to a crash) changes nothing.
+class CentralSender : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CentralSender(const QString &connectionName);
+    ~CentralSender() override;
+
+    // Sends the batch's games in order and then emits Finished. Runs on the
+    // sender's thread. Stops between games once Stop() is called.
+    void Send(const CentralBatch &batch);
+    // Closes the connection; called on the sender's thread before it ends.
+    void Close();
+    // Safe from any thread.
+    void Stop() { m_stop = true; }
+
+signals:
+    // Games the server has committed, a few at a time.
+    void Confirmed(const QList<int> &ids);
+    // A game the server refused for what it holds (its data, or another game
+    // already there under its number); the others go on.
+    void Refused(int id_ju, const QString &why);
+    // The end of a batch: empty when every game was answered, else why the
+    // server could not be reached or was lost.
+    void Finished(const QString &connectionError);
+
+private:
+    QString Connect(const CentralBatch &batch);
+    QString Register(QSqlDatabase &db, const CentralBatch &batch);
+    enum class Outcome { Sent, Refused, Lost };
+    Outcome SendGame(QSqlDatabase &db, const QString &sala, const CentralGame &game, QString &why);
+    void FlushConfirmed(bool now);
+    void Drop();
+
+    struct Statements;
+    std::unique_ptr<Statements> m_statements;
+    QString m_name;
+    QString m_conninfo;   // of the open connection
+    QString m_registered; // sala + name the server holds
+    QList<int> m_confirmed;
+    QElapsedTimer m_sinceFlush;
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace zq

@@ -1,0 +1,109 @@
+// The main window and the central store: a game played through the window
+// reaches the server, or waits in the hall with the reason in the title.
+
+#include "fakes.h"
+#include "pgserver.h"
+#include "app/tf_main.h"
+#include "central/connection.h"
+#include "ui_tf_main.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace zq;
+using namespace zq::testing;
+
+namespace {
+
+const QString Title = QStringLiteral("Video Zovev Quelva v0.5 - Build 201023");
+
+} // namespace
+
+class TestCentralWindow : public QObject
+{
+    Q_OBJECT
+
+    PgServer server;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(server.start(), qPrintable(server.why()));
+        QVERIFY2(server.createCentralStore(QStringLiteral("zq")), qPrintable(server.why()));
+        QVERIFY2(server.addRole(QStringLiteral("sala_norte"), QStringLiteral("zq_sala"), QStringLiteral("clave-norte")),
+                 qPrintable(server.why()));
+    }
+
+    // The connection comes from ZQ_CENTRAL; the title says how the link
+    // stands, and the game is stored in the hall whatever the server does.
+    void playedGameReachesTheCentralStore_data()
+    {
+        QTest::addColumn<QString>("central"); // ZQ_CENTRAL
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("onServer");
+        QTest::newRow("not configured") << "" << "clave-norte" << "" << 0;
+        QTest::newRow("server running") << server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")) << "clave-norte"
+                                        << "Central: al día" << 1;
+        QTest::newRow("wrong password") << server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")) << "otra"
+                                        << "Central: sin conexión (connection to server on socket" << 0;
+        QTest::newRow("unreachable server") << QStringLiteral("host=/nonexistent-zq dbname=zq user=sala_norte") << "clave-norte"
+                                            << "Central: sin conexión (connection to server on socket \"/nonexistent-zq" << 0;
+    }
+    void playedGameReachesTheCentralStore()
+    {
+        QFETCH(QString, central);
+        QFETCH(QString, password);
+        QFETCH(QString, state);
+        QFETCH(int, onServer);
+        QVERIFY(server.writePasswords({QStringLiteral("sala_norte:") + password}));
+        const int before = server.psql(QStringLiteral("zq"), QStringLiteral("SELECT count(*) FROM juegos")).toInt();
+        qputenv(CentralEnvironmentVariable, central.toUtf8());
+
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        Tf_main window(world.seams());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Ui::Tf_main &ui = *window.form();
+        QTest::mouseClick(ui.b_ini, Qt::LeftButton);
+        ui.ncar->setFocus();
+        QTest::keyClicks(ui.ncar, QStringLiteral("100"));
+        ui.vcar->setFocus();
+        QTest::mouseClick(ui.b_ok, Qt::LeftButton);
+        for (int i = 0; i < 16; ++i)
+            QTest::mouseClick(ui.b_bola, Qt::LeftButton);
+        QTest::mouseClick(ui.b_bin, Qt::LeftButton);
+
+        QSqlQuery local(window.store().database());
+        QVERIFY(local.exec(QStringLiteral("SELECT count(*), max(bolas) FROM juegos")) && local.next());
+        QCOMPARE(local.value(0).toInt(), 1);
+        QCOMPARE(local.value(1).toInt(), 16);
+        if (state.isEmpty()) {
+            QVERIFY(window.central()->State().Text().isEmpty());
+            QCOMPARE(window.windowTitle(), Title);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle().startsWith(Title + QStringLiteral("  —  ") + state)
+                                         && !window.central()->IsSending(),
+                                     60000);
+        }
+        QVERIFY(!window.windowTitle().contains(password));
+        QCOMPARE(server.psql(QStringLiteral("zq"), QStringLiteral("SELECT count(*) FROM juegos")).toInt() - before, onServer);
+        if (onServer > 0)
+            QCOMPARE(server.psql(QStringLiteral("zq"),
+                                 QStringLiteral("SELECT count(*) FROM sorteos JOIN salas USING (sala) WHERE sala = '%1'")
+                                     .arg(window.store().Setting(QStringLiteral("sala.id"))))
+                         .toInt(),
+                     16);
+        // The hall has its identity from its first start, central store or not.
+        QVERIFY(!QUuid::fromString(window.store().Setting(QStringLiteral("sala.id"))).isNull());
+        qunsetenv(CentralEnvironmentVariable);
+    }
+
+    void cleanupTestCase() { QVERIFY(server.stop()); }
+};
+
+QTEST_MAIN(TestCentralWindow)
+#include "tst_centralwindow.moc"
