@@ -126,7 +126,7 @@ void Envio(PgServer &server, int games)
     QObject::connect(&link, &CentralLink::RoundEnded, qApp, &QCoreApplication::quit);
     link.SendPending();
     QCoreApplication::exec();
-    const double sendSeconds = timer.nsecsElapsed() / 1e9;
+    const double sendSeconds = double(timer.nsecsElapsed()) / 1e9;
     if (link.State().pending != 0)
         Fail(QStringLiteral("not everything was sent: ") + link.State().Text());
     Say(QStringLiteral("%1 games, %2 balls").arg(games).arg(balls));
@@ -150,7 +150,7 @@ void Envio(PgServer &server, int games)
                     -1)
             .isNull())
         Fail(server.why());
-    const double copySeconds = timer.nsecsElapsed() / 1e9;
+    const double copySeconds = double(timer.nsecsElapsed()) / 1e9;
 
     Say(QStringLiteral("COPY of the same rows:             %1 s, %2 games/s")
             .arg(copySeconds, 0, 'f', 1)
@@ -170,7 +170,7 @@ double BestOf3(const QString &program, const QStringList &arguments, const QProc
         process.start(program, arguments);
         if (!process.waitForFinished(-1) || process.exitCode() != 0)
             Fail(program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError()));
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
     }
     return best;
 }

@@ -88,7 +88,7 @@ void CentralLink::SendPending()
         m_state.configured = m_connection.configured();
         if (m_state.configured) {
             m_sala = HallIdentity(m_store);
-            m_nombre = m_store.Setting(QLatin1String(HallNameKey), DefaultHallName());
+            m_nombre = m_store.Setting(HallNameKey, DefaultHallName);
         }
     });
     if (!read || !m_state.configured) {

@@ -43,7 +43,7 @@ QString Words(const QSqlError &error)
 QString Decimal(const QVariant &value)
 {
     QString text = value.isNull() ? QStringLiteral("0") : value.toString();
-    const int point = text.indexOf(QLatin1Char('.'));
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point < 0)
         return text + QStringLiteral(".00");
     return text.leftJustified(point + 3, QLatin1Char('0'));

@@ -56,20 +56,15 @@ QString PgArray(const QVariantList &values)
     return out + QLatin1Char('}');
 }
 
-QString DefaultHallName()
-{
-    return QStringLiteral("Zovev Quelva");
-}
-
 QString HallIdentity(GameStore &store)
 {
-    const QString kept = store.Setting(QLatin1String(HallIdKey));
+    const QString kept = store.Setting(HallIdKey);
     if (!QUuid::fromString(kept).isNull())
         return kept;
     // Nothing can have been sent under a value that is not a UUID: the
     // central store takes none, so a new one loses nothing.
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    store.SetSetting(QLatin1String(HallIdKey), made);
+    store.SetSetting(HallIdKey, made);
     return made;
 }
 
@@ -86,11 +81,11 @@ QSqlDatabase OpenDatabase(GameStore &store)
 void Exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
 {
     if (!query.prepare(sql))
-        throw StoreError(query.lastError());
+        throw EngineError(query.lastError());
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (!query.exec())
-        throw StoreError(query.lastError());
+        throw EngineError(query.lastError());
 }
 
 const QString NotConfirmed = QStringLiteral("NOT EXISTS (SELECT 1 FROM enviados e WHERE e.id_ju = j.id_ju)");
@@ -116,7 +111,7 @@ int Outbox::PendingCount()
     QSqlQuery query(db);
     Exec(query, QStringLiteral("SELECT COUNT(*) FROM juegos j WHERE ") + NotConfirmed);
     if (!query.next())
-        throw StoreError(query.lastError());
+        throw EngineError(query.lastError());
     return query.value(0).toInt();
 }
 
@@ -138,11 +133,11 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
             for (int c = 0; c < GameColumns().size(); ++c)
                 game.values << query.value(c + 1);
             game.attached.resize(int(AttachedTables().size()));
-            at.insert(game.id_ju, games.size());
+            at.insert(game.id_ju, int(games.size()));
             games << game;
         }
         if (query.lastError().isValid())
-            throw StoreError(query.lastError());
+            throw EngineError(query.lastError());
     }
     if (games.isEmpty())
         return games;
@@ -164,7 +159,7 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
             bolas[*found] << query.value(2);
         }
         if (query.lastError().isValid())
-            throw StoreError(query.lastError());
+            throw EngineError(query.lastError());
     }
     for (int i = 0; i < games.size(); ++i) {
         games[i].nros = PgArray(nros[i]);
@@ -191,7 +186,7 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
             games[*found].attached[int(t)] << row;
         }
         if (query.lastError().isValid())
-            throw StoreError(query.lastError());
+            throw EngineError(query.lastError());
     }
     return games;
 }
@@ -202,21 +197,21 @@ void Outbox::RecordConfirmed(const QList<int> &ids, const QDateTime &when)
         return;
     QSqlDatabase db = OpenDatabase(m_store);
     if (!db.transaction())
-        throw StoreError(db.lastError());
+        throw EngineError(db.lastError());
     try {
         QSqlQuery query(db);
         if (!query.prepare(QStringLiteral("INSERT OR IGNORE INTO enviados(id_ju, momento) VALUES(?, ?)")))
-            throw StoreError(query.lastError());
+            throw EngineError(query.lastError());
         const QString moment = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         for (int id : ids) {
             query.bindValue(0, id);
             query.bindValue(1, moment);
             if (!query.exec())
-                throw StoreError(query.lastError());
+                throw EngineError(query.lastError());
         }
         query.finish();
         if (!db.commit())
-            throw StoreError(db.lastError());
+            throw EngineError(db.lastError());
     } catch (...) {
         db.rollback();
         throw;

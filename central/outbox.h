@@ -10,10 +10,9 @@ namespace zq {
 
 class GameStore;
 
-// The settings that name the hall.
-inline constexpr char HallIdKey[] = "sala.id";
-inline constexpr char HallNameKey[] = "sala.nombre";
-QString DefaultHallName();
+// The setting that names the hall to the central store (the hall's name
+// itself is HallNameKey, beside the store).
+inline const QString HallIdKey = QStringLiteral("sala.id");
 
 // The hall's identity: made the first time it is asked for (a UUID) and kept
 // in the store, so its copies carry it. Raises StoreError.

@@ -18,7 +18,7 @@ QString Words(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText();
     text = text.trimmed();
-    const int end = text.indexOf(QLatin1Char('\n'));
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
     return (end < 0 ? text : text.left(end)).trimmed();
 }
 
@@ -42,7 +42,7 @@ QString GameInsert()
                                  "SELECT g.sala, g.id_ju, g.fec, u.nro, u.bola FROM g, "
                                  "unnest(CAST(? AS smallint[]), CAST(? AS smallint[])) AS u(nro, bola) "
                                  "ON CONFLICT DO NOTHING)")
-                      .arg(GameColumns().join(QStringLiteral(", ")), Placeholders(GameColumns().size() + 1));
+                      .arg(GameColumns().join(QStringLiteral(", ")), Placeholders(int(GameColumns().size()) + 1));
     for (size_t t = 0; t < AttachedTables().size(); ++t) {
         const AttachedTable &table = AttachedTables()[t];
         QStringList arrays, names;

@@ -41,7 +41,7 @@ struct Hall
         QVERIFY(store->Connect(dir.filePath(QStringLiteral("zovev.db"))));
         store->SetSetting(QLatin1String(CentralSettingKey), conninfo);
         if (!name.isEmpty())
-            store->SetSetting(QLatin1String(HallNameKey), name);
+            store->SetSetting(HallNameKey, name);
         link = std::make_unique<CentralLink>(*store);
     }
     // `count` games from game number `first` on, written straight into the
@@ -222,7 +222,7 @@ private slots:
         GameStore again(NewConnectionName());
         QVERIFY(again.Connect(copy));
         QCOMPARE(HallIdentity(again), id);
-        hall.store->SetSetting(QLatin1String(HallIdKey), QStringLiteral("sala-1"));
+        hall.store->SetSetting(HallIdKey, QStringLiteral("sala-1"));
         QVERIFY(hall.Sala() != QLatin1String("sala-1"));
         // Off until configured: nothing shown, nothing tried.
         QVERIFY(hall.Send());
@@ -350,7 +350,7 @@ private slots:
     void stateSaysWhyNothingIsSent_data()
     {
         QTest::addColumn<QString>("conninfo");
-        QTest::addColumn<QString>("passwords"); // the password file's one entry, "-" for none, "" for every role's
+        QTest::addColumn<QString>("passwordEntry"); // the password file's one entry, "-" for none, "" for every role's
         QTest::addColumn<QString>("words");
         QTest::newRow("wrong password") << server.conninfo(QStringLiteral("sala_sur"), Central) << "sala_sur:equivocada"
                                         << "password authentication failed for user \"sala_sur\"";
@@ -367,10 +367,10 @@ private slots:
     void stateSaysWhyNothingIsSent()
     {
         QFETCH(QString, conninfo);
-        QFETCH(QString, passwords);
+        QFETCH(QString, passwordEntry);
         QFETCH(QString, words);
-        if (!passwords.isEmpty())
-            QVERIFY(server.writePasswords(passwords == QLatin1String("-") ? QStringList() : QStringList{passwords}));
+        if (!passwordEntry.isEmpty())
+            QVERIFY(server.writePasswords(passwordEntry == QLatin1String("-") ? QStringList() : QStringList{passwordEntry}));
         Hall hall(conninfo);
         hall.AddGames(2);
         QVERIFY(hall.Send());
