@@ -1,5 +1,6 @@
 #include "app/tf_ajustes.h"
 
+#include "central/connection.h"
 #include "common/dialogs.h"
 #include "store/gamestore.h"
 #include "widgets/handlerguard.h"
@@ -26,11 +27,19 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     m_nsala->setMaxLength(MaxHallName);
     m_nsala->setMinimumWidth(320);
     m_nsalaLabel->setBuddy(m_nsala);
+    m_ccentralLabel = new QLabel(QStringLiteral("&Conexión a la central (host=… dbname=… user=…; vacía: sin central):"),
+                                 this);
+    m_ccentral = new QLineEdit(this);
+    m_ccentral->setPlaceholderText(QStringLiteral("host=central.ejemplo dbname=zq user=sala_norte sslmode=require"));
+    m_ccentralLabel->setBuddy(m_ccentral);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_nsalaLabel);
     layout->addWidget(m_nsala);
+    layout->addSpacing(8);
+    layout->addWidget(m_ccentralLabel);
+    layout->addWidget(m_ccentral);
     layout->addSpacing(8);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -39,6 +48,7 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     m_nsala->setText(m_store.Setting(HallNameKey, DefaultHallName));
+    m_ccentral->setText(m_store.Setting(QLatin1String(CentralSettingKey)));
     m_nsala->selectAll();
     m_nsala->setFocus(Qt::OtherFocusReason);
 }
@@ -51,9 +61,21 @@ void Tf_ajustes::b_okClick()
         m_nsala->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The password comes from ~/.pgpass: one typed here would be kept in the
+    // clear in the store and its copies, so the text is refused as a whole.
+    const QString central = m_ccentral->text().trimmed();
+    if (!central.isEmpty()) {
+        const CentralConnection connection = ReadConnectionString(central);
+        if (!connection.error.isEmpty()) {
+            m_dialogs.notice(QStringLiteral("No se guardó la conexión a la central: %1.").arg(connection.error));
+            m_ccentral->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     // A write the store refuses ends the handler here: the window stays open
-    // with what the operator typed, and the store keeps the old name.
+    // with what the operator typed, and the store keeps the old values.
     m_store.SetSetting(HallNameKey, name);
+    m_store.SetSetting(QLatin1String(CentralSettingKey), central);
     accept();
 }
 

@@ -11,8 +11,9 @@ namespace zq {
 class Dialogs;
 class GameStore;
 
-// "Ajustes": the hall's settings, kept in the store. Opened from the main
-// window with F2. It opens with what the store holds and writes only when the
+// "Ajustes": the hall's settings, kept in the store: its name and the
+// central store's connection (libpq's words, never a password). Opened from
+// the main window with F2. It opens with what the store holds and writes only when the
 // operator accepts a valid value; "Cancelar" or closing it writes nothing.
 class Tf_ajustes : public QDialog
 {
@@ -21,6 +22,7 @@ public:
     Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QLineEdit *nsala() const { return m_nsala; }
+    QLineEdit *ccentral() const { return m_ccentral; }
     QDialogButtonBox *buttons() const { return m_buttons; }
 
 public slots:
@@ -31,6 +33,8 @@ private:
     Dialogs &m_dialogs;
     QLabel *m_nsalaLabel = nullptr;
     QLineEdit *m_nsala = nullptr; // "Nombre de la sala"
+    QLabel *m_ccentralLabel = nullptr;
+    QLineEdit *m_ccentral = nullptr; // the central store's connection, empty for none
     QDialogButtonBox *m_buttons = nullptr;
 };
 

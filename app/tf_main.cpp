@@ -623,7 +623,9 @@ void Tf_main::hallKeyPress()
 void Tf_main::ajustesKeyPress()
 {
     Tf_ajustes f_ajustes(m_store, *m_seams.dialogs, this);
-    f_ajustes.exec();
+    // A connection changed there is tried at once.
+    if (f_ajustes.exec() == QDialog::Accepted)
+        m_central->SendPending();
 }
 
 } // namespace zq

@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "app/tf_ajustes.h"
 #include "app/tf_main.h"
+#include "central/connection.h"
 #include "store/gamestore.h"
 
 #include <QApplication>
@@ -83,6 +84,53 @@ private slots:
         QCOMPARE(w.isVisible(), result == -1);
         QCOMPARE(storedName(), stored);
         QVERIFY(world->errors.isEmpty());
+    }
+
+    // The central store's connection: libpq's words are kept as typed, an
+    // empty field means no central store, and a text holding a password is
+    // refused whole, with the name and the old connection left as they were.
+    void centralConnection_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("keywords") << "  host=central.ejemplo dbname=zq user=sala_norte sslmode=require "
+                                  << "host=central.ejemplo dbname=zq user=sala_norte sslmode=require" << "";
+        QTest::newRow("an address") << "postgresql://sala_norte@central.ejemplo/zq"
+                                    << "postgresql://sala_norte@central.ejemplo/zq" << "";
+        QTest::newRow("none") << "" << "" << "";
+        QTest::newRow("a password") << "host=central.ejemplo dbname=zq user=sala_norte password=secreto"
+                                    << "host=antes dbname=zq" << "contraseña";
+        QTest::newRow("a password in an address") << "postgresql://sala_norte:secreto@central.ejemplo/zq"
+                                                  << "host=antes dbname=zq" << "contraseña";
+        QTest::newRow("not a connection") << "host='sin cerrar" << "host=antes dbname=zq" << "no es válida";
+    }
+    void centralConnection()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, notice);
+        store->SetSetting(QLatin1String(CentralSettingKey), QStringLiteral("host=antes dbname=zq"));
+        Tf_ajustes w(*store, world->dialogs);
+        w.show();
+        QCOMPARE(w.ccentral()->text(), QStringLiteral("host=antes dbname=zq"));
+        w.nsala()->setText(QStringLiteral("Sala Norte"));
+        w.ccentral()->setText(typed);
+        w.buttons()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(store->Setting(QLatin1String(CentralSettingKey)), stored);
+        if (notice.isEmpty()) {
+            QVERIFY(world->dialogs.log.isEmpty());
+            QVERIFY(!w.isVisible());
+            QCOMPARE(storedName(), QStringLiteral("Sala Norte"));
+        } else {
+            const QStringList told = world->dialogs.notices();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().startsWith("No se guardó la conexión a la central: ") && told.first().contains(notice),
+                     qPrintable(told.first()));
+            QVERIFY(!told.first().contains("secreto"));
+            QVERIFY(w.isVisible());
+            QCOMPARE(storedName(), QStringLiteral("(ninguno)"));
+        }
     }
 
     // It opens with the name kept; a store that refuses the write says so
