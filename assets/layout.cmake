@@ -38,8 +38,9 @@ endfunction()
 set(_zq_read OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 zq_put("${ZQ_FROM}/zovev-quelva" "${ZQ_TO}/zovev-quelva"
        ${_zq_read} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
-# The command-line programs the build puts beside it (the fairness report, the cards).
-foreach(_zq_tool zovev-fairness zovev-cartones)
+# The command-line programs the build puts beside it (the fairness report, the
+# cards, the head office's report of the central store).
+foreach(_zq_tool zovev-fairness zovev-cartones zovev-central)
   if(EXISTS "${ZQ_FROM}/${_zq_tool}")
     zq_put("${ZQ_FROM}/${_zq_tool}" "${ZQ_TO}/${_zq_tool}"
            ${_zq_read} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
