@@ -1,5 +1,6 @@
 #include "central/centralreport.h"
 
+#include "central/connection.h"
 #include "common/csv.h"
 
 #include <QPagedPaintDevice>
@@ -30,12 +31,6 @@ const QStringList &Titles()
                                     QStringLiteral("$ ZOVEV"),   QStringLiteral("$ CAJA"),
                                     QStringLiteral("RECLAMOS")};
     return titles;
-}
-
-QString Words(const QSqlError &error)
-{
-    const QString text = error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText();
-    return text.trimmed().section(QLatin1Char('\n'), 0, 0);
 }
 
 // A sum the server gave ("1234.5", or null for none) with two decimals and
@@ -123,7 +118,7 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
         query.prepare(QStringLiteral("SELECT 1 FROM salas WHERE nombre = ?"));
         query.addBindValue(request.hall);
         if (!query.exec())
-            throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(Words(query.lastError())));
+            throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(ServerWords(query.lastError())));
         if (!query.next())
             throw CentralReportError(QStringLiteral("No hay ninguna sala llamada \"%1\" en la central").arg(request.hall));
         query.finish();
@@ -131,13 +126,13 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.prepare(CentralReportSql(oneHall)))
-        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(Words(query.lastError())));
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(ServerWords(query.lastError())));
     query.addBindValue(request.from.toString(Qt::ISODate));
     query.addBindValue(request.to.toString(Qt::ISODate));
     if (oneHall)
         query.addBindValue(request.hall);
     if (!query.exec())
-        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(Words(query.lastError())));
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(ServerWords(query.lastError())));
     CentralReport report;
     while (query.next()) {
         CentralReportLine line;
@@ -156,17 +151,15 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
         report << line;
     }
     if (query.lastError().isValid())
-        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(Words(query.lastError())));
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(ServerWords(query.lastError())));
     return report;
 }
 
 QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale)
 {
-    const bool decimalComma = locale.decimalPoint() == QLatin1String(",");
-    const QChar separator = decimalComma ? QLatin1Char(';') : QLatin1Char(',');
-    const auto amount = [decimalComma](QString decimal) {
-        return decimalComma ? decimal.replace(QLatin1Char('.'), QLatin1Char(',')) : decimal;
-    };
+    const QChar separator = CsvSeparator(locale);
+    const QChar decimalMark = CsvDecimalMark(separator);
+    const auto amount = [decimalMark](QString decimal) { return decimal.replace(QLatin1Char('.'), decimalMark); };
     QString out;
     AppendCsvRow(out, Titles(), separator);
     for (const CentralReportLine &line : report) {
@@ -178,7 +171,7 @@ QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale)
                       QString::number(line.claims)},
                      separator);
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + out.toUtf8();
+    return CsvBytes(out);
 }
 
 QString CentralReportText(const CentralReport &report, const CentralReportRequest &request, const QLocale &locale)

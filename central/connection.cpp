@@ -1,6 +1,7 @@
 #include "central/connection.h"
 
 #include <QByteArray>
+#include <QSqlError>
 #include <QStringList>
 
 #include <libpq-fe.h>
@@ -63,6 +64,12 @@ CentralConnection ChooseCentralConnection(const QString &setting)
 {
     const QString environment = qEnvironmentVariable(CentralEnvironmentVariable);
     return ReadConnectionString(environment.trimmed().isEmpty() ? setting : environment);
+}
+
+QString ServerWords(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 } // namespace zq

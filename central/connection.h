@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlError;
+
 namespace zq {
 
 // The setting that holds the central store's libpq connection string, and the
@@ -27,5 +29,9 @@ CentralConnection ReadConnectionString(const QString &text);
 // The connection in use: the environment's when set, else the setting's;
 // not configured when both are empty.
 CentralConnection ChooseCentralConnection(const QString &setting);
+
+// The server's words for a failure, first line only (libpq adds hints on the
+// lines after), or Qt's when the server said nothing.
+QString ServerWords(const QSqlError &error);
 
 } // namespace zq

@@ -1,5 +1,7 @@
 #include "central/sender.h"
 
+#include "central/connection.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,15 +14,6 @@ namespace {
 // How often committed games are reported back: the hall's store records
 // each report in one transaction of its own.
 const qint64 FlushMs = 200;
-
-// The server's words, first line only (libpq adds hints on further lines).
-QString Words(const QSqlError &error)
-{
-    QString text = error.databaseText().trimmed().isEmpty() ? error.text() : error.databaseText();
-    text = text.trimmed();
-    const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    return (end < 0 ? text : text.left(end)).trimmed();
-}
 
 QString Placeholders(int count)
 {
@@ -99,9 +92,9 @@ struct CentralSender::Statements
     QString prepare()
     {
         if (!game.prepare(GameInsert()))
-            return Words(game.lastError());
+            return ServerWords(game.lastError());
         if (!same.prepare(SameGame()))
-            return Words(same.lastError());
+            return ServerWords(same.lastError());
         return QString();
     }
     QSqlQuery game, same;
@@ -141,14 +134,14 @@ QString CentralSender::Connect(const CentralBatch &batch)
     Drop();
     db.setConnectOptions(batch.conninfo);
     if (!db.open()) {
-        const QString why = Words(db.lastError());
+        const QString why = ServerWords(db.lastError());
         db.close();
         return why;
     }
     QSqlQuery version(db);
     if (!version.exec(QStringLiteral("SELECT version FROM esquema")) || !version.next()) {
         const QString why = QStringLiteral("la base de datos no es una central de Zovev Quelva: %1")
-                                .arg(Words(version.lastError()));
+                                .arg(ServerWords(version.lastError()));
         version.finish();
         db.close();
         return why;
@@ -183,21 +176,21 @@ QString CentralSender::Register(QSqlDatabase &db, const CentralBatch &batch)
     query.prepare(QStringLiteral("SELECT nombre FROM salas WHERE sala = CAST(? AS uuid)"));
     query.addBindValue(batch.sala);
     if (!query.exec())
-        return Words(query.lastError());
+        return ServerWords(query.lastError());
     if (!query.next()) {
         query.finish();
         query.prepare(QStringLiteral("INSERT INTO salas(sala, nombre) VALUES(CAST(? AS uuid), ?)"));
         query.addBindValue(batch.sala);
         query.addBindValue(batch.nombre);
         if (!query.exec())
-            return QStringLiteral("la central no acepta la sala %1: %2").arg(batch.sala, Words(query.lastError()));
+            return QStringLiteral("la central no acepta la sala %1: %2").arg(batch.sala, ServerWords(query.lastError()));
     } else if (query.value(0).toString() != batch.nombre) {
         query.finish();
         query.prepare(QStringLiteral("UPDATE salas SET nombre = ? WHERE sala = CAST(? AS uuid)"));
         query.addBindValue(batch.nombre);
         query.addBindValue(batch.sala);
         if (!query.exec())
-            return Words(query.lastError());
+            return ServerWords(query.lastError());
     }
     m_registered = key;
     return QString();
@@ -208,7 +201,7 @@ CentralSender::Outcome CentralSender::SendGame(QSqlDatabase &db, const QString &
 {
     Statements &s = *m_statements;
     const auto failed = [&](const QSqlError &error) {
-        why = Words(error);
+        why = ServerWords(error);
         // A statement refused by a server that still answers is this game's
         // fault; anything else is the connection's.
         QSqlQuery probe(db);

@@ -22,4 +22,19 @@ void AppendCsvRow(QString &out, const QStringList &cells, QChar separator)
     out += QLatin1String("\r\n");
 }
 
+QChar CsvSeparator(const QLocale &locale)
+{
+    return locale.decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+QChar CsvDecimalMark(QChar separator)
+{
+    return separator == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char('.');
+}
+
+QByteArray CsvBytes(const QString &text)
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 } // namespace zq

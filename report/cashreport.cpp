@@ -108,19 +108,6 @@ private:
     std::vector<long long> m_sums;
 };
 
-// Where the locale's decimal mark is a comma, a spreadsheet there reads ";"
-// between cells.
-QChar CsvSeparator(const QLocale &locale)
-{
-    return locale.decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
-}
-
-// UTF-8 with a byte order mark, so that a spreadsheet reads the accents.
-QByteArray CsvBytes(const QString &text)
-{
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-}
-
 // The window's own words, so the paper reads like the screen.
 const QString CountLabel = QStringLiteral("Encontrados:");
 const QString TotalLabel = QStringLiteral("$ RESULTADO TOTAL");
@@ -332,7 +319,7 @@ QString CellText(const FoundGame &game, const ReportColumn &column)
 QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
 {
     const QChar separator = CsvSeparator(locale);
-    const QChar decimalMark = separator == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar decimalMark = CsvDecimalMark(separator);
 
     const std::vector<ReportColumn> &columns = ExportColumns();
     QString out;

@@ -471,11 +471,6 @@ void GameStore::keepGameInProgress(const GameSetUp &setUp)
     }
 }
 
-void GameStore::KeepConfirmedLine(int gl)
-{
-    Writing([&] { keepConfirmedLine(gl); });
-}
-
 // The claims log's writes (their bodies are in claimlog.cpp).
 void GameStore::RecordClaims(const ClaimRecords &claims)
 {

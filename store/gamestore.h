@@ -173,8 +173,9 @@ public:
     int SaveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {});
     // Writes the rows of one claim into the claims log, all or none.
     void RecordClaims(const ClaimRecords &claims);
-    // The confirmed line's ball count and its claim's rows, in one transaction.
-    void KeepConfirmedLine(int gl, const ClaimRecords &claims);
+    // The confirmed line's ball count (kept in the game in progress) and its
+    // claim's rows, in one transaction.
+    void KeepConfirmedLine(int gl, const ClaimRecords &claims = {});
     // "Nuevo": the claims of a game that was never stored keep no game
     // number, which the next game takes again.
     void SetAsideUnstoredClaims();
@@ -186,7 +187,6 @@ public:
     // (SaveGameWithDraws removes it with the balls it files, and files its
     // sale of cards under the game's number).
     void KeepGameInProgress(const GameSetUp &setUp);
-    void KeepConfirmedLine(int gl);
     void ForgetGameInProgress();
     // The game in progress when it has a set-up and at least one ball.
     std::optional<InterruptedGame> FindInterruptedGame();

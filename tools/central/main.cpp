@@ -103,7 +103,7 @@ int main(int argc, char **argv)
         db.setConnectOptions(connection.conninfo);
         if (!db.open())
             return Fail(QStringLiteral("no se pudo conectar con la central: %1")
-                            .arg(db.lastError().databaseText().trimmed().section(QLatin1Char('\n'), 0, 0)));
+                            .arg(zq::ServerWords(db.lastError())));
         try {
             report = zq::ReadCentralReport(db, request);
         } catch (const zq::CentralReportError &error) {
