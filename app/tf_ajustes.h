@@ -13,8 +13,9 @@ class GameStore;
 
 // "Ajustes": the hall's settings, kept in the store: its name and the
 // central store's connection (libpq's words, never a password). Opened from
-// the main window with F2. It opens with what the store holds and writes only when the
-// operator accepts a valid value; "Cancelar" or closing it writes nothing.
+// the main window with F2. It opens with what the store holds and writes only
+// when the operator accepts valid values; "Cancelar" or closing it writes
+// nothing.
 class Tf_ajustes : public QDialog
 {
     Q_OBJECT

@@ -623,8 +623,9 @@ void Tf_main::hallKeyPress()
 void Tf_main::ajustesKeyPress()
 {
     Tf_ajustes f_ajustes(m_store, *m_seams.dialogs, this);
-    // A connection changed there is tried at once.
-    if (f_ajustes.exec() == QDialog::Accepted)
+    // A connection changed there is tried at once; before the store first
+    // opened there is no link yet, and it starts with the store.
+    if (f_ajustes.exec() == QDialog::Accepted && m_central)
         m_central->SendPending();
 }
 

@@ -178,6 +178,38 @@ private slots:
         QVERIFY(world->dialogs.log.isEmpty());
         QVERIFY(world->errors.isEmpty());
     }
+
+    // The store unreadable at start-up and put right before F2: the settings
+    // are written there, though the central link, made when the store first
+    // opens, is not there yet to be told.
+    void acceptedBeforeTheStoreFirstOpened()
+    {
+        store.reset();
+        const QString path = world->folder() + QStringLiteral("db/zovev.db");
+        const QString good = path + QStringLiteral(".buena");
+        QVERIFY(QFile::rename(path, good));
+        {
+            QFile damaged(path);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(4096, 'x'));
+        }
+        Tf_main main(world->seams());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(!main.store().IsConnected());
+        QVERIFY(!main.central());
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(good, path));
+
+        QTimer::singleShot(0, &main, [&] {
+            if (auto *ajustes = qobject_cast<Tf_ajustes *>(QApplication::activeModalWidget())) {
+                ajustes->nsala()->setText(QStringLiteral("Bingo del Puerto"));
+                ajustes->buttons()->button(QDialogButtonBox::Ok)->click();
+            }
+        });
+        QTest::keyClick(&main, Qt::Key_F2);
+        QCOMPARE(main.store().Setting(HallNameKey, QString()), QStringLiteral("Bingo del Puerto"));
+    }
 };
 
 QTEST_MAIN(TestAjustes)
