@@ -188,7 +188,7 @@ private:
 QByteArray SearchSql(bool skipZero)
 {
     return QByteArray("SELECT * FROM juegos WHERE fec BETWEEN :FD AND :FH")
-           + (skipZero ? " AND caja<>0 " : " ") + "ORDER BY fec DESC";
+           + (skipZero ? " AND (caja<>0 OR caja IS NULL) " : " ") + "ORDER BY fec DESC";
 }
 
 void BenchStore(const QString &folder, bool inDateOrder, int repetitions)

@@ -27,39 +27,42 @@ struct Statement
     ~Statement() { sqlite3_finalize(handle); }
 };
 
-QVariant CellValue(sqlite3_stmt *statement, int column)
+// One value of the row the statement stands on, read through the engine's
+// value of the column: the type and the value asked of it without the
+// statement's checks on every call, which cost as much as the stepping when
+// a year of rows is read (the connection is used on one thread only).
+QVariant CellValue(sqlite3_value *value)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+        return QVariant(qlonglong(sqlite3_value_int64(value)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                          sqlite3_column_bytes(statement, column));
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
     default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                 sqlite3_column_bytes(statement, column));
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                 sqlite3_value_bytes(value));
     }
 }
 
 // A stored "YYYY-MM-DD" as a date, read straight from the engine's bytes: a
 // year of games is read at once, and a text per row would cost as much as
 // the rest of the row.
-QVariant DateValue(sqlite3_stmt *statement, int column)
+QVariant DateValue(sqlite3_value *value)
 {
-    if (sqlite3_column_type(statement, column) == SQLITE_TEXT && sqlite3_column_bytes(statement, column) == 10) {
-        const auto *t = sqlite3_column_text(statement, column);
+    if (sqlite3_value_type(value) == SQLITE_TEXT && sqlite3_value_bytes(value) == 10) {
+        const auto *t = sqlite3_value_text(value);
         const auto digits = [t](int from, int count) {
-            int value = 0;
+            int number = 0;
             for (int i = from; i < from + count; ++i) {
                 if (t[i] < '0' || t[i] > '9')
                     return -1;
-                value = value * 10 + (t[i] - '0');
+                number = number * 10 + (t[i] - '0');
             }
-            return value;
+            return number;
         };
         const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
         if (t[4] == '-' && t[7] == '-' && year >= 0 && month >= 0 && day >= 0) {
@@ -68,7 +71,7 @@ QVariant DateValue(sqlite3_stmt *statement, int column)
                 return date;
         }
     }
-    return CellValue(statement, column);
+    return CellValue(value);
 }
 
 } // namespace
@@ -139,10 +142,10 @@ FoundGames CashReader::ListGames(const QString &from, const QString &to, bool sk
     FoundGames games;
     int step;
     while ((step = sqlite3_step(statement.handle)) == SQLITE_ROW) {
-        sqlite3_stmt *row = statement.handle;
-        games.push_back({CellValue(row, columns[0]), DateValue(row, columns[1]), CellValue(row, columns[2]),
-                         CellValue(row, columns[3]), CellValue(row, columns[4]), CellValue(row, columns[5]),
-                         CellValue(row, columns[6])});
+        const auto cell = [&statement](int column) { return sqlite3_column_value(statement.handle, column); };
+        games.push_back({CellValue(cell(columns[0])), DateValue(cell(columns[1])), CellValue(cell(columns[2])),
+                         CellValue(cell(columns[3])), CellValue(cell(columns[4])), CellValue(cell(columns[5])),
+                         CellValue(cell(columns[6]))});
     }
     if (step != SQLITE_DONE) {
         // Said plainly when some games were read: the rest could not be.

@@ -456,6 +456,42 @@ private slots:
         QCOMPARE(got, want);
     }
 
+    // A store edited by hand: each cell comes back as the engine holds it,
+    // and a date only when it reads as one.
+    void foundCellsKeepTheirKind_data()
+    {
+        QTest::addColumn<QString>("fec");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QVariant>("date");
+        QTest::addColumn<QVariant>("share");
+        QTest::newRow("real") << "'2020-10-23'" << "12.5" << QVariant(QDate(2020, 10, 23)) << QVariant(12.5);
+        QTest::newRow("null") << "'2020-10-23'" << "NULL" << QVariant(QDate(2020, 10, 23)) << QVariant();
+        QTest::newRow("text") << "'2020-10-23'" << "'12,5 €'" << QVariant(QDate(2020, 10, 23))
+                              << QVariant(QStringLiteral("12,5 €"));
+        QTest::newRow("blob") << "'2020-10-23'" << "X'00FF'" << QVariant(QDate(2020, 10, 23))
+                              << QVariant(QByteArray("\x00\xFF", 2));
+        QTest::newRow("impossible day") << "'2020-02-30'" << "1.0" << QVariant(QStringLiteral("2020-02-30"))
+                                        << QVariant(1.0);
+        QTest::newRow("date with time") << "'2020-10-23 21:05'" << "1.0"
+                                        << QVariant(QStringLiteral("2020-10-23 21:05")) << QVariant(1.0);
+    }
+    void foundCellsKeepTheirKind()
+    {
+        QFETCH(QString, fec);
+        QFETCH(QString, caja);
+        QFETCH(QVariant, date);
+        QFETCH(QVariant, share);
+
+        Fixture f;
+        Exec(f.db(), QStringLiteral("INSERT INTO juegos(id_ju,fec,caja) VALUES(1,%1,%2)").arg(fec, caja));
+        const FoundGames games = f.store->ListGames(QDate(2020, 1, 1), QDate(2020, 12, 31), false);
+        QCOMPARE(games.size(), 1);
+        QCOMPARE(games[0].id_ju, QVariant(qlonglong(1)));
+        QCOMPARE(games[0].fec, date);
+        QCOMPARE(games[0].caja, share);
+        QCOMPARE(games[0].caja.metaType(), share.metaType());
+    }
+
     void folderMissing()
     {
         QTemporaryDir dir;
