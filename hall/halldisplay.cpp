@@ -79,9 +79,18 @@ void HallDisplay::setNoPrizeTime(std::chrono::milliseconds time)
 
 void HallDisplay::refresh()
 {
+    // Hidden, it has nothing on screen to keep up: showing it paints it whole.
+    if (!isVisible())
+        return;
     HallView now = view();
     update(ChangedArea(size(), m_shown, now));
     m_shown = std::move(now);
+}
+
+void HallDisplay::showEvent(QShowEvent *event)
+{
+    m_shown = view();
+    QWidget::showEvent(event);
 }
 
 void HallDisplay::paintEvent(QPaintEvent *event)

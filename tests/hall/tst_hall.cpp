@@ -144,6 +144,7 @@ private slots:
     void resumedGame();
     void keyOpensAndClosesWithoutTakingTheFocus();
     void closingItLeavesTheGame();
+    void shownAgainAfterBallsDrawnHidden();
     void paintedInsideAtAnySize_data();
     void paintedInsideAtAnySize();
     void cardPaintedBesideTheBoard_data();
@@ -426,6 +427,46 @@ void tst_Hall::closingItLeavesTheGame()
     QCOMPARE(caller.window->game().balls().size(), 3);
     // The program ends with the main window, not with this one.
     QVERIFY(!caller.display().testAttribute(Qt::WA_QuitOnClose));
+}
+
+// Hidden, the display does not follow the balls on screen; shown again, it
+// must paint all of itself, or the hall reads the board of the moment it was
+// hidden.
+void tst_Hall::shownAgainAfterBallsDrawnHidden()
+{
+    struct PaintedRegion : QObject
+    {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } painted;
+
+    Caller caller;
+    caller.startGame();
+    HallDisplay &display = caller.display();
+    caller.window->hallKeyPress();
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    caller.draw(2);
+    caller.window->hallKeyPress();
+    QVERIFY(!display.isVisible());
+
+    caller.draw(3);
+    display.installEventFilter(&painted);
+    caller.window->hallKeyPress();
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    // (QRegion::contains(QRect) only says whether they meet.)
+    QTRY_VERIFY((QRegion(display.rect()) - painted.region).isEmpty());
+    QCOMPARE(display.view().ballCount, QStringLiteral("BOLAS 5"));
+
+    // And the next ball repaints no more than what it changes.
+    painted.region = QRegion();
+    caller.draw(1);
+    QTRY_VERIFY(!painted.region.isEmpty());
+    QVERIFY(!(QRegion(display.rect()) - painted.region).isEmpty());
 }
 
 void tst_Hall::paintedInsideAtAnySize_data()
