@@ -1,6 +1,6 @@
 #include "announcer/voicestream.h"
 
-#include <pulse/pulseaudio.h>
+#include "announcer/pulselibrary.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ constexpr qint64 LatencyMicroseconds = 40000;
 // server asks for it, from the server's own thread.
 constexpr qsizetype WriteAtOnce = 1 << 20;
 
-bool ToSampleFormat(const QAudioFormat &format, pa_sample_spec &sampleFormat)
+bool ToSampleFormat(const PulseLibrary &pulse, const QAudioFormat &format, pa_sample_spec &sampleFormat)
 {
     switch (format.sampleFormat()) {
     case QAudioFormat::UInt8: sampleFormat.format = PA_SAMPLE_U8; break;
@@ -27,7 +27,7 @@ bool ToSampleFormat(const QAudioFormat &format, pa_sample_spec &sampleFormat)
     }
     sampleFormat.rate = uint32_t(format.sampleRate());
     sampleFormat.channels = uint8_t(format.channelCount());
-    return format.channelCount() > 0 && pa_sample_spec_valid(&sampleFormat);
+    return format.channelCount() > 0 && pulse.pa_sample_spec_valid(&sampleFormat);
 }
 
 bool Connecting(pa_context_state_t state)
@@ -55,91 +55,94 @@ VoiceStream::~VoiceStream()
 {
     if (!m_loop)
         return;
-    pa_threaded_mainloop_lock(m_loop);
+    m_pulse->pa_threaded_mainloop_lock(m_loop);
     dropContext();
-    pa_threaded_mainloop_unlock(m_loop);
-    pa_threaded_mainloop_stop(m_loop);
-    pa_threaded_mainloop_free(m_loop);
+    m_pulse->pa_threaded_mainloop_unlock(m_loop);
+    m_pulse->pa_threaded_mainloop_stop(m_loop);
+    m_pulse->pa_threaded_mainloop_free(m_loop);
 }
 
 void VoiceStream::connect()
 {
     if (!m_loop) {
-        m_loop = pa_threaded_mainloop_new();
+        m_pulse = LoadedPulse();
+        if (!m_pulse)
+            return;
+        m_loop = m_pulse->pa_threaded_mainloop_new();
         if (!m_loop)
             return;
-        if (pa_threaded_mainloop_start(m_loop) < 0) {
-            pa_threaded_mainloop_free(m_loop);
+        if (m_pulse->pa_threaded_mainloop_start(m_loop) < 0) {
+            m_pulse->pa_threaded_mainloop_free(m_loop);
             m_loop = nullptr;
             return;
         }
     }
-    pa_threaded_mainloop_lock(m_loop);
+    m_pulse->pa_threaded_mainloop_lock(m_loop);
     startContext();
-    pa_threaded_mainloop_unlock(m_loop);
+    m_pulse->pa_threaded_mainloop_unlock(m_loop);
 }
 
 void VoiceStream::startContext()
 {
     if (m_context) {
-        const pa_context_state_t state = pa_context_get_state(m_context);
+        const pa_context_state_t state = m_pulse->pa_context_get_state(m_context);
         if (state == PA_CONTEXT_READY || Connecting(state))
             return;
         dropContext(); // the server went away: try it afresh
     }
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Zovev Quelva");
+    m_context = m_pulse->pa_context_new(m_pulse->pa_threaded_mainloop_get_api(m_loop), "Zovev Quelva");
     if (!m_context)
         return;
-    pa_context_set_state_callback(
-        m_context, [](pa_context *, void *loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0); },
+    m_pulse->pa_context_set_state_callback(
+        m_context, [](pa_context *, void *loop) { LoadedPulse()->pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0); },
         m_loop);
     // Never starts a server of its own: no server, no sound.
-    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (m_pulse->pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         dropContext();
 }
 
 bool VoiceStream::contextReady()
 {
     startContext();
-    while (m_context && Connecting(pa_context_get_state(m_context)))
-        pa_threaded_mainloop_wait(m_loop);
-    return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+    while (m_context && Connecting(m_pulse->pa_context_get_state(m_context)))
+        m_pulse->pa_threaded_mainloop_wait(m_loop);
+    return m_context && m_pulse->pa_context_get_state(m_context) == PA_CONTEXT_READY;
 }
 
 bool VoiceStream::streamReady(const QAudioFormat &format)
 {
-    if (m_stream && (m_format != format || pa_stream_get_state(m_stream) != PA_STREAM_READY))
+    if (m_stream && (m_format != format || m_pulse->pa_stream_get_state(m_stream) != PA_STREAM_READY))
         dropStream();
     if (m_stream)
         return true;
     pa_sample_spec sampleFormat;
-    if (!ToSampleFormat(format, sampleFormat))
+    if (!ToSampleFormat(*m_pulse, format, sampleFormat))
         return false;
-    m_stream = pa_stream_new(m_context, "Voz", &sampleFormat, nullptr);
+    m_stream = m_pulse->pa_stream_new(m_context, "Voz", &sampleFormat, nullptr);
     if (!m_stream)
         return false;
     m_format = format;
-    pa_stream_set_state_callback(
-        m_stream, [](pa_stream *, void *loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0); },
+    m_pulse->pa_stream_set_state_callback(
+        m_stream, [](pa_stream *, void *loop) { LoadedPulse()->pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0); },
         m_loop);
-    pa_stream_set_write_callback(
+    m_pulse->pa_stream_set_write_callback(
         m_stream, [](pa_stream *, size_t, void *self) { static_cast<VoiceStream *>(self)->writeRest(); }, this);
 
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(LatencyMicroseconds, &sampleFormat));
+    attr.tlength = uint32_t(m_pulse->pa_usec_to_bytes(LatencyMicroseconds, &sampleFormat));
     // Plays as soon as anything is there: a sound is written whole, and one
     // shorter than the usual prebuffer would otherwise never start.
-    attr.prebuf = uint32_t(pa_frame_size(&sampleFormat));
+    attr.prebuf = uint32_t(m_pulse->pa_frame_size(&sampleFormat));
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+    if (m_pulse->pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
         dropStream();
         return false;
     }
-    while (pa_stream_get_state(m_stream) == PA_STREAM_CREATING || pa_stream_get_state(m_stream) == PA_STREAM_UNCONNECTED)
-        pa_threaded_mainloop_wait(m_loop);
-    if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+    while (m_pulse->pa_stream_get_state(m_stream) == PA_STREAM_CREATING || m_pulse->pa_stream_get_state(m_stream) == PA_STREAM_UNCONNECTED)
+        m_pulse->pa_threaded_mainloop_wait(m_loop);
+    if (m_pulse->pa_stream_get_state(m_stream) != PA_STREAM_READY) {
         dropStream();
         return false;
     }
@@ -155,46 +158,46 @@ void VoiceStream::play(const WaveClip &clip)
     connect();
     if (!m_loop)
         return;
-    pa_threaded_mainloop_lock(m_loop);
+    m_pulse->pa_threaded_mainloop_lock(m_loop);
     if (contextReady() && streamReady(clip.format)) {
         // What the server still holds of the old sound goes; the new one is
         // written in its place, ahead of the next block the sink mixes.
-        if (pa_operation *flushed = pa_stream_flush(m_stream, nullptr, nullptr))
-            pa_operation_unref(flushed);
+        if (pa_operation *flushed = m_pulse->pa_stream_flush(m_stream, nullptr, nullptr))
+            m_pulse->pa_operation_unref(flushed);
         m_rest->samples = clip.samples;
         m_rest->written = 0;
         writeRest();
     }
-    pa_threaded_mainloop_unlock(m_loop);
+    m_pulse->pa_threaded_mainloop_unlock(m_loop);
 }
 
 void VoiceStream::stop()
 {
     if (!m_loop)
         return;
-    pa_threaded_mainloop_lock(m_loop);
+    m_pulse->pa_threaded_mainloop_lock(m_loop);
     m_rest->samples.clear();
     m_rest->written = 0;
-    if (m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY) {
-        if (pa_operation *flushed = pa_stream_flush(m_stream, nullptr, nullptr))
-            pa_operation_unref(flushed);
+    if (m_stream && m_pulse->pa_stream_get_state(m_stream) == PA_STREAM_READY) {
+        if (pa_operation *flushed = m_pulse->pa_stream_flush(m_stream, nullptr, nullptr))
+            m_pulse->pa_operation_unref(flushed);
     }
-    pa_threaded_mainloop_unlock(m_loop);
+    m_pulse->pa_threaded_mainloop_unlock(m_loop);
 }
 
 void VoiceStream::writeRest()
 {
     Rest &rest = *m_rest;
     while (m_stream && rest.written < rest.samples.size()) {
-        const size_t frame = pa_frame_size(pa_stream_get_sample_spec(m_stream));
-        const size_t writable = pa_stream_writable_size(m_stream);
+        const size_t frame = m_pulse->pa_frame_size(m_pulse->pa_stream_get_sample_spec(m_stream));
+        const size_t writable = m_pulse->pa_stream_writable_size(m_stream);
         // The first write hands over as much as it can; later ones what is asked.
         const qsizetype limit = rest.written == 0 ? WriteAtOnce : qsizetype(writable);
         qsizetype n = std::min(rest.samples.size() - rest.written, limit);
         n -= n % qsizetype(frame);
         if (n <= 0)
             return;
-        if (pa_stream_write(m_stream, rest.samples.constData() + rest.written, size_t(n), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (m_pulse->pa_stream_write(m_stream, rest.samples.constData() + rest.written, size_t(n), nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
         rest.written += n;
     }
@@ -208,10 +211,10 @@ void VoiceStream::dropStream()
 {
     if (!m_stream)
         return;
-    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-    pa_stream_disconnect(m_stream);
-    pa_stream_unref(m_stream);
+    m_pulse->pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    m_pulse->pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    m_pulse->pa_stream_disconnect(m_stream);
+    m_pulse->pa_stream_unref(m_stream);
     m_stream = nullptr;
     m_rest->samples.clear();
     m_rest->written = 0;
@@ -222,9 +225,9 @@ void VoiceStream::dropContext()
     dropStream();
     if (!m_context)
         return;
-    pa_context_set_state_callback(m_context, nullptr, nullptr);
-    pa_context_disconnect(m_context);
-    pa_context_unref(m_context);
+    m_pulse->pa_context_set_state_callback(m_context, nullptr, nullptr);
+    m_pulse->pa_context_disconnect(m_context);
+    m_pulse->pa_context_unref(m_context);
     m_context = nullptr;
 }
 

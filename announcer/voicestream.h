@@ -12,14 +12,16 @@ struct pa_threaded_mainloop;
 
 namespace zq {
 
+struct PulseLibrary;
+
 // One playback stream on the sound server, kept open while the sounds share a
 // format, that changes what it plays. A sound is handed to the server whole,
 // so a busy program never starves it; a new one first drops what the server
 // still holds of the old, so the old stops where the new one starts, with no
 // gap and no overlap, as soon as a sound just asked for from an idle voice.
 //
-// Without a sound server everything is silent; a server that appears or comes
-// back later is found again at the next sound.
+// Without a sound server (or its client library) everything is silent; a
+// server that appears or comes back later is found again at the next sound.
 class VoiceStream
 {
 public:
@@ -47,6 +49,7 @@ private:
     void dropStream();
     void dropContext();
 
+    const PulseLibrary *m_pulse = nullptr; // set with the main loop
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;

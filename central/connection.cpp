@@ -1,4 +1,5 @@
 #include "central/connection.h"
+#include "common/librarysymbol.h"
 
 #include <QByteArray>
 #include <QSqlError>
@@ -22,6 +23,33 @@ QString Quoted(const char *value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+// libpq is loaded the first time a connection is read, not with the program:
+// with the security libraries it brings it is the costliest library to load,
+// and a hall without a central store never needs it. Qt's driver, which sends
+// the games, loads the same library.
+struct Libpq
+{
+    decltype(&PQconninfoParse) conninfoParse = nullptr;
+    decltype(&PQconninfoFree) conninfoFree = nullptr;
+    decltype(&PQfreemem) freemem = nullptr;
+    bool loaded() const { return conninfoParse && conninfoFree && freemem; }
+};
+
+const Libpq &LoadedLibpq()
+{
+    static const Libpq libpq = [] {
+        Libpq functions;
+        QLibrary library(QStringLiteral("pq"), 5); // kept loaded for the program's life
+        if (library.load()) {
+            ResolveSymbol(library, "PQconninfoParse", functions.conninfoParse);
+            ResolveSymbol(library, "PQconninfoFree", functions.conninfoFree);
+            ResolveSymbol(library, "PQfreemem", functions.freemem);
+        }
+        return functions;
+    }();
+    return libpq;
+}
+
 } // namespace
 
 CentralConnection ReadConnectionString(const QString &text)
@@ -29,13 +57,18 @@ CentralConnection ReadConnectionString(const QString &text)
     CentralConnection connection;
     if (text.trimmed().isEmpty())
         return connection;
+    const Libpq &libpq = LoadedLibpq();
+    if (!libpq.loaded()) {
+        connection.error = QStringLiteral("falta la biblioteca de PostgreSQL (libpq5): instálela para usar la central");
+        return connection;
+    }
     char *message = nullptr;
     const QByteArray bytes = text.trimmed().toUtf8();
-    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfoParse(bytes.constData(), &message),
-                                                                         &PQconninfoFree);
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+        libpq.conninfoParse(bytes.constData(), &message), libpq.conninfoFree);
     if (!options) {
         const QString why = message ? QString::fromUtf8(message).trimmed() : QStringLiteral("memoria agotada");
-        PQfreemem(message);
+        libpq.freemem(message);
         connection.error = QStringLiteral("la conexión no es válida: %1").arg(why);
         return connection;
     }

@@ -90,7 +90,6 @@ void Exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
 
 const QString NotConfirmed = QStringLiteral("NOT EXISTS (SELECT 1 FROM enviados e WHERE e.id_ju = j.id_ju)");
 
-
 bool HasTable(QSqlDatabase &db, const QString &table)
 {
     QSqlQuery query(db);

@@ -169,7 +169,7 @@ bool PgServer::start(int timeoutMs)
     }
     QByteArray log;
     const QDeadlineTimer deadline(timeoutMs);
-    // The line it logs once ready, in any log level that shows warnings.
+    // Ready once its socket is there and it answers pg_isready.
     while (!QFileInfo::exists(m_dir.filePath(QStringLiteral(".s.PGSQL.5432")))
            || !run(BinDir + QStringLiteral("pg_isready"),
                    {QStringLiteral("-q"), QStringLiteral("-h"), m_dir.path(), QStringLiteral("-p"),
