@@ -14,11 +14,13 @@ using zq::startuptrace::Mark;
 int main(int argc, char *argv[])
 {
     Mark("main");
+    std::thread fontConfiguration = zq::ReadFontConfigurationAhead();
     // The layouts are in pixels at 96 dots per inch; scale them by the screen's
     // own ratio, 1.25 at 120 dots per inch, not rounded to a whole factor.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     zq::Application app(argc, argv);
     Mark("application");
+    fontConfiguration.join();
     zq::InstallFontSubstitutes();
     app.setWindowIcon(zq::WindowIcon());
     Mark("fonts and icon");
@@ -29,7 +31,6 @@ int main(int argc, char *argv[])
     Mark("main window");
     std::unique_ptr<zq::Tf_caja> f_caja;
     zq::AfterFirstPaint(f_main, [&] {
-        Mark("painted");
         // Built hidden and never shown: "Ver Caja" opens a window of its own.
         f_caja = std::make_unique<zq::Tf_caja>(f_main.store(), *real.seams().dialogs);
         Mark("cash report");

@@ -14,6 +14,31 @@ namespace zq {
 
 namespace {
 
+bool Tracing()
+{
+    static const bool on = qEnvironmentVariableIsSet("ZQ_STARTUP_TRACE");
+    return on;
+}
+
+// Marks "painted" when the first paint has gone to the screen. The window's
+// widgets are painted and the result flushed in one go, so the first event
+// after the window's own paint that is not a paint of one of its widgets
+// comes after the flush (often the window's activation, in the same batch of
+// the window system's events, before anything queued meanwhile).
+class PaintEnd : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            startuptrace::Mark("painted");
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 class FirstPaint : public QObject
 {
 public:
@@ -29,6 +54,8 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
+            if (Tracing())
+                QCoreApplication::instance()->installEventFilter(new PaintEnd);
             // Queued: the paint ends and goes to the screen first.
             QTimer::singleShot(0, watched, m_work);
             deleteLater();
@@ -39,12 +66,6 @@ protected:
 private:
     std::function<void()> m_work;
 };
-
-bool Tracing()
-{
-    static const bool on = qEnvironmentVariableIsSet("ZQ_STARTUP_TRACE");
-    return on;
-}
 
 } // namespace
 

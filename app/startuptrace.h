@@ -7,7 +7,8 @@ class QWidget;
 namespace zq {
 
 // Runs `work` once, after the first paint of `window` has reached the screen:
-// what the first picture does not need waits until it is up.
+// what the first picture does not need waits until it is up. When tracing,
+// the end of that paint is marked "painted".
 void AfterFirstPaint(QWidget &window, std::function<void()> work);
 
 // The program's start-up, timed for bench_startup. Only when the environment

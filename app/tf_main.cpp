@@ -50,6 +50,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     , m_hallDisplay(std::make_unique<HallDisplay>(m_core))
     , m_hallScreens(std::make_unique<HallScreens>(*m_hallDisplay, *this))
 {
+    DrawMainPicturesAhead();
     ui->setupUi(this);
     SetUpMainLayout(*ui, *this);
     if (m_seams.now)
@@ -514,9 +515,12 @@ void Tf_main::paintEndedGame()
 void Tf_main::showBallPicture(const QString &name)
 {
     const QString picture = InFolder(m_core.variables().ruta, QStringLiteral("img\\") + name);
+    auto known = m_ballPictures.find(picture);
     QPixmap pixmap;
-    if (pixmap.load(picture)) {
-        ui->bg_bola->setPixmap(pixmap);
+    if (known == m_ballPictures.end() && pixmap.load(picture))
+        known = m_ballPictures.emplace(picture, pixmap).first;
+    if (known != m_ballPictures.end()) {
+        ui->bg_bola->setPixmap(known->second);
     } else {
         // The hall still sees the number; the operator hears of the missing
         // picture once per run instead of at every ball.

@@ -5,7 +5,9 @@
 #include "app/seams.h"
 #include "central/centrallink.h"
 
+#include <QPixmap>
 #include <QWidget>
+#include <map>
 #include <memory>
 
 namespace Ui { class Tf_main; }
@@ -114,6 +116,8 @@ private:
     bool m_activatedOnce = false;
     bool m_interruptedGameOffered = false;
     bool m_pictureErrorShown = false;
+    // The ball pictures read so far, by file: each is read from disk once.
+    std::map<QString, QPixmap> m_ballPictures;
     bool m_copyErrorShown = false;
     // The hall's cards sold for the game in set-up, entered in the "Cartones"
     // window: a set-up field, like the number of cards it then fills in.

@@ -6,11 +6,14 @@
 #include "widgets/handlerguard.h"
 #include "widgets/icons.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace zq {
 
@@ -241,6 +244,10 @@ void SetUpBoard(QTableWidget *board)
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->hide();
     }
+    // Ten columns of nine rows, made once the headers are hidden: a visible
+    // header would measure a caption for every new row and column.
+    board->setRowCount(9);
+    board->setColumnCount(10);
     board->clearContents();
 }
 
@@ -251,12 +258,37 @@ void FitWidestDate(DateEdit &field)
     const QString widest = QStringLiteral("28/12/2026");
     QFont font = field.font();
     const int room = field.width() - 33 - 10; // the button, the frame and the text margins
-    while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(widest) > room)
-        font.setPixelSize(font.pixelSize() - 1);
+    const auto fits = [&](int pixels) {
+        QFont sized = font;
+        sized.setPixelSize(pixels);
+        return QFontMetrics(sized).horizontalAdvance(widest) <= room;
+    };
+    const int width = QFontMetrics(font).horizontalAdvance(widest);
+    if (width > room) {
+        // The largest smaller size that fits, at least 10. A text's width
+        // grows with its size: the search starts where the width scales into
+        // the room, so few sizes are tried (each one loads a face).
+        const int original = font.pixelSize();
+        int size = std::clamp(original * room / width, 10, std::max(10, original - 1));
+        while (size > 10 && !fits(size))
+            --size;
+        while (size + 1 < original && fits(size + 1))
+            ++size;
+        font.setPixelSize(size);
+    }
     field.setFont(font);
 }
 
 } // namespace
+
+void DrawMainPicturesAhead()
+{
+    // The buttons draw their pictures at 32 pixels on the screen's own scale.
+    std::vector<Icon> pictures;
+    for (const ButtonPicture &entry : ButtonPictures)
+        pictures.push_back(entry.icon);
+    DrawAhead(pictures, qRound(32 * qApp->devicePixelRatio()));
+}
 
 void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
 {

@@ -10,4 +10,8 @@ namespace zq {
 // colours and fonts. Called once, right after the form is set up.
 void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window);
 
+// Starts drawing the window's pictures (its buttons' and its icon) on another
+// thread, to be ready by the first paint. Called before the form is set up.
+void DrawMainPicturesAhead();
+
 } // namespace zq

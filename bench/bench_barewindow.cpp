@@ -16,7 +16,6 @@ int main(int argc, char *argv[])
     QWidget window;
     window.resize(1024, 700);
     zq::AfterFirstPaint(window, [] {
-        Mark("painted");
         zq::startuptrace::FinishWhenSettled();
     });
     window.show();

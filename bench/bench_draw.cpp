@@ -144,6 +144,29 @@ int main(int argc, char *argv[])
         window.b_binClick();
     };
 
+    // The store's share of a draw: one SELECT and one INSERT on temp, a game
+    // of them right after each game through the window, so that both meet
+    // the same disk (its flushes vary from one minute to the next).
+    std::vector<double> raw;
+    QSqlQuery q(window.store().database());
+    const auto rawGame = [&] {
+        q.exec(QStringLiteral("DELETE FROM temp"));
+        for (int ball = 1; ball <= 90; ++ball) {
+            QElapsedTimer t;
+            t.start();
+            q.prepare(QStringLiteral("SELECT bola FROM temp WHERE bola=:B"));
+            q.bindValue(QStringLiteral(":B"), ball);
+            q.exec();
+            q.next();
+            q.prepare(QStringLiteral("INSERT INTO temp(nro,bola) VALUES(:N,:B)"));
+            q.bindValue(QStringLiteral(":N"), ball);
+            q.bindValue(QStringLiteral(":B"), ball);
+            q.exec();
+            raw.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        q.exec(QStringLiteral("DELETE FROM temp"));
+    };
+
     // The hall's display repaints with every ball: games with it closed and
     // open alternate, so that both meet the same load on the machine.
     HallDisplay &display = window.hallDisplay();
@@ -158,6 +181,7 @@ int main(int argc, char *argv[])
     for (Case &c : cases) {
         for (int g = 0; g < games; ++g) {
             playGame(c.closed);
+            rawGame();
             window.hallKeyPress();
             display.resize(c.size);
             QCoreApplication::processEvents();
@@ -189,26 +213,6 @@ int main(int argc, char *argv[])
     std::vector<double> perDraw;
     for (const Case &c : cases)
         perDraw.insert(perDraw.end(), c.closed.begin(), c.closed.end());
-
-    // The store's share of a draw: one SELECT and one INSERT on temp.
-    std::vector<double> raw;
-    QSqlQuery q(window.store().database());
-    for (int g = 0; g < games; ++g) {
-        q.exec(QStringLiteral("DELETE FROM temp"));
-        for (int ball = 1; ball <= 90; ++ball) {
-            QElapsedTimer t;
-            t.start();
-            q.prepare(QStringLiteral("SELECT bola FROM temp WHERE bola=:B"));
-            q.bindValue(QStringLiteral(":B"), ball);
-            q.exec();
-            q.next();
-            q.prepare(QStringLiteral("INSERT INTO temp(nro,bola) VALUES(:N,:B)"));
-            q.bindValue(QStringLiteral(":N"), ball);
-            q.bindValue(QStringLiteral(":B"), ball);
-            q.exec();
-            raw.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
-    }
 
     std::printf("%d games of 90 balls through the window (offscreen) per case\n", games);
     const Stats draw = Summary(perDraw), sql = Summary(raw);

@@ -2,9 +2,14 @@
 // window visible and painted, against a bare Qt window (bench_barewindow)
 // started the same way; the two alternate, N times each, on a private Xvfb.
 // Each run of the program starts from a fresh copy of the program folder.
-// Prints the medians, their ratio, the share of each start-up step in the
-// program's time, and the private memory (RssAnon) of both once started,
-// beside the size of the voice that a game preloads.
+// Prints the medians and quartiles, their ratio, the share of each start-up
+// step in the program's time, and the private memory (RssAnon) of both once
+// started, beside the size of the voice that a game preloads.
+//
+// The X server keeps running between the starts (-noreset), as a desktop's
+// does: left to reset whenever its last client leaves, it would redo its own
+// start-up (the keyboard map among it) while the next start is under way, and
+// add to both sides some 40 ms that vary from one start to the next.
 //
 //   bench_startup [runs]   (default 12 of each)
 //
@@ -36,13 +41,16 @@ qint64 Now()
     return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-double Median(std::vector<double> v)
+// The value below which the share q of the values lie (the nearest one).
+double Quantile(std::vector<double> v, double q)
 {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
 }
+
+double Median(std::vector<double> v) { return Quantile(std::move(v), 0.5); }
 
 bool CopyFolder(const QString &from, const QString &to)
 {
@@ -118,7 +126,8 @@ int main(int argc, char *argv[])
         if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
         xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                                            QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                            QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                            QStringLiteral("-noreset")});
         if (!xvfb.waitForStarted())
             break;
         for (int wait = 0; wait < 500 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++wait)
@@ -173,9 +182,11 @@ int main(int argc, char *argv[])
         voice += QFileInfo(it.next()).size();
 
     std::printf("Xvfb %s, %d starts of each, alternating; medians\n\n", qPrintable(display), runs);
-    std::printf("%-44s %8.1f ms  (%zu painted)\n", "program: process start to window painted", Median(programPainted),
-                programPainted.size());
-    std::printf("%-44s %8.1f ms  (%zu painted)\n", "bare Qt window: the same", Median(barePainted), barePainted.size());
+    std::printf("%-44s %8.1f ms  (%zu painted; quartiles %.1f to %.1f)\n", "program: process start to window painted",
+                Median(programPainted), programPainted.size(), Quantile(programPainted, 0.25),
+                Quantile(programPainted, 0.75));
+    std::printf("%-44s %8.1f ms  (%zu painted; quartiles %.1f to %.1f)\n", "bare Qt window: the same", Median(barePainted),
+                barePainted.size(), Quantile(barePainted, 0.25), Quantile(barePainted, 0.75));
     std::printf("%-44s %8.2f\n\n", "program / bare window", Median(programPainted) / Median(barePainted));
 
     // Each step, as the time from the step before.

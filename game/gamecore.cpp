@@ -181,7 +181,11 @@ bool GameCore::drawBall()
         emit runOpenedChanged();
     }
 
-    const int ball = FreeBall(m_generator, m_vars.nbola, [this](int b) { return m_store.BallDrawn(b); }).ball;
+    // A ball this game has drawn is out without asking the store; any other
+    // candidate is checked there, so the one chosen is the store's free one.
+    const int ball =
+        FreeBall(m_generator, m_vars.nbola, [this](int b) { return m_balls.contains(b) || m_store.BallDrawn(b); })
+            .ball;
     if (ball == 0)
         throw StoreError(QStringLiteral("No queda ninguna bola libre en la tabla del juego actual."));
     m_vars.nbola = std::uint8_t(ball);

@@ -3,7 +3,15 @@
 #include <QFont>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 namespace zq {
+
+std::thread ReadFontConfigurationAhead()
+{
+    // FcInit is safe from any thread; Qt's own call later finds it done.
+    return std::thread([] { FcInit(); });
+}
 
 void InstallFontSubstitutes()
 {

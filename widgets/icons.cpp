@@ -14,8 +14,11 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
+#include <vector>
 
 namespace zq {
 
@@ -507,6 +510,38 @@ QImage Render(Drawing draw, int size)
     return image;
 }
 
+// Pictures drawn ahead on a thread of their own (DrawAhead), by drawing and
+// side. Only the main thread reads and writes this; the thread only draws.
+using AheadKey = std::pair<Drawing, int>;
+struct Ahead
+{
+    std::shared_future<std::map<AheadKey, QImage>> drawn;
+    std::vector<AheadKey> keys;
+};
+
+std::vector<Ahead> &DrawnAhead()
+{
+    static std::vector<Ahead> ahead;
+    return ahead;
+}
+
+const Ahead *AheadWith(const AheadKey &key)
+{
+    for (const Ahead &ahead : DrawnAhead()) {
+        if (std::find(ahead.keys.begin(), ahead.keys.end(), key) != ahead.keys.end())
+            return &ahead;
+    }
+    return nullptr;
+}
+
+// The picture drawn ahead for draw at side, waiting for its thread if it is
+// still drawing; null when none was asked for.
+QImage PictureDrawnAhead(Drawing draw, int side)
+{
+    const Ahead *ahead = AheadWith({draw, side});
+    return ahead ? ahead->drawn.get().at({draw, side}) : QImage();
+}
+
 // A picture drawn at each size on its first request and kept; a greyed or
 // highlighted one is the style's own variant of it, as for any icon.
 class DrawnIconEngine : public QIconEngine
@@ -535,7 +570,8 @@ public:
             return QPixmap();
         QPixmap &made = m_made[{side, mode}];
         if (made.isNull()) {
-            made = QPixmap::fromImage(Render(m_draw, side));
+            QImage drawn = PictureDrawnAhead(m_draw, side);
+            made = QPixmap::fromImage(drawn.isNull() ? Render(m_draw, side) : std::move(drawn));
             if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
                 QStyleOption option(0);
                 option.palette = QGuiApplication::palette();
@@ -594,6 +630,9 @@ Drawing DrawingOf(Icon icon)
     return nullptr;
 }
 
+// The sizes the window's icon is offered at.
+constexpr std::initializer_list<int> WindowIconSides = {16, 32, 64};
+
 // The icons hold pixmaps, which must not outlive the application object:
 // the cache is emptied when the application goes away and filled again on
 // the next request.
@@ -613,10 +652,13 @@ IconCache &Icons()
 {
     IconCache &cache = Store();
     if (cache.window.isNull()) {
-        cache.window = MakeIcon(DrawWindowBall, {16, 32, 64});
+        cache.window = MakeIcon(DrawWindowBall, WindowIconSides);
         qAddPostRoutine([] {
             Store().buttons.clear();
             Store().window = QIcon();
+            for (const Ahead &ahead : DrawnAhead())
+                ahead.drawn.wait();
+            DrawnAhead().clear();
         });
     }
     return cache;
@@ -636,6 +678,33 @@ QIcon ButtonIcon(Icon icon)
     if (made.isNull())
         made = MakeIcon(draw, {32, 64});
     return made;
+}
+
+void DrawAhead(const std::vector<Icon> &buttons, int side)
+{
+    if (!CanDraw())
+        return;
+    Icons(); // the store is emptied with the application, and what was drawn ahead with it
+    std::vector<AheadKey> keys;
+    const auto add = [&](Drawing draw, int size) {
+        const AheadKey key(draw, size);
+        if (draw && !AheadWith(key) && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    };
+    for (Icon icon : buttons)
+        add(DrawingOf(icon), side);
+    for (int size : WindowIconSides)
+        add(DrawWindowBall, size);
+    if (keys.empty())
+        return;
+    // The drawings paint on images only, which any thread may do.
+    std::shared_future<std::map<AheadKey, QImage>> drawn = std::async(std::launch::async, [keys] {
+        std::map<AheadKey, QImage> images;
+        for (const AheadKey &key : keys)
+            images[key] = Render(key.first, key.second);
+        return images;
+    });
+    DrawnAhead().push_back({std::move(drawn), std::move(keys)});
 }
 
 QImage WindowIconImage(int size)

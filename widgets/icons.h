@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QImage>
 
+#include <vector>
+
 namespace zq {
 
 // The button pictures (32 x 32, with transparency), drawn by the program
@@ -30,6 +32,12 @@ enum class Icon {
 QIcon ButtonIcon(Icon icon);
 // The window's icon, 32 x 32.
 QIcon WindowIcon();
+
+// Starts drawing, on a thread of its own, the pictures of these buttons at
+// side pixels and the window's icon at each of its sizes; each icon then takes
+// its picture from there the first time it is shown, instead of drawing it
+// then. For the main window, whose building keeps the main thread busy.
+void DrawAhead(const std::vector<Icon> &buttons, int side);
 
 // The window's picture drawn at any size, for the desktop's icon theme.
 QImage WindowIconImage(int size);

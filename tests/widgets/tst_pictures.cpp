@@ -81,6 +81,27 @@ class TestPictures : public QObject
 {
     Q_OBJECT
 private slots:
+    // First, before any other case draws the window's icon: a picture drawn
+    // ahead on another thread is the one drawn on the spot, pixel for pixel,
+    // at each size, and asked again it is the same pixmap.
+    void drawnAheadIsTheSame()
+    {
+        DrawAhead({Icon::Close, Icon::Trophy}, 48);
+        for (int side : {16, 32, 64}) {
+            const QPixmap ahead = WindowIcon().pixmap(QSize(side, side));
+            QCOMPARE(ahead.toImage().convertToFormat(QImage::Format_ARGB32),
+                     WindowIconImage(side).convertToFormat(QImage::Format_ARGB32));
+            QCOMPARE(WindowIcon().pixmap(QSize(side, side)).cacheKey(), ahead.cacheKey());
+        }
+        // The buttons' pictures drawn ahead are each its own drawing.
+        const QImage close = ButtonIcon(Icon::Close).pixmap(QSize(48, 48)).toImage();
+        const QImage trophy = ButtonIcon(Icon::Trophy).pixmap(QSize(48, 48)).toImage();
+        QCOMPARE(close.size(), QSize(48, 48));
+        QCOMPARE(trophy.size(), QSize(48, 48));
+        QVERIFY(close != trophy);
+        QVERIFY(ShareOfHue(trophy, 0).coloured > 0);
+    }
+
     void buttonIcons_data()
     {
         QTest::addColumn<int>("icon");
