@@ -7,7 +7,7 @@
 
 namespace zq {
 
-// The seams of the running program: message boxes, Qt Multimedia, the real
+// The seams of the running program: message boxes, the sound server's client, the real
 // pause, the executable's path, the system's tick count and date, the browser.
 class RealSeams
 {

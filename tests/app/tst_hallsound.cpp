@@ -1,4 +1,4 @@
-// The main window with the real voice: Qt Multimedia playing the build's
+// The main window with the real voice: the sound server's client playing the build's
 // voice into a private sound server's null sink, and the real pause after a
 // sound. What the hall hears is read back from the sink's recording.
 
@@ -9,9 +9,7 @@
 #include "app/tf_main.h"
 #include "ui_tf_main.h"
 
-#include <QAudioDevice>
 #include <QDirIterator>
-#include <QMediaDevices>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
@@ -90,8 +88,7 @@ private slots:
     {
         QVERIFY2(server.start(), qPrintable("The sound server for this suite could not be started: " + server.why()));
         QVERIFY2(server.startRecording(), qPrintable("The sink could not be recorded: " + server.why()));
-        QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
-                 "Qt Multimedia sees no audio output on the private sound server");
+        QCOMPARE(server.defaultSink(), server.sinkName());
     }
 
     void pausesPaintHoldInputAndAreHeard()

@@ -135,7 +135,7 @@ bool SoundServer::start(int timeoutMs)
     QObject::connect(&m_server, &QProcess::readyReadStandardError, &m_server,
                      [this] { m_server.readAllStandardError(); });
 
-    // This process's sound clients (Qt Multimedia) use this server and no
+    // This process's sound clients (the voice's stream) use this server and no
     // other, and never start one of their own.
     const QString clientConf = m_dir.filePath(QStringLiteral("client.conf"));
     QFile conf(clientConf);
@@ -279,6 +279,15 @@ bool SilentBetween(const QVector<qint16> &recording, qsizetype from, qsizetype t
     to = std::min(to, recording.size());
     return std::all_of(recording.cbegin() + std::min(from, to), recording.cbegin() + to,
                        [](qint16 s) { return s == 0; });
+}
+
+QString SoundServer::defaultSink() const
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("get-default-sink")});
+    if (!pactl.waitForFinished(30000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(pactl.readAllStandardOutput()).trimmed();
 }
 
 } // namespace zq::testing

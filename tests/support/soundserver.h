@@ -24,7 +24,7 @@ public:
 
     SoundServer();
     ~SoundServer();
-    // The one server of a test program. It is never destroyed: Qt's own sound
+    // The one server of a test program. It is never destroyed: the voice's sound
     // client stays connected until the application has gone, and a server
     // ended before that can bring the program down on its way out. The
     // kernel ends the server and the recorder when the program ends.
@@ -39,6 +39,9 @@ public:
     QString why() const { return m_why; }
     QString address() const;
     QString sinkName() const { return QStringLiteral("zq_hall"); }
+    // The sink a client of this process plays to when it names none, as the
+    // server itself says; empty when it cannot be asked.
+    QString defaultSink() const;
 
     // Records the sink's monitor from now on, one 16-bit mono sample per frame
     // the sink plays, silence included, so the recording is the sink's timeline.
