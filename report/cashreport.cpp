@@ -335,9 +335,9 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
 
 QStringList ClaimTitles()
 {
-    return {QStringLiteral("JUEGO"),  QStringLiteral("MOMENTO"), QStringLiteral("TIPO"),
-            QStringLiteral("BOLAS"),  QStringLiteral("CARTÓN"),  QStringLiteral("VEREDICTO"),
-            QStringLiteral("RESPUESTA")};
+    return {QStringLiteral("JUEGO"),    QStringLiteral("MOMENTO"),   QStringLiteral("TIPO"),
+            QStringLiteral("BOLAS"),    QStringLiteral("TECLEADO"),  QStringLiteral("CARTÓN"),
+            QStringLiteral("VEREDICTO"), QStringLiteral("RESPUESTA"), QStringLiteral("PAGADO")};
 }
 
 QStringList ClaimCells(const ClaimRecord &claim)
@@ -345,13 +345,20 @@ QStringList ClaimCells(const ClaimRecord &claim)
     const QString card = claim.serie == 0 ? QString()
                                           : QStringLiteral("%1-%2").arg(claim.serie).arg(claim.carton, 6, 10,
                                                                                            QLatin1Char('0'));
+    const QString answer = !claim.answered ? QStringLiteral("sin respuesta")
+                           : claim.respuesta ? QStringLiteral("SI")
+                                             : QStringLiteral("NO");
+    // Rows kept before the log said what was paid say nothing of it.
+    const QString paid = !claim.pagadoKnown ? QString() : claim.pagado ? QStringLiteral("SI") : QStringLiteral("NO");
     return {claim.game == 0 ? QString() : QString::number(claim.game),
             claim.momento.toString(DateFormat + QStringLiteral(" HH:mm:ss")),
             claim.tipo,
             QString::number(claim.bolas),
+            claim.tecleado,
             card,
             claim.veredicto,
-            claim.respuesta ? QStringLiteral("SI") : QStringLiteral("NO")};
+            answer,
+            paid};
 }
 
 QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)

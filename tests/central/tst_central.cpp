@@ -463,7 +463,7 @@ private slots:
               "CREATE TABLE IF NOT EXISTS ventas (id_ju INTEGER, serie INTEGER, primero INTEGER, ultimo INTEGER)"})
             QVERIFY2(local.exec(QLatin1String(sql)), qPrintable(local.lastError().text()));
         const int last = hall.LocalCount(QStringLiteral("SELECT max(id_ju) FROM juegos"));
-        QVERIFY(local.exec(QStringLiteral("INSERT INTO reclamos VALUES"
+        QVERIFY(local.exec(QStringLiteral("INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta) VALUES"
                                           "(%1, 'LINEA', 9, '2026-03-14 21:05:09', 7, 1234, 'TARDIO', 'NO'),"
                                           "(%1, 'LINEA', 11, '2026-03-14 21:06:00', NULL, NULL, NULL, 'SI'),"
                                           "(%1, 'ZOVEV', 30, '2026-03-14 21:09:30', 7, 88, 'VALIDO', 'SI')").arg(last)));

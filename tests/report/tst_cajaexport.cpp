@@ -129,18 +129,36 @@ private:
     }
 
     // Claims of games 4 and 2 (found from the 20th to the 22nd) and of game 3
-    // (a zero house share, left out of that search).
+    // (a zero house share, left out of that search). Game 4's line is paid
+    // to one of its two cards; game 2 has a card checked and never answered.
     void addClaims()
     {
         const auto claim = [](int game, const char *tipo, int bolas, int serie, int carton, const char *veredicto,
-                              bool respuesta) {
-            return ClaimRecord{game, QLatin1String(tipo), bolas, QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9)),
-                               serie, carton, QLatin1String(veredicto), respuesta};
+                              bool respuesta, bool pagado) {
+            ClaimRecord record;
+            record.game = game;
+            record.tipo = QLatin1String(tipo);
+            record.bolas = bolas;
+            record.momento = QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9));
+            if (serie != 0)
+                record.tecleado = QStringLiteral("%1-%2").arg(serie).arg(carton);
+            record.serie = serie;
+            record.carton = carton;
+            record.veredicto = QLatin1String(veredicto);
+            record.answered = true;
+            record.respuesta = respuesta;
+            record.pagado = pagado;
+            record.pagadoKnown = true;
+            return record;
         };
-        store->RecordClaims({claim(4, "LINEA", 7, 0, 0, "", false)});
-        store->RecordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false)});
-        store->RecordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true), claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true)});
-        store->RecordClaims({claim(3, "LINEA", 5, 0, 0, "", true)});
+        store->RecordClaims({claim(4, "LINEA", 7, 0, 0, "", false, false)});
+        store->RecordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false, false)});
+        store->RecordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true, true),
+                             claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true, false)});
+        store->RecordClaims({claim(3, "LINEA", 5, 0, 0, "", true, true)});
+        ClaimRecord unanswered = claim(2, "ZOVEV", 41, 12, 4, "VALIDO", false, false);
+        unanswered.answered = false;
+        store->LogCheckedCard(unanswered);
     }
 
     // The claims window's rows, one line each, cells between "|".
@@ -278,12 +296,15 @@ private slots:
 
         w.a_rec()->trigger();
         QCOMPARE(ClaimsShown(w, "Reclamos del juego 4"),
-                 (QStringList{"4|23/10/2020 21:05:09|LINEA|7|||NO", "4|23/10/2020 21:05:09|LINEA|9|7-001234|VALIDO|SI",
-                              "4|23/10/2020 21:05:09|LINEA|9|7-000088|NO VALIDO|SI"}));
+                 (QStringList{"4|23/10/2020 21:05:09|LINEA|7||||NO|NO",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-1234|7-001234|VALIDO|SI|SI",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-88|7-000088|NO VALIDO|SI|NO"}));
 
         const QPoint row = grid->visualRect(grid->model()->index(2, 1)).center();
         QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(&w, row));
-        QCOMPARE(ClaimsShown(w, "Reclamos del juego 2"), QStringList{"2|23/10/2020 21:05:09|ZOVEV|40|12-000003|TARDIO|NO"});
+        QCOMPARE(ClaimsShown(w, "Reclamos del juego 2"),
+                 (QStringList{"2|23/10/2020 21:05:09|ZOVEV|40|12-3|12-000003|TARDIO|NO|NO",
+                              "2|23/10/2020 21:05:09|ZOVEV|41|12-4|12-000004|VALIDO|sin respuesta|"}));
         QVERIFY(dialogs.log.isEmpty());
 
         // A game without claims says so.
@@ -304,16 +325,20 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("decimal comma")
             << QLocale(QLocale::Spanish, QLocale::Argentina)
-            << QStringList{"JUEGO;MOMENTO;TIPO;BOLAS;CARTÓN;VEREDICTO;RESPUESTA",
-                           "4;2020-10-23 21:05:09;LINEA;7;;;NO", "4;2020-10-23 21:05:09;LINEA;9;7-001234;VALIDO;SI",
-                           "4;2020-10-23 21:05:09;LINEA;9;7-000088;NO VALIDO;SI",
-                           "2;2020-10-23 21:05:09;ZOVEV;40;12-000003;TARDIO;NO"};
+            << QStringList{"JUEGO;MOMENTO;TIPO;BOLAS;TECLEADO;CARTÓN;VEREDICTO;RESPUESTA;PAGADO",
+                           "4;2020-10-23 21:05:09;LINEA;7;;;;NO;NO",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-1234;7-001234;VALIDO;SI;SI",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-88;7-000088;NO VALIDO;SI;NO",
+                           "2;2020-10-23 21:05:09;ZOVEV;40;12-3;12-000003;TARDIO;NO;NO",
+                           "2;2020-10-23 21:05:09;ZOVEV;41;12-4;12-000004;VALIDO;sin respuesta;"};
         QTest::newRow("decimal point")
             << QLocale(QLocale::Spanish, QLocale::Mexico)
-            << QStringList{"JUEGO,MOMENTO,TIPO,BOLAS,CARTÓN,VEREDICTO,RESPUESTA",
-                           "4,2020-10-23 21:05:09,LINEA,7,,,NO", "4,2020-10-23 21:05:09,LINEA,9,7-001234,VALIDO,SI",
-                           "4,2020-10-23 21:05:09,LINEA,9,7-000088,NO VALIDO,SI",
-                           "2,2020-10-23 21:05:09,ZOVEV,40,12-000003,TARDIO,NO"};
+            << QStringList{"JUEGO,MOMENTO,TIPO,BOLAS,TECLEADO,CARTÓN,VEREDICTO,RESPUESTA,PAGADO",
+                           "4,2020-10-23 21:05:09,LINEA,7,,,,NO,NO",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-1234,7-001234,VALIDO,SI,SI",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-88,7-000088,NO VALIDO,SI,NO",
+                           "2,2020-10-23 21:05:09,ZOVEV,40,12-3,12-000003,TARDIO,NO,NO",
+                           "2,2020-10-23 21:05:09,ZOVEV,41,12-4,12-000004,VALIDO,sin respuesta,"};
     }
     void claimsCsvFile()
     {

@@ -117,13 +117,13 @@ int main(int argc, char **argv)
     QString why;
     if (parser.isSet(QStringLiteral("csv"))
         && !WriteFile(parser.value(QStringLiteral("csv")), zq::CentralReportCsv(report, locale), why))
-        return Fail(QStringLiteral("no se pudo escribir %1: %2").arg(parser.value(QStringLiteral("csv")), why));
+        return Fail(QStringLiteral("no se pudo escribir %1 (%2)").arg(parser.value(QStringLiteral("csv")), why));
     if (parser.isSet(QStringLiteral("pdf"))) {
         const QString path = parser.value(QStringLiteral("pdf"));
         // Written beside and moved into place, so a failure leaves no half file.
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            return Fail(QStringLiteral("no se pudo escribir %1: %2").arg(path, file.errorString()));
+            return Fail(QStringLiteral("no se pudo escribir %1 (%2)").arg(path, file.errorString()));
         {
             QPdfWriter writer(&file);
             writer.setPageSize(QPageSize(QPageSize::A4));
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
                 return Fail(QStringLiteral("no se pudo escribir %1").arg(path));
         }
         if (!file.commit())
-            return Fail(QStringLiteral("no se pudo escribir %1: %2").arg(path, file.errorString()));
+            return Fail(QStringLiteral("no se pudo escribir %1 (%2)").arg(path, file.errorString()));
     }
     if (!parser.isSet(QStringLiteral("csv")) && !parser.isSet(QStringLiteral("pdf")))
         QTextStream(stdout) << zq::CentralReportText(report, request, locale);
