@@ -211,7 +211,8 @@ private slots:
             for (int position = 1; position <= BallCount; ++position) {
                 const int ball = FreeBall(generator, generator.candidate(),
                                           [&out](int b) { return out.count(b) > 0; }, attempts).ball;
-                QVERIFY(ball >= 1 && ball <= BallCount);
+                QVERIFY2(ball >= 1 && ball <= BallCount,
+                         qPrintable(QStringLiteral("game %1, position %2: ball %3").arg(game).arg(position).arg(ball)));
                 QVERIFY(out.insert(ball).second);
                 for (std::size_t p = 0; p < positions.size(); ++p)
                     if (positions[p] == position)

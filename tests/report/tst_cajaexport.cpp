@@ -339,7 +339,8 @@ private slots:
     // The file a spreadsheet opens and sums: a title row and one row per
     // game, ISO dates, the prizes in columns of their own and no totals row;
     // the three games case, with the box ticked and unticked, where the
-    // decimal mark is a comma and where it is a point.
+    // decimal mark is a comma and where it is a point; texts a hand edit put
+    // in the store reach the spreadsheet whole.
     void csvFile_data()
     {
         QTest::addColumn<QLocale>("locale");
