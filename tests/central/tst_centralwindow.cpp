@@ -32,6 +32,8 @@ private slots:
         QVERIFY2(server.createCentralStore(QStringLiteral("zq")), qPrintable(server.why()));
         QVERIFY2(server.addRole(QStringLiteral("sala_norte"), QStringLiteral("zq_sala"), QStringLiteral("clave-norte")),
                  qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zq"), QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte')")).isNull(),
+                 qPrintable(server.why()));
     }
 
     // The connection comes from ZQ_CENTRAL; the title says how the link
@@ -46,9 +48,10 @@ private slots:
         QTest::newRow("server running") << server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")) << "clave-norte"
                                         << "Central: al día" << 1;
         QTest::newRow("wrong password") << server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")) << "otra"
-                                        << "Central: sin conexión (connection to server on socket" << 0;
+                                        << "Central: sin conexión, 1 juego pendiente (connection to server on socket" << 0;
         QTest::newRow("unreachable server") << QStringLiteral("host=/nonexistent-zq dbname=zq user=sala_norte") << "clave-norte"
-                                            << "Central: sin conexión (connection to server on socket \"/nonexistent-zq" << 0;
+                                            << "Central: sin conexión, 1 juego pendiente (connection to server on socket \"/nonexistent-zq"
+                                            << 0;
     }
     void playedGameReachesTheCentralStore()
     {
@@ -93,7 +96,7 @@ private slots:
         QCOMPARE(server.psql(QStringLiteral("zq"), QStringLiteral("SELECT count(*) FROM juegos")).toInt() - before, onServer);
         if (onServer > 0)
             QCOMPARE(server.psql(QStringLiteral("zq"),
-                                 QStringLiteral("SELECT count(*) FROM sorteos JOIN salas USING (sala) WHERE sala = '%1'")
+                                 QStringLiteral("SELECT count(*) FROM sorteos WHERE sala = 'sala_norte' AND origen = '%1'")
                                      .arg(window.store().Setting(QStringLiteral("sala.id"))))
                          .toInt(),
                      16);
