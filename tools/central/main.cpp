@@ -83,23 +83,24 @@ int Hall(const QCommandLineParser &parser, const QString &order)
     QString done, failed;
     {
         QSqlDatabase db = QSqlDatabase::database(QStringLiteral("central"), false);
-        QSqlQuery query(db);
-        query.prepare(alta ? QStringLiteral("SELECT alta_sala(CAST(? AS name), ?)")
-                           : QStringLiteral("SELECT baja_sala(CAST(? AS name))"));
-        query.addBindValue(role);
-        if (alta)
-            query.addBindValue(name);
-        if (!query.exec() || !query.next())
-            failed = QStringLiteral("la central no %1 la sala: %2")
-                         .arg(alta ? QStringLiteral("dio de alta") : QStringLiteral("dio de baja"),
-                              zq::ServerWords(query.lastError()));
-        else if (alta)
-            done = QStringLiteral("Sala \"%1\" dada de alta con el rol %2.\n").arg(name, role);
-        else if (query.value(0).toBool())
-            done = QStringLiteral("Sala del rol %1 dada de baja: sus juegos quedan en la central.\n").arg(role);
-        else
-            failed = QStringLiteral("no hay ninguna sala con el rol %1 en la central").arg(role);
-        query.finish();
+        {
+            QSqlQuery query(db);
+            query.prepare(alta ? QStringLiteral("SELECT alta_sala(CAST(? AS name), ?)")
+                               : QStringLiteral("SELECT baja_sala(CAST(? AS name))"));
+            query.addBindValue(role);
+            if (alta)
+                query.addBindValue(name);
+            if (!query.exec() || !query.next())
+                failed = QStringLiteral("la central no %1 la sala: %2")
+                             .arg(alta ? QStringLiteral("dio de alta") : QStringLiteral("dio de baja"),
+                                  zq::ServerWords(query.lastError()));
+            else if (alta)
+                done = QStringLiteral("Sala \"%1\" dada de alta con el rol %2.\n").arg(name, role);
+            else if (query.value(0).toBool())
+                done = QStringLiteral("Sala del rol %1 dada de baja: sus juegos quedan en la central.\n").arg(role);
+            else
+                failed = QStringLiteral("no hay ninguna sala con el rol %1 en la central").arg(role);
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("central"));
