@@ -5,6 +5,7 @@
 #include "pgserver.h"
 #include "app/tf_main.h"
 #include "central/connection.h"
+#include "store/gamestore.h"
 #include "ui_tf_main.h"
 
 #include <QSqlQuery>
@@ -103,6 +104,37 @@ private slots:
         // The hall has its identity from its first start, central store or not.
         QVERIFY(!QUuid::fromString(window.store().Setting(QStringLiteral("sala.id"))).isNull());
         qunsetenv(CentralEnvironmentVariable);
+    }
+
+    // A key's password an older program kept in the store is taken out at
+    // the next start, with one notice; the start after says nothing.
+    void keptSecretIsRemovedAtStart()
+    {
+        qunsetenv(CentralEnvironmentVariable);
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        {
+            GameStore store(QStringLiteral("tst_centralwindow_secreto"));
+            QVERIFY(store.Connect(world.folder() + QStringLiteral("db/zovev.db")));
+            store.SetSetting(QLatin1String(CentralSettingKey),
+                             QStringLiteral("host=/nonexistent-zq dbname=zq user=sala_norte sslpassword=secreta"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_centralwindow_secreto"));
+        for (int start = 1; start <= 2; ++start) {
+            Tf_main window(world.seams());
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTRY_VERIFY_WITH_TIMEOUT(window.central() && !window.central()->IsSending(), 60000);
+            const QStringList notices = world.dialogs.notices();
+            QCOMPARE(notices.size(), 1);
+            QVERIFY2(notices.first().contains(QStringLiteral("contraseña")) && !notices.first().contains(QLatin1String("secreta")),
+                     qPrintable(notices.first()));
+            QCOMPARE(window.store().Setting(QLatin1String(CentralSettingKey)),
+                     QStringLiteral("user='sala_norte' dbname='zq' host='/nonexistent-zq'"));
+            QVERIFY(!window.windowTitle().contains(QLatin1String("contraseña")));
+        }
     }
 
     void cleanupTestCase() { QVERIFY(server.stop()); }
