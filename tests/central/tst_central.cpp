@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -762,6 +764,65 @@ private slots:
         QVERIFY(hall.Send());
         QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
         QVERIFY(!hall.link->RetryPending());
+    }
+
+    // A store of version 1 (tests/central/schema-1.sql, as it was made)
+    // brought up to date: every game stays under the role that sent it, the
+    // halls' old ways in are gone, and a hall sending again the games it sent
+    // before the upgrade doubles nothing and is refused nothing.
+    void upgradesAStoreOfVersion1()
+    {
+        const QDir assets = QFileInfo(PgServer::centralSchemaPath()).absoluteDir();
+        const QString old = assets.absoluteFilePath(QStringLiteral("../../tests/central/schema-1.sql"));
+        QVERIFY2(!server.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE zq1")).isNull(), qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(), {QStringLiteral("-1"), QStringLiteral("-f"), old}).isNull(),
+                 qPrintable(server.why()));
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq1")));
+        const QString origen = hall.Origen();
+        // Games 1 and 2 as the program of version 1 sent them (Hall::AddGames'
+        // values), and a hall of another role that took the same name.
+        QVERIFY2(!server.psql(QStringLiteral("zq1"),
+                              QStringLiteral(
+                                  "INSERT INTO salas(sala, nombre, rol) VALUES ('%1', 'Sala Norte', 'sala_norte'), "
+                                  "('bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb', 'Sala Norte', 'sala_sur');"
+                                  "INSERT INTO juegos(sala, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana) "
+                                  "SELECT '%1', n, '2026-03-14', 10 + n % 7, 20 + n % 40, 2.5 * (n % 9), 7.25 + n % 13, "
+                                  "1.25 * (n % 5), 12.5 + n % 13 + 2.5 * (n % 9) + 1.25 * (n % 5), 5 + n % 3, 20 + n % 40 "
+                                  "FROM generate_series(1, 2) n;"
+                                  "INSERT INTO sorteos(sala, id_ju, fec, nro, bola) SELECT '%1', n, '2026-03-14', b, (n + b * 7) % 90 + 1 "
+                                  "FROM generate_series(1, 2) n, generate_series(1, 20 + n % 40) b;"
+                                  "INSERT INTO juegos(sala, id_ju, fec) VALUES ('bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb', 1, '2026-03-14')")
+                                  .arg(origen))
+                      .isNull(),
+                 qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(),
+                              {QStringLiteral("-1"), QStringLiteral("-f"), assets.absoluteFilePath(QStringLiteral("upgrade-1-2.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("2"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT string_agg(rol || '=' || nombre, ',' ORDER BY rol) FROM salas"))
+                     .trimmed(),
+                 QStringLiteral("sala_norte=Sala Norte (sala_norte),sala_sur=Sala Norte (sala_sur)"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT string_agg(sala || ':' || id_ju, ',' ORDER BY sala, id_ju) "
+                                                                   "FROM juegos"))
+                     .trimmed(),
+                 QStringLiteral("sala_norte:1,sala_norte:2,sala_sur:1"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT count(*) FROM pg_class c WHERE c.relnamespace = "
+                                                                   "'public'::regnamespace AND (has_table_privilege('sala_norte', c.oid, "
+                                                                   "'SELECT,INSERT,UPDATE,DELETE,TRUNCATE') OR c.relrowsecurity)"))
+                     .trimmed(),
+                 QStringLiteral("0"));
+
+        hall.AddGames(3);
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT count(*), (SELECT count(*) FROM rechazos), "
+                                                                   "(SELECT count(*) FROM sorteos WHERE origen = '%1') "
+                                                                   "FROM juegos WHERE origen = '%1'").arg(origen))
+                     .trimmed(),
+                 QStringLiteral("3|0|%1").arg(21 + 22 + 23));
+        hall.link.reset();
+        QVERIFY(!server.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE zq1 WITH (FORCE)")).isNull());
     }
 
     void cleanupTestCase()
