@@ -114,10 +114,12 @@ COMMENT ON FUNCTION guardar_juego(integer, jsonb) IS
 -- password, CREATE ROLE … LOGIN) becomes a member of zq_sala and the hall's
 -- row is made with its name, or renamed, or brought back from a retirement.
 -- A superuser or a reporting role is never a hall: it would write where it
--- must only read. Runs with the caller's rights: the store's owner, who may
--- grant zq_sala.
+-- must only read. Called by the database's owner (the office's administrator,
+-- see the end of this file); it runs with the rights of the role that made
+-- the store, who may grant zq_sala, and takes the role's name as a value,
+-- quoted where it becomes part of a statement.
 CREATE FUNCTION alta_sala(p_rol name, p_nombre text) RETURNS void
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
@@ -144,7 +146,7 @@ REVOKE ALL ON FUNCTION alta_sala(name, text) FROM PUBLIC;
 -- The office retires a hall: it sends no more, its games stay for the
 -- reports, and its role leaves zq_sala. False when no hall has that role.
 CREATE FUNCTION baja_sala(p_rol name) RETURNS boolean
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
@@ -161,8 +163,17 @@ $$;
 REVOKE ALL ON FUNCTION baja_sala(name) FROM PUBLIC;
 
 -- Reporting reads every table and the log of refusals; it writes nothing
--- and calls no function of the store. Halls get nothing here.
+-- and calls no function of the store. Halls get nothing here. The
+-- database's owner registers and retires halls, and may read as reporting.
 GRANT SELECT ON esquema, salas, juegos, sorteos, reclamos, ventas, rechazos TO zq_informe;
+DO $$
+DECLARE
+  owner name := (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database());
+BEGIN
+  EXECUTE format('GRANT EXECUTE ON FUNCTION alta_sala(name, text), baja_sala(name) TO %I', owner);
+  EXECUTE format('GRANT SELECT ON esquema, salas, juegos, sorteos, reclamos, ventas, rechazos TO %I', owner);
+END
+$$;
 
 -- What the catalogue would tell a hall's role of the others: the role names
 -- (pg_roles and the like, pg_get_userbyid), the statistics that count every

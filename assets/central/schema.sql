@@ -2,16 +2,17 @@
 -- balls, claims and card sales, sent by each hall's program, read by the
 -- head office's reports. PostgreSQL 15 or later.
 --
--- Run once, as the owner of a new database (psql -v ON_ERROR_STOP=1 -1 -f
--- schema.sql): it makes the tables of version 2 of the central store and the
--- two group roles, zq_sala for the halls and zq_informe for reporting. A
--- store of version 1 is brought up to date by upgrade-1-2.sql instead.
+-- Run once, as a superuser, in a new database owned by the office's
+-- administrator (psql -v ON_ERROR_STOP=1 -1 -f schema.sql): it makes the
+-- tables of version 2 of the central store and the two group roles, zq_sala
+-- for the halls and zq_informe for reporting. A store of version 1 is brought
+-- up to date by upgrade-1-2.sql instead.
 --
 -- Who may do what, and why:
---  * A hall is its login role. The office registers each hall with
---    alta_sala (zovev-central sala alta --rol R --nombre "…"), which makes
---    the role a member of zq_sala; the hall never names itself, so no hall
---    can pass for another or make a hall of its own.
+--  * A hall is its login role. The office (the database's owner) registers
+--    each hall with alta_sala (zovev-central sala alta --rol R --nombre "…"),
+--    which makes the role a member of zq_sala; the hall never names itself,
+--    so no hall can pass for another or make a hall of its own.
 --  * A hall's role has no privilege on any table. Its one way in is
 --    guardar_juego, which stores a whole game for the hall of session_user
 --    in one transaction: the game and every row that belongs to it arrive
