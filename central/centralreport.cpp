@@ -1,6 +1,7 @@
 #include "central/centralreport.h"
 
 #include "central/connection.h"
+#include "central/sender.h"
 #include "common/csv.h"
 
 #include <QPagedPaintDevice>
@@ -131,6 +132,16 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
         throw CentralReportError(QStringLiteral("El rol %1 no puede leer los juegos de la central: el informe se hace con "
                                                 "el rol de la oficina (zq_informe)")
                                      .arg(role));
+    query.finish();
+    if (!query.exec(QStringLiteral("SELECT version FROM esquema")) || !query.next())
+        throw CentralReportError(QStringLiteral("La base de datos no es una central de Zovev Quelva, o este rol no puede "
+                                                "leerla: %1")
+                                     .arg(ServerWords(query.lastError())));
+    if (query.value(0).toInt() != CentralStoreVersion)
+        throw CentralReportError(QStringLiteral("La central es de la versión %1 y este programa lee la %2: una central de "
+                                                "la versión 1 se pone al día con assets/central/upgrade-1-2.sql")
+                                     .arg(query.value(0).toInt())
+                                     .arg(CentralStoreVersion));
     query.finish();
     if (oneHall) {
         query.prepare(QStringLiteral("SELECT 1 FROM salas WHERE nombre = ?"));

@@ -3,7 +3,9 @@
 
 #include "pgserver.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -326,6 +328,24 @@ private slots:
                                                      "FROM salas WHERE rol = 'sala_oeste'"))
                      .trimmed(),
                  hall);
+    }
+
+    // A store of the earlier version is named as such, with the way to bring
+    // it up to date, rather than failing on a column it lacks.
+    void storeOfAnEarlierVersion()
+    {
+        const QString old = QFileInfo(PgServer::centralSchemaPath()).absoluteDir().absoluteFilePath(
+            QStringLiteral("../../tests/central/schema-1.sql"));
+        QVERIFY2(!server.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE zq1")).isNull(), qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(), {QStringLiteral("-1"), QStringLiteral("-f"), old}).isNull(),
+                 qPrintable(server.why()));
+        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+                                  QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), QStringLiteral("--conexion"),
+                                  server.conninfo(QStringLiteral("informe"), QStringLiteral("zq1"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: La central es de la versión 1 y este programa lee la 2: "
+                                                 "una central de la versión 1 se pone al día con assets/central/upgrade-1-2.sql")),
+                 qPrintable(run.err));
     }
 
     void cleanupTestCase() { QVERIFY(server.stop()); }
