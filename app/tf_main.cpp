@@ -236,11 +236,16 @@ void Tf_main::FormActivate()
 
 void Tf_main::StartCentral()
 {
+    QString secretRemoved;
     try {
         HallIdentity(m_store);
+        secretRemoved = RemoveKeptSecret(m_store);
     } catch (const StoreError &) {
-        // A store that takes no write now (read-only) gets its identity at a later start.
+        // A store that takes no write now (read-only) gets its identity, and
+        // loses a secret an older program kept, at a later start.
     }
+    if (!secretRemoved.isEmpty())
+        m_seams.dialogs->notice(secretRemoved);
     m_title = windowTitle();
     m_central = std::make_unique<CentralLink>(m_store);
     GuardedConnect(m_central.get(), &CentralLink::StateChanged, this, &Tf_main::paintCentralState);

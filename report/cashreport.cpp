@@ -45,14 +45,18 @@ QString CsvAmount(const QVariant &value, QChar decimalMark)
     return text;
 }
 
-QString CsvCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
+// Amounts and counts are numbers for the spreadsheet; anything else, or a
+// value a store edited by hand holds in their place, is text made safe.
+CsvCell CsvGameCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
 {
     const QVariant &value = game.*column.value;
     if (column.kind == ReportColumn::Amount)
-        return CsvAmount(value, decimalMark);
+        return CsvCell::Number(CsvAmount(value, decimalMark));
     if (column.kind == ReportColumn::Date && value.typeId() == QMetaType::QDate)
-        return GameStore::DateText(value.toDate());
-    return CellText(game, column);
+        return CsvCell(GameStore::DateText(value.toDate()));
+    if (column.kind == ReportColumn::Count)
+        return CsvCell::Number(CellText(game, column));
+    return CsvCell(CellText(game, column));
 }
 
 QStringList Titles(const std::vector<ReportColumn> &columns)
@@ -325,9 +329,9 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
     QString out;
     AppendCsvRow(out, Titles(columns), separator);
     for (const FoundGame &game : *report.games) {
-        QStringList cells;
+        QList<CsvCell> cells;
         for (const ReportColumn &column : columns)
-            cells << CsvCell(game, column, decimalMark);
+            cells << CsvGameCell(game, column, decimalMark);
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);
@@ -368,8 +372,11 @@ QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
     AppendCsvRow(out, ClaimTitles(), separator);
     for (const ClaimRecord &claim : claims) {
         // The moment in ISO form, which every spreadsheet reads the same.
-        QStringList cells = ClaimCells(claim);
-        cells[1] = claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QStringList texts = ClaimCells(claim);
+        QList<CsvCell> cells(texts.cbegin(), texts.cend());
+        cells[1] = CsvCell(claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        cells[0] = CsvCell::Number(texts[0]);
+        cells[3] = CsvCell::Number(texts[3]);
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);
