@@ -60,11 +60,14 @@ private slots:
         claim.tipo = QStringLiteral("=HYPERLINK(\"http://x\")");
         claim.bolas = 12;
         claim.momento = QDateTime(QDate(2026, 3, 14), QTime(21, 5, 9));
+        claim.tecleado = QStringLiteral("+1+1");
         claim.veredicto = QStringLiteral("@SUM(1+1)");
+        claim.answered = true;
         claim.respuesta = true;
+        claim.pagadoKnown = true;
         const QByteArray bytes = ClaimsCsv({claim}, QLocale(QLocale::Spanish, QLocale::Mexico));
         QCOMPARE(QString::fromUtf8(bytes.mid(3)).section(QStringLiteral("\r\n"), 1, 1),
-                 QStringLiteral("7,2026-03-14 21:05:09,\"'=HYPERLINK(\"\"http://x\"\")\",12,,'@SUM(1+1),SI"));
+                 QStringLiteral("7,2026-03-14 21:05:09,\"'=HYPERLINK(\"\"http://x\"\")\",12,'+1+1,,'@SUM(1+1),SI,NO"));
     }
 };
 

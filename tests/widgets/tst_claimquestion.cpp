@@ -225,7 +225,7 @@ void tst_ClaimQuestion::typedTextShownAsText()
     const QSize first = q.box->sizeHint();
     for (int i = 0; i < 60; ++i) {
         q.box->cardField()->clear();
-        q.type(QString(100, QLatin1Char('0' + i % 10)));
+        q.type(QString(100, QLatin1Char(char('0' + i % 10))));
         QCOMPARE(q.box->cardField()->text().size(), ClaimQuestion::MaxTypedLength);
         q.key(Qt::Key_Return);
     }
