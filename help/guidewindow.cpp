@@ -80,7 +80,8 @@ GuideWindow::GuideWindow(const QString &programFolder, std::function<AboutFacts(
     splitter->addWidget(m_contents);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 740});
+    splitter->setSizes({300, 700});
+    m_contents->setWordWrap(true);
 
     auto *top = new QHBoxLayout;
     top->addWidget(searchLabel);
