@@ -16,8 +16,9 @@
 # 30th ball), on a clock fixed by faketime at 14/03/2026 21:30, in the C
 # locale and UTC, at 96 dots per inch on a 1600 × 1000 screen, without sound
 # files (a missing sound is silent) and with the pointer away from every
-# window. Every picture is taken when two captures in a row are the same, and
-# never while a text field has the focus (its cursor blinks).
+# window. Every picture is taken once the window shows what the last action
+# changed and two captures in a row are the same, and never while a text
+# field has the focus (its cursor blinks).
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
@@ -119,12 +120,27 @@ gone() {
   done
 }
 
-# Waits until the window looks the same in two captures in a row, then
-# writes it, no wider than 720 pixels and in at most 256 colours.
+# Writes what a window shows now.
+snapshot() {
+  import -window "$1" "$2"
+}
+
+# Waits until the window shows something else than the snapshot `before`
+# (what an action changes is painted at once, after the action), then until
+# it looks the same in two captures in a row and is not blank, and writes
+# it, no wider than 720 pixels and in at most 256 colours.
 capture() {
-  local id=$1 name=$2 previous="$work/previous.png" current="$work/current.png" tries=0
+  local id=$1 name=$2 before=${3:-} previous="$work/previous.png" current="$work/current.png" tries=0
   xdotool mousemove 1599 999
-  import -window "$id" "$previous"
+  if [ -n "$before" ]; then
+    while [ "$(import -window "$id" "$previous" && compare -metric AE "$before" "$previous" null: 2>&1 || true)" = 0 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+      [ "$tries" -lt 300 ] || { echo "$name: the window does not change" >&2; exit 1; }
+    done
+  else
+    import -window "$id" "$previous"
+  fi
   while :; do
     sleep 0.3
     import -window "$id" "$current"
@@ -134,11 +150,25 @@ capture() {
     fi
     mv "$current" "$previous"
     tries=$((tries + 1))
-    [ "$tries" -lt 50 ] || { echo "$name: the window does not settle" >&2; exit 1; }
+    [ "$tries" -lt 100 ] || { echo "$name: the window does not settle" >&2; exit 1; }
   done
   convert "$current" -resize '720x>' -dither None -colors 256 -strip \
     -define png:exclude-chunks=date,time,tIME "$out/$name"
   echo "$out/$name"
+}
+
+# Runs until the window's size is no longer `size` (a dialog that grows).
+resized() {
+  local tries=0
+  while [ "$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p')" = "$2" ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || { echo "the window $1 keeps its size" >&2; exit 1; }
+  done
+}
+
+size_of() {
+  xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'
 }
 
 # Clicks at a point of a window (the point of the form's layout).
@@ -176,8 +206,10 @@ caja=$(window '^CAJA - ')
 xdotool type --delay 20 '13/03/2026'
 key "$caja" Tab
 xdotool type --delay 20 '14/03/2026'
+capture "$caja" caja.png >/dev/null # the dates typed
+snapshot "$caja" "$work/dates.png"
 click "$caja" 404 51 # Localizar
-capture "$caja" caja.png
+capture "$caja" caja.png "$work/dates.png"
 key "$caja" Escape
 gone '^CAJA - '
 click "$main" 120 558 # Nuevo
@@ -188,8 +220,9 @@ key "$cards" Escape
 gone '^Cartones$'
 key "$main" F2
 settings=$(window '^Ajustes - ')
+snapshot "$settings" "$work/settings.png"
 key "$settings" shift+Tab
-capture "$settings" ajustes.png
+capture "$settings" ajustes.png "$work/settings.png"
 key "$settings" Escape
 gone '^Ajustes - '
 stop_program
@@ -200,10 +233,11 @@ cp "$work/store.db" "$store"
 start_program
 question=$(window '^Juego interrumpido$')
 capture "$question" interrumpido.png
+main=$(window '^Video Zovev Quelva')
+snapshot "$main" "$work/main.png"
 key "$question" alt+s
 gone '^Juego interrumpido$'
-main=$(window '^Video Zovev Quelva')
-capture "$main" principal.png
+capture "$main" principal.png "$work/main.png"
 key "$main" F11
 hall=$(window '^Zovev Quelva - Sala$')
 capture "$hall" sala.png
@@ -211,10 +245,14 @@ key "$main" F11
 gone '^Zovev Quelva - Sala$'
 click "$main" 352 558 # LINEA!
 claim=$(window '^Se ha cantado LINEA!$')
+size=$(size_of "$claim")
 xdotool type --delay 20 "$card"
 key "$claim" Return
+resized "$claim" "$size"
+capture "$claim" reclamo.png >/dev/null # the card checked
+snapshot "$claim" "$work/checked.png"
 key "$claim" Tab
-capture "$claim" reclamo.png
+capture "$claim" reclamo.png "$work/checked.png"
 key "$claim" Escape
 gone '^Se ha cantado LINEA!$'
 key "$main" F1
