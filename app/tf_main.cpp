@@ -17,6 +17,8 @@
 #include "report/tf_caja.h"
 #include "app/tf_main_layout.h"
 #include "app/cardcheck.h"
+#include "app/keyhints.h"
+#include "help/guidewindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -128,6 +130,11 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     // A text field that has the focus keeps its R: fields take their typing first.
     GuardedConnect(new QShortcut(QKeySequence(Qt::Key_R), this), &QShortcut::activated, this,
                    &Tf_main::bg_bolaClick);
+    // F1: the hall's guide, with "Acerca de"; every key shown in its control's hint.
+    InstallGuideKey(*this, [this] {
+        return AboutFacts{programFolder(), InFolder(workingFolder(), QStringLiteral("db\\zovev.db"))};
+    });
+    ShowKeysInHints(*this);
 
     // The window paints the game as the core tells it; painting never fails.
     connect(&m_core, &GameCore::newGameBegun, this, &Tf_main::paintNewGame);

@@ -50,6 +50,12 @@ foreach(_zq_picture b_rojo_200.png b_azul_200.png b_verde_200.png)
   zq_put("${ZQ_FROM}/img/${_zq_picture}" "${ZQ_TO}/img/${_zq_picture}" ${_zq_read})
 endforeach()
 
+# The hall's guide with its pictures: the program's, replaced as the program is.
+file(GLOB_RECURSE _zq_guide RELATIVE "${ZQ_FROM}/guia" "${ZQ_FROM}/guia/*")
+foreach(_zq_page IN LISTS _zq_guide)
+  zq_put("${ZQ_FROM}/guia/${_zq_page}" "${ZQ_TO}/guia/${_zq_page}" ${_zq_read})
+endforeach()
+
 set(ZQ_DB "${ZQ_TO}/db/zovev.db")
 if(NOT EXISTS "${ZQ_DB}" AND DEFINED ZQ_STORE_FROM AND EXISTS "${ZQ_STORE_FROM}")
   # The engine's own backup gives a consistent copy even of a store left with

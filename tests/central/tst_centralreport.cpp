@@ -190,7 +190,7 @@ private slots:
         QTest::newRow("dates crossed") << QStringList{QStringLiteral("informe"), desde, QStringLiteral("2026-02-01"), hasta,
                                                       QStringLiteral("2026-01-01")}
                                        << true << "--desde es posterior a --hasta";
-        QTest::newRow("unknown option") << args({QStringLiteral("--salas"), QStringLiteral("x")}) << true << "Unknown option";
+        QTest::newRow("unknown option") << args({QStringLiteral("--salas"), QStringLiteral("x")}) << true << "Opción desconocida «salas»";
         QTest::newRow("no such hall") << args({QStringLiteral("--sala"), QStringLiteral("Sala Oeste")}) << true
                                       << "No hay ninguna sala llamada \"Sala Oeste\" en la central";
         QTest::newRow("no connection") << args({}) << false << "no se indicó la central";

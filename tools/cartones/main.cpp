@@ -5,6 +5,7 @@
 #include "cards/cardfiles.h"
 #include "cards/series.h"
 #include "common/programfolder.h"
+#include "common/qtspanish.h"
 #include "store/gamestore.h"
 
 #include <QCommandLineParser>
@@ -155,16 +156,18 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zovev-cartones"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Hace las series de cartones de la sala y sus tiras en PDF o CSV.\n\n"
-        "  zovev-cartones nueva --tiras N [--nombre TEXTO]\n"
-        "  zovev-cartones pdf --serie S --tiras A-B --salida ARCHIVO\n"
-        "  zovev-cartones csv --serie S --tiras A-B --salida ARCHIVO\n"
-        "  zovev-cartones lista"));
-    parser.addHelpOption();
+    SetUpTool(parser, QStringLiteral("zovev-cartones"),
+              QStringLiteral("Hace las series de cartones de la sala y sus tiras en PDF o CSV.\n\n"
+                             "  zovev-cartones nueva --tiras N [--nombre TEXTO]\n"
+                             "  zovev-cartones pdf --serie S --tiras A-B --salida ARCHIVO\n"
+                             "  zovev-cartones csv --serie S --tiras A-B --salida ARCHIVO\n"
+                             "  zovev-cartones lista"),
+              {QStringLiteral("zovev-cartones nueva --tiras 1000 --nombre \"Navidad\""),
+               QStringLiteral("zovev-cartones pdf --serie 1 --tiras 1-10 --salida tiras.pdf"),
+               QStringLiteral("zovev-cartones csv --serie 1 --tiras 1-10 --salida tiras.csv"),
+               QStringLiteral("zovev-cartones lista --base /srv/bingo/db/zovev.db")});
     parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("nueva, pdf, csv o lista."));
     const QCommandLineOption base(QStringLiteral("base"),
                                   QStringLiteral("La Base de Datos (la de la carpeta del programa si falta)."),

@@ -10,6 +10,8 @@
 #include "central/connection.h"
 #include "central/centralreport.h"
 
+#include "common/qtspanish.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
@@ -118,12 +120,16 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zovev-central"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Informes de la central de Zovev Quelva"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("informe | sala alta | sala baja"));
+    zq::SetUpTool(parser, QStringLiteral("zovev-central"),
+              QStringLiteral("Informes de la central de Zovev Quelva: juegos, cartones, recaudación, premios y "
+                             "parte de la casa por sala y día, en la terminal, en CSV o en PDF."),
+              {QStringLiteral("zovev-central informe --desde 2026-01-01 --hasta 2026-12-31"),
+               QStringLiteral("zovev-central informe --desde 2026-03-01 --hasta 2026-03-31 --sala Norte --pdf marzo.pdf"),
+               QStringLiteral("ZQ_CENTRAL='host=central dbname=zq user=oficina' zovev-central informe "
+                              "--desde 2026-01-01 --hasta 2026-01-31 --csv enero.csv")});
+    parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("informe"));
     parser.addOptions({
         {QStringLiteral("desde"), QStringLiteral("Primer día (AAAA-MM-DD)."), QStringLiteral("fecha")},
         {QStringLiteral("hasta"), QStringLiteral("Último día (AAAA-MM-DD)."), QStringLiteral("fecha")},
@@ -140,6 +146,8 @@ int main(int argc, char **argv)
         QTextStream(stdout) << parser.helpText();
         return 0;
     }
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
     const QStringList orders = parser.positionalArguments();
     if (orders.size() == 2 && orders.first() == QLatin1String("sala")
         && (orders.last() == QLatin1String("alta") || orders.last() == QLatin1String("baja")))
