@@ -58,6 +58,14 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     m_core.setCardChecker([this](const QString &typed, bool bingo, const QVector<int> &balls) {
         return CheckTypedCard(m_store, typed, bingo, balls, m_core.setUp().sale);
     });
+    m_core.setLateClaimsPaid([this] {
+        // A setting that cannot be read pays nothing the hall did not ask for.
+        try {
+            return m_store.Setting(LateClaimsKey) == QLatin1String("SI");
+        } catch (const StoreError &) {
+            return false;
+        }
+    });
 
     for (Field *field : findChildren<Field *>())
         field->setDialogs(m_seams.dialogs);
@@ -104,6 +112,15 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
                    &Tf_main::hallKeyPress);
     GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
                    &Tf_main::ajustesKeyPress);
+    // The claims' keys press their buttons, and only while they are enabled.
+    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
+        if (ui->b_lin->isEnabled())
+            b_linClick();
+    });
+    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this, [this] {
+        if (ui->b_bin->isEnabled())
+            b_binClick();
+    });
 
     // The number sits on the picture: a click on either calls the ball again.
     ui->bg_bola->installEventFilter(this);
@@ -120,6 +137,9 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintDrawnBall);
     connect(&m_core, &GameCore::ballCalled, this, &Tf_main::paintCalledBall);
     connect(&m_core, &GameCore::claimConfirmed, this, &Tf_main::paintPrizeStatus);
+    // After a claim answered No, the next Enter is for the next ball, not
+    // for the claim's button again.
+    connect(&m_core, &GameCore::claimRejected, this, [this] { focusIfEnabled(ui->b_bola); });
     connect(&m_core, &GameCore::lineSettled, this, &Tf_main::paintSettledLine);
     connect(&m_core, &GameCore::gameStored, this, &Tf_main::keepDailyCopy);
     connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintPrizeStatus);
@@ -216,11 +236,16 @@ void Tf_main::FormActivate()
 
 void Tf_main::StartCentral()
 {
+    QString secretRemoved;
     try {
         HallIdentity(m_store);
+        secretRemoved = RemoveKeptSecret(m_store);
     } catch (const StoreError &) {
-        // A store that takes no write now (read-only) gets its identity at a later start.
+        // A store that takes no write now (read-only) gets its identity, and
+        // loses a secret an older program kept, at a later start.
     }
+    if (!secretRemoved.isEmpty())
+        m_seams.dialogs->notice(secretRemoved);
     m_title = windowTitle();
     m_central = std::make_unique<CentralLink>(m_store);
     GuardedConnect(m_central.get(), &CentralLink::StateChanged, this, &Tf_main::paintCentralState);

@@ -62,13 +62,17 @@ QString CsvAmount(const QVariant &value, QChar decimalMark)
     return text;
 }
 
-QString CsvCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
+// Amounts and counts are numbers for the spreadsheet; anything else, or a
+// value a store edited by hand holds in their place, is text made safe.
+CsvCell CsvGameCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
 {
     if (column.kind == ReportColumn::Amount)
-        return CsvAmount(game.value(column.field), decimalMark);
+        return CsvCell::Number(CsvAmount(game.value(column.field), decimalMark));
     if (column.kind == ReportColumn::Date && game.kind(column.field) == FoundGame::Date)
-        return GameStore::DateText(QDate::fromJulianDay(game.integer(column.field)));
-    return CellText(game, column);
+        return CsvCell(GameStore::DateText(QDate::fromJulianDay(game.integer(column.field))));
+    if (column.kind == ReportColumn::Count)
+        return CsvCell::Number(CellText(game, column));
+    return CsvCell(CellText(game, column));
 }
 
 QStringList Titles(const std::vector<ReportColumn> &columns)
@@ -348,9 +352,9 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
     QString out;
     AppendCsvRow(out, Titles(columns), separator);
     for (const FoundGame &game : *report.games) {
-        QStringList cells;
+        QList<CsvCell> cells;
         for (const ReportColumn &column : columns)
-            cells << CsvCell(game, column, decimalMark);
+            cells << CsvGameCell(game, column, decimalMark);
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);
@@ -358,9 +362,9 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
 
 QStringList ClaimTitles()
 {
-    return {QStringLiteral("JUEGO"),  QStringLiteral("MOMENTO"), QStringLiteral("TIPO"),
-            QStringLiteral("BOLAS"),  QStringLiteral("CARTÓN"),  QStringLiteral("VEREDICTO"),
-            QStringLiteral("RESPUESTA")};
+    return {QStringLiteral("JUEGO"),    QStringLiteral("MOMENTO"),   QStringLiteral("TIPO"),
+            QStringLiteral("BOLAS"),    QStringLiteral("TECLEADO"),  QStringLiteral("CARTÓN"),
+            QStringLiteral("VEREDICTO"), QStringLiteral("RESPUESTA"), QStringLiteral("PAGADO")};
 }
 
 QStringList ClaimCells(const ClaimRecord &claim)
@@ -368,13 +372,20 @@ QStringList ClaimCells(const ClaimRecord &claim)
     const QString card = claim.serie == 0 ? QString()
                                           : QStringLiteral("%1-%2").arg(claim.serie).arg(claim.carton, 6, 10,
                                                                                            QLatin1Char('0'));
+    const QString answer = !claim.answered ? QStringLiteral("sin respuesta")
+                           : claim.respuesta ? QStringLiteral("SI")
+                                             : QStringLiteral("NO");
+    // Rows kept before the log said what was paid say nothing of it.
+    const QString paid = !claim.pagadoKnown ? QString() : claim.pagado ? QStringLiteral("SI") : QStringLiteral("NO");
     return {claim.game == 0 ? QString() : QString::number(claim.game),
             claim.momento.toString(DateFormat + QStringLiteral(" HH:mm:ss")),
             claim.tipo,
             QString::number(claim.bolas),
+            claim.tecleado,
             card,
             claim.veredicto,
-            claim.respuesta ? QStringLiteral("SI") : QStringLiteral("NO")};
+            answer,
+            paid};
 }
 
 QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
@@ -384,8 +395,11 @@ QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
     AppendCsvRow(out, ClaimTitles(), separator);
     for (const ClaimRecord &claim : claims) {
         // The moment in ISO form, which every spreadsheet reads the same.
-        QStringList cells = ClaimCells(claim);
-        cells[1] = claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QStringList texts = ClaimCells(claim);
+        QList<CsvCell> cells(texts.cbegin(), texts.cend());
+        cells[1] = CsvCell(claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        cells[0] = CsvCell::Number(texts[0]);
+        cells[3] = CsvCell::Number(texts[3]);
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);

@@ -8,6 +8,7 @@
 #include "widgets/icons.h"
 #include "game/money.h"
 
+#include <QColor>
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
@@ -248,6 +249,16 @@ Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent, CajaSeams 
     setUpGrid();
     setUpExports();
     GuardedConnect(ui->b_loc, &QPushButton::clicked, this, &Tf_caja::b_locClick);
+    // Enter in a date field searches once the field has taken its text: the
+    // focus moves on as Tab would move it, and a date the field refuses
+    // keeps the focus there and searches nothing.
+    for (DateEdit *field : {ui->fd, ui->fh}) {
+        GuardedConnect(field, &QLineEdit::returnPressed, this, [this] {
+            ui->b_loc->setFocus(Qt::OtherFocusReason);
+            if (ui->b_loc->hasFocus())
+                b_locClick();
+        });
+    }
     ui->fd->setFocus(Qt::OtherFocusReason);
 }
 
@@ -467,7 +478,7 @@ bool Tf_caja::writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    m_dialogs.notice(QStringLiteral("No se pudo guardar el archivo\r%1\r%2")
+    m_dialogs.notice(QStringLiteral("No se pudo guardar el archivo\r%1\r(%2)")
                          .arg(QDir::toNativeSeparators(path), file.errorString()));
     return false;
 }
@@ -551,8 +562,17 @@ void Tf_caja::a_recExecute()
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int r = 0; r < claims.size(); ++r) {
         const QStringList cells = ClaimCells(claims[r]);
-        for (int c = 0; c < cells.size(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(cells[c]));
+        // A claim paid on the operator's word alone, with no card the
+        // verdicts pay, stands out.
+        const bool overridden = claims[r].override();
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (overridden) {
+                item->setForeground(QColor(0xC0, 0x00, 0x00));
+                item->setToolTip(QStringLiteral("Pagado por decisión del operador, sin un cartón válido revisado"));
+            }
+            table->setItem(r, c, item);
+        }
     }
     table->resizeColumnsToContents();
     auto *layout = new QVBoxLayout(window);

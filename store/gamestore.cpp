@@ -171,7 +171,7 @@ void GameStore::EnsureOpen()
     case ConnectResult::Connected:
         return;
     case ConnectResult::Damaged:
-        throw StoreError(QStringLiteral("La Base de Datos está dañada y no se escribe en ella: %1").arg(opened.message));
+        throw StoreError(QStringLiteral("La Base de Datos está dañada y no se escribe en ella (%1).").arg(opened.message));
     case ConnectResult::NotUpToDate:
         throw StoreError(opened.message);
     case ConnectResult::NotOpened:
@@ -472,6 +472,14 @@ void GameStore::keepGameInProgress(const GameSetUp &setUp)
 }
 
 // The claims log's writes (their bodies are in claimlog.cpp).
+qint64 GameStore::LogCheckedCard(const ClaimRecord &card)
+{
+    return Writing([&] {
+        EnsureOpen();
+        return insertClaim(card.game, card);
+    });
+}
+
 void GameStore::RecordClaims(const ClaimRecords &claims)
 {
     KeepConfirmedLine(0, claims);
@@ -540,6 +548,40 @@ int GameStore::AddSeries(const CardSeries &series)
     const int number = WholeNumber(m_qexe->lastInsertId(), "serie");
     m_qexe->finish();
     return number;
+}
+
+void GameStore::RemoveSeries(int number)
+{
+    Writing([&] {
+        EnsureOpen();
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        m_qexe->finish();
+        Begin(db);
+        try {
+            Run(*m_qexe, QStringLiteral("SELECT MIN(id_ju) FROM ventas WHERE serie=:SE"), {{":SE", number}});
+            const QVariant game = m_qexe->next() ? m_qexe->value(0) : QVariant();
+            m_qexe->finish();
+            if (!game.isNull()) {
+                throw StoreError(QStringLiteral("La serie %1 no se puede quitar: se vendieron cartones suyos en el juego %2.")
+                                     .arg(number)
+                                     .arg(game.toInt()));
+            }
+            Run(*m_qexe, QStringLiteral("SELECT COUNT(*) FROM partida_ventas WHERE serie=:SE"), {{":SE", number}});
+            const int inProgress = m_qexe->next() ? m_qexe->value(0).toInt() : 0;
+            m_qexe->finish();
+            if (inProgress > 0) {
+                throw StoreError(
+                    QStringLiteral("La serie %1 no se puede quitar: se vendieron cartones suyos para el juego en curso.")
+                        .arg(number));
+            }
+            Run(*m_qexe, QStringLiteral("DELETE FROM series WHERE serie=:SE"), {{":SE", number}});
+            m_qexe->finish();
+            Commit(db);
+        } catch (...) {
+            Abandon(db);
+            throw;
+        }
+    });
 }
 
 QList<CardSeries> GameStore::ReadSeries(const QString &sql,

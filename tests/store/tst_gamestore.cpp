@@ -178,6 +178,7 @@ ClaimRecord Claim(int game, const char *tipo, int bolas, int serie, int carton, 
     claim.serie = serie;
     claim.carton = carton;
     claim.veredicto = QLatin1String(veredicto);
+    claim.answered = true;
     claim.respuesta = respuesta;
     return claim;
 }
@@ -642,6 +643,39 @@ private slots:
             QCOMPARE(TableRows(again.database(), QStringLiteral("sorteos")), balls);
         }
         QCOMPARE(FileBytes(path), bytes);
+    }
+
+    // A claims log kept before cards were logged one by one keeps its rows as
+    // they were: nothing typed and nothing said of what was paid.
+    void claimsLogUpgradeKeepsOldRows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zovev.db"));
+        {
+            GameStore made(NewConnectionName());
+            QVERIFY(made.Connect(path));
+            // The log as the earlier version had it.
+            Exec(made.database(), "ALTER TABLE reclamos DROP COLUMN tecleado");
+            Exec(made.database(), "ALTER TABLE reclamos DROP COLUMN pagado");
+            Exec(made.database(), "PRAGMA user_version = 5");
+            Exec(made.database(), "INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                                  "VALUES('2020-10-23',100,30,50,187.5,12.5,250,6,30)");
+            Exec(made.database(), "INSERT INTO reclamos VALUES(1,'LINEA',6,'2020-10-23 21:05:09',7,1234,'VALIDO','SI'),"
+                                  "(1,'ZOVEV',30,'2020-10-23 21:15:00',NULL,NULL,NULL,'SI')");
+            made.database().close();
+        }
+        GameStore store(NewConnectionName());
+        QVERIFY(store.Connect(path));
+        QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
+        QCOMPARE(Select(store.database(), QStringLiteral("SELECT id_ju, tipo, bolas, momento, quote(serie), quote(carton), "
+                                                         "quote(veredicto), respuesta, quote(tecleado), quote(pagado) "
+                                                         "FROM reclamos ORDER BY rowid")),
+                 Rows({{1, "LINEA", 6, "2020-10-23 21:05:09", "7", "1234", "'VALIDO'", "SI", "NULL", "NULL"},
+                       {1, "ZOVEV", 30, "2020-10-23 21:15:00", "NULL", "NULL", "NULL", "SI", "NULL", "NULL"}}));
+        const ClaimRecords read = store.ClaimsOfGames({1});
+        QCOMPARE(read.size(), 2);
+        // Answered, but with nothing said of the payment: never an override.
+        QVERIFY(read[1].answered && read[1].respuesta && !read[1].pagadoKnown && !read[1].override());
     }
 
     // An upgrade that fails half way leaves the store as it was, and closed.

@@ -36,7 +36,7 @@ bool WriteReport(const QString &path, const QString &html)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
-        std::fprintf(stderr, "No se pudo escribir el informe %s: %s\n", qPrintable(file.fileName()),
+        std::fprintf(stderr, "No se pudo escribir el informe %s (%s).\n", qPrintable(file.fileName()),
                      qPrintable(file.errorString()));
         return false;
     }
