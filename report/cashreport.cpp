@@ -34,6 +34,23 @@ bool AsAmount(const QVariant &value, double &amount)
     return !value.isNull() && ok;
 }
 
+// A cell as an amount, straight from the row where it holds a number.
+bool AsAmount(const FoundGame &game, FoundGame::Field field, double &amount)
+{
+    switch (game.kind(field)) {
+    case FoundGame::Real:
+        amount = game.real(field);
+        return true;
+    case FoundGame::Integer:
+        amount = double(game.integer(field));
+        return true;
+    case FoundGame::Null:
+        return false;
+    default:
+        return AsAmount(game.value(field), amount);
+    }
+}
+
 // An amount for a spreadsheet: no thousands separator, two decimals.
 QString CsvAmount(const QVariant &value, QChar decimalMark)
 {
@@ -49,11 +66,10 @@ QString CsvAmount(const QVariant &value, QChar decimalMark)
 // value a store edited by hand holds in their place, is text made safe.
 CsvCell CsvGameCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
 {
-    const QVariant &value = game.*column.value;
     if (column.kind == ReportColumn::Amount)
-        return CsvCell::Number(CsvAmount(value, decimalMark));
-    if (column.kind == ReportColumn::Date && value.typeId() == QMetaType::QDate)
-        return CsvCell(GameStore::DateText(value.toDate()));
+        return CsvCell::Number(CsvAmount(game.value(column.field), decimalMark));
+    if (column.kind == ReportColumn::Date && game.kind(column.field) == FoundGame::Date)
+        return CsvCell(GameStore::DateText(QDate::fromJulianDay(game.integer(column.field))));
     if (column.kind == ReportColumn::Count)
         return CsvCell::Number(CellText(game, column));
     return CsvCell(CellText(game, column));
@@ -80,13 +96,18 @@ public:
     void add(const FoundGame &game)
     {
         for (size_t c = 0; c < m_columns.size(); ++c) {
-            const QVariant &value = game.*m_columns[c].value;
-            bool ok = false;
+            const FoundGame::Field field = m_columns[c].field;
             if (m_columns[c].kind == ReportColumn::Amount) {
-                const double amount = value.toDouble(&ok);
-                if (ok && !value.isNull())
+                double amount = 0;
+                if (AsAmount(game, field, amount))
                     m_sums[c] += std::llround(RoundToCent(amount) * 100);
             } else if (m_columns[c].kind == ReportColumn::Count) {
+                if (game.kind(field) == FoundGame::Integer) {
+                    m_sums[c] += game.integer(field);
+                    continue;
+                }
+                const QVariant value = game.value(field);
+                bool ok = false;
                 const qlonglong count = value.toLongLong(&ok);
                 if (ok && !value.isNull())
                     m_sums[c] += count;
@@ -279,11 +300,11 @@ QString CashReportTitle()
 const std::vector<ReportColumn> &ReportColumns()
 {
     static const std::vector<ReportColumn> columns = {
-        {"JUEGO", &FoundGame::id_ju, 80, ReportColumn::Plain},
-        {"FECHA", &FoundGame::fec, 80, ReportColumn::Date},
-        {"$ CAJA", &FoundGame::caja, 100, ReportColumn::Amount},
-        {"$ RECAUD.", &FoundGame::trec, 100, ReportColumn::Amount},
-        {"CARTONES", &FoundGame::cartones, 80, ReportColumn::Count},
+        {"JUEGO", FoundGame::Id, 80, ReportColumn::Plain},
+        {"FECHA", FoundGame::Day, 80, ReportColumn::Date},
+        {"$ CAJA", FoundGame::HouseShare, 100, ReportColumn::Amount},
+        {"$ RECAUD.", FoundGame::Takings, 100, ReportColumn::Amount},
+        {"CARTONES", FoundGame::Cards, 80, ReportColumn::Count},
     };
     return columns;
 }
@@ -292,8 +313,8 @@ const std::vector<ReportColumn> &ExportColumns()
 {
     static const std::vector<ReportColumn> columns = [] {
         std::vector<ReportColumn> all = ReportColumns();
-        all.push_back({"$ LINEA", &FoundGame::linea, 100, ReportColumn::Amount});
-        all.push_back({"$ ZOVEV", &FoundGame::zovev, 100, ReportColumn::Amount});
+        all.push_back({"$ LINEA", FoundGame::LinePrize, 100, ReportColumn::Amount});
+        all.push_back({"$ ZOVEV", FoundGame::BingoPrize, 100, ReportColumn::Amount});
         return all;
     }();
     return columns;
@@ -301,23 +322,25 @@ const std::vector<ReportColumn> &ExportColumns()
 
 QString CellText(const FoundGame &game, const ReportColumn &column)
 {
-    const QVariant &value = game.*column.value;
+    const FoundGame::Field field = column.field;
     switch (column.kind) {
     case ReportColumn::Date:
-        if (value.typeId() == QMetaType::QDate)
-            return DateText(value.toDate());
+        if (game.kind(field) == FoundGame::Date)
+            return DateText(QDate::fromJulianDay(game.integer(field)));
         break;
     case ReportColumn::Amount: {
         double amount = 0;
-        if (AsAmount(value, amount))
+        if (AsAmount(game, field, amount))
             return FormatAmount(amount);
         break;
     }
     case ReportColumn::Plain:
     case ReportColumn::Count:
+        if (game.kind(field) == FoundGame::Integer)
+            return QString::number(game.integer(field));
         break;
     }
-    return value.toString();
+    return game.value(field).toString();
 }
 
 QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)

@@ -105,20 +105,37 @@ private:
 
 } // namespace
 
-// The rows of the last search, as the store read them; cells are made as the
-// grid asks for them, so a year of games costs no more than the rows in view.
+// The rows of the last search, read as the grid scrolls to them: the engine
+// sums every game found for the count and the total, and the grid asks for
+// the rows it shows, a page at a time, so a search over years paints as soon
+// as one over a day. Cells are made as the grid asks for them.
 class GamesFound : public QAbstractTableModel
 {
 public:
-    explicit GamesFound(QObject *parent) : QAbstractTableModel(parent) {}
+    // The rows read at the search, then at each step of the grid's scrolling:
+    // a screenful and more, so the first paint has them all.
+    static constexpr int FirstRows = 64;
+    static constexpr int PageRows = 512;
 
-    void show(FoundGames games)
+    GamesFound(GameStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store) {}
+
+    void clear() { show(GameSearch(), {}); }
+    void show(const GameSearch &search, FoundGames games)
     {
         beginResetModel();
+        m_search = search;
         m_games = std::move(games);
         endResetModel();
     }
+    const GameSearch &search() const { return m_search; }
     const FoundGames &games() const { return m_games; }
+
+    // Every game of the search, for the files and the paper.
+    void readAll()
+    {
+        if (!m_search.done)
+            readMore(-1);
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -127,6 +144,26 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(ReportColumns().size());
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && !m_search.done;
+    }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (parent.isValid())
+            return;
+        // The view asks from within its own event handling: an error is told
+        // here, and the search reads no further.
+        Guard([this] {
+            try {
+                readMore(PageRows);
+            } catch (...) {
+                m_search.done = true;
+                throw;
+            }
+        });
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -157,6 +194,21 @@ public:
     }
 
 private:
+    void readMore(int rows)
+    {
+        FoundGames more;
+        GameSearch search = m_search;
+        m_store.ReadMoreGames(search, rows, more);
+        m_search = search;
+        if (more.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), int(m_games.size()), int(m_games.size() + more.size()) - 1);
+        m_games.append(std::move(more));
+        endInsertRows();
+    }
+
+    GameStore &m_store;
+    GameSearch m_search;
     FoundGames m_games;
 };
 
@@ -270,7 +322,7 @@ void Tf_caja::setUpLayout()
 void Tf_caja::setUpGrid()
 {
     QTableView *grid = ui->lista;
-    m_games = new GamesFound(this);
+    m_games = new GamesFound(m_store, this);
 
     grid->setVerticalHeader(new RowIndicator(grid));
     grid->setModel(m_games);
@@ -353,32 +405,39 @@ void Tf_caja::b_locClick()
     // The last result goes before the new one runs: a failing search leaves an
     // empty list, with the count and the total of the last good one.
     setExportsEnabled(false);
-    m_games->show({});
-    m_games->show(m_store.ListGames(from, to, ui->ck_cero->isChecked()));
-    const FoundGames &games = m_games->games();
+    m_games->clear();
+    FoundGames first;
+    const GameSearch search = m_store.SearchGames(from, to, ui->ck_cero->isChecked(), GamesFound::FirstRows, first);
+    m_games->show(search, std::move(first));
 
-    const int count = int(games.size());
+    const int count = search.count;
     if (count > 0)
         ui->lista->setCurrentIndex(m_games->index(0, 0));
     ui->can->setText(QString::number(count));
     ui->can->adjustSize();
 
-    double total = 0;
-    for (int row = 0; row < count; ++row) {
-        const QVariant &value = games[row].caja;
-        bool ok = false;
-        const double share = value.toDouble(&ok);
-        if (value.isNull() || !ok) {
-            // Not a number: the total would be wrong, so it is not shown;
-            // the grid stands on the game at fault.
-            ui->lista->setCurrentIndex(m_games->index(row, 0));
-            const QString game = games[row].id_ju.toString();
-            if (value.isNull())
-                throw StoreError(QStringLiteral("El juego %1 no tiene valor en la columna caja").arg(game));
-            throw StoreError(QStringLiteral("Valor no numérico en la columna caja del juego %1: \"%2\"")
-                                 .arg(game, value.toString()));
+    double total = search.total;
+    if (search.oddShares > 0) {
+        // A house share that is not a number (only a store edited by hand
+        // holds one): the total would be wrong, so it is not shown; the grid
+        // stands on the first game at fault.
+        m_games->readAll();
+        const FoundGames &games = m_games->games();
+        total = 0;
+        for (int row = 0; row < int(games.size()); ++row) {
+            const QVariant value = games[row].caja();
+            bool ok = false;
+            const double share = value.toDouble(&ok);
+            if (value.isNull() || !ok) {
+                ui->lista->setCurrentIndex(m_games->index(row, 0));
+                const QString game = games[row].id_ju().toString();
+                if (value.isNull())
+                    throw StoreError(QStringLiteral("El juego %1 no tiene valor en la columna caja").arg(game));
+                throw StoreError(QStringLiteral("Valor no numérico en la columna caja del juego %1: \"%2\"")
+                                     .arg(game, value.toString()));
+            }
+            total += share;
         }
-        total += share;
     }
     ui->tcaja->setValue(total);
 
@@ -390,6 +449,8 @@ void Tf_caja::b_locClick()
 
 CashReport Tf_caja::lastReport() const
 {
+    // The files and the paper hold every game found, read or not by the grid.
+    m_games->readAll();
     CashReport report;
     report.hall = m_store.Setting(HallNameKey, DefaultHallName);
     report.from = m_from;
@@ -480,7 +541,7 @@ void Tf_caja::a_recExecute()
     if (!m_rec->isEnabled() || row < 0 || row >= int(m_games->games().size()))
         return;
     bool ok = false;
-    const int game = m_games->games()[row].id_ju.toInt(&ok);
+    const int game = m_games->games()[row].id_ju().toInt(&ok);
     if (!ok)
         return;
     const ClaimRecords claims = m_store.ClaimsOfGames({game});
@@ -525,10 +586,11 @@ void Tf_caja::a_rcsvExecute()
     const QString path = chooseFile(m_rcsv, QStringLiteral("CSV"), QStringLiteral("reclamos"));
     if (path.isEmpty())
         return;
+    m_games->readAll();
     QVector<int> games;
     for (const FoundGame &game : m_games->games()) {
         bool ok = false;
-        const int number = game.id_ju.toInt(&ok);
+        const int number = game.id_ju().toInt(&ok);
         if (ok)
             games << number;
     }

@@ -707,21 +707,47 @@ void GameStore::CopyInto(const QString &path)
         throw *failure;
 }
 
-FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare)
+CashReader &GameStore::Reader()
 {
-    const QString fd = CheckedDateText(from);
-    const QString fh = CheckedDateText(to);
     EnsureOpen();
     if (!m_reader || m_reader->path() != m_databasePath)
         m_reader = std::make_unique<CashReader>(m_databasePath, &GameStore::WaitForLock, this);
+    return *m_reader;
+}
+
+GameSearch GameStore::SearchGames(const QDate &from, const QDate &to, bool skipZeroHouseShare, int firstRows,
+                                  FoundGames &games)
+{
+    const QString fd = CheckedDateText(from);
+    const QString fh = CheckedDateText(to);
+    CashReader &reader = Reader();
     try {
-        FoundGames games = m_reader->ListGames(fd, fh, skipZeroHouseShare);
+        GameSearch search = reader.Search(fd, fh, skipZeroHouseShare, firstRows, games);
         EndLockWait();
-        return games;
+        return search;
     } catch (...) {
         EndLockWait();
         throw;
     }
+}
+
+void GameStore::ReadMoreGames(GameSearch &search, int rows, FoundGames &games)
+{
+    CashReader &reader = Reader();
+    try {
+        reader.ReadMore(search, rows, games);
+        EndLockWait();
+    } catch (...) {
+        EndLockWait();
+        throw;
+    }
+}
+
+FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare)
+{
+    FoundGames games;
+    SearchGames(from, to, skipZeroHouseShare, -1, games);
+    return games;
 }
 
 } // namespace zq

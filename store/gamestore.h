@@ -212,7 +212,12 @@ public:
     std::optional<CardSeries> FindSeries(int number);
 
     // The cash report's selection: the games between two dates, newest first,
-    // read by the store's CashReader (see cashreader.h).
+    // read by the store's CashReader (see cashreader.h). SearchGames sums
+    // them all and reads the first `firstRows` (all when negative);
+    // ReadMoreGames reads on; ListGames reads them all at once.
+    GameSearch SearchGames(const QDate &from, const QDate &to, bool skipZeroHouseShare, int firstRows,
+                           FoundGames &games);
+    void ReadMoreGames(GameSearch &search, int rows, FoundGames &games);
     FoundGames ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare);
 
     // The hall's settings (`ajustes`): the value kept under `key`, or
@@ -226,6 +231,7 @@ public:
     static QString PutBackNotice();
 
 private:
+    CashReader &Reader(); // the cash report's connection, opened at its first search
     void EnsureOpen();
     ConnectResult OpenFile(QSqlDatabase &db, IfMissing ifMissing);
     void Run(QSqlQuery &query, const QString &sql,

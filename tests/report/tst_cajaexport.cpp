@@ -461,6 +461,60 @@ private slots:
         QCOMPARE(QString::number(games.size()), w.form()->can->text());
     }
 
+    // A search finding more games than the grid reads at once: the count and
+    // the total are of every game, the grid reads on as it is scrolled, and
+    // the file holds every game, newest first, scrolled or not.
+    void longSearchFillsTheGridAsItScrolls()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+        const int games = 1500;
+        {
+            QSqlQuery begin(store->database());
+            QVERIFY(begin.exec(QStringLiteral("BEGIN")));
+            for (int i = 0; i < games; ++i)
+                addGame(qPrintable(GameStore::DateText(QDate(2020, 1, 1).addDays(i / 7))), 1.25 + i % 3);
+            QVERIFY(begin.exec(QStringLiteral("COMMIT")));
+        }
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Search(w, Day("2020-01-01"), Day("2020-12-31"));
+        QCOMPARE(w.form()->can->text(), QString::number(games));
+        QCOMPARE(w.form()->tcaja->value(), 500 * (1.25 + 2.25 + 3.25));
+        QTableView *grid = w.form()->lista;
+        QAbstractItemModel *model = grid->model();
+        QVERIFY(model->rowCount() > 0);
+        QVERIFY(model->rowCount() < games);
+
+        fileAnswer = path(QStringLiteral("caja.csv"));
+        w.a_csv()->trigger();
+        QVERIFY(dialogs.log.isEmpty());
+        QFile file(fileAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).chopped(2).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), games + 1);
+        QStringList numbers, expected;
+        for (const QString &line : lines.mid(1))
+            numbers << line.section(QLatin1Char(','), 0, 0);
+        // Filed in date order, so newest first is the last filed first.
+        for (int id = games; id >= 1; --id)
+            expected << QString::number(id);
+        QCOMPARE(numbers, expected);
+
+        // The grid, read to its end by scrolling, shows the same games.
+        Search(w, Day("2020-01-01"), Day("2020-12-31"));
+        for (int i = 0; i < games && model->canFetchMore(QModelIndex()); ++i) {
+            grid->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(model->rowCount(), games);
+        QStringList shown;
+        for (int r = 0; r < model->rowCount(); ++r)
+            shown << model->index(r, 0).data().toString();
+        QCOMPARE(shown, expected);
+        QCOMPARE(w.form()->can->text(), QString::number(games));
+    }
+
     // The PDF of a search over several days with a zero house share: the
     // hall as its setting names it, the title, the dates searched, the option
     // as it was, each game with its prizes, a subtotal per day, the totals,

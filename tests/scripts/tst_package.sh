@@ -22,7 +22,7 @@ deb=$(ls "$work"/out/zovev-quelva_*_*.deb)
 check "one package named zovev-quelva_<version>_<arch>.deb" test -f "$deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libpulse0 fonts-dejavu-core qt6-translations-l10n; do
+for needed in libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libpulse0 libzint fonts-dejavu-core qt6-translations-l10n; do
   check "depends on $needed" has "$depends" "$needed"
 done
 
@@ -58,6 +58,11 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root"
+# What the first paint does not need is opened when first wanted, or never.
+needed_libraries=$(objdump -p "$root/opt/zovev-quelva/zovev-quelva" | sed -n 's/^ *NEEDED *//p')
+for later in libpq libpulse libzint libQt6Multimedia; do
+  check "the program starts without $later" test -z "$(grep -- "$later" <<<"$needed_libraries")"
+done
 entry="$root/usr/share/applications/zovev-quelva.desktop"
 check "the desktop entry passes desktop-file-validate" desktop-file-validate "$entry"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
