@@ -59,7 +59,7 @@ done
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root"
 # What the first paint does not need is opened when first wanted, or never.
-needed_libraries=$(objdump -p "$root/opt/zovev-quelva/zovev-quelva" | sed -n 's/^ *NEEDED *//p')
+needed_libraries=$(objdump -p "$root/usr/lib/zovev-quelva/zovev-quelva" | sed -n 's/^ *NEEDED *//p')
 for later in libpq libpulse libzint libQt6Multimedia; do
   check "the program starts without $later" test -z "$(grep -- "$later" <<<"$needed_libraries")"
 done
