@@ -9,6 +9,7 @@
 #include "store/gamestore.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,27 @@ private slots:
         QCOMPARE(w.isVisible(), result == -1);
         QCOMPARE(storedName(), stored);
         QVERIFY(world->errors.isEmpty());
+    }
+
+    // "Reclamos tardíos": not paid until the hall says so; the choice is kept
+    // and shown again, and Cancel keeps the old one.
+    void lateClaims()
+    {
+        {
+            Tf_ajustes w(*store, world->dialogs);
+            QCOMPARE(w.tardios()->currentText(), QStringLiteral("no se pagan"));
+            w.tardios()->setCurrentIndex(w.tardios()->findText(QStringLiteral("se pagan")));
+            w.buttons()->button(QDialogButtonBox::Ok)->click();
+        }
+        QCOMPARE(store->Setting(LateClaimsKey), QStringLiteral("SI"));
+        {
+            Tf_ajustes w(*store, world->dialogs);
+            QCOMPARE(w.tardios()->currentText(), QStringLiteral("se pagan"));
+            w.tardios()->setCurrentIndex(w.tardios()->findText(QStringLiteral("no se pagan")));
+            w.buttons()->button(QDialogButtonBox::Cancel)->click();
+        }
+        QCOMPARE(store->Setting(LateClaimsKey), QStringLiteral("SI"));
+        QVERIFY(world->dialogs.log.isEmpty());
     }
 
     // The central store's connection: libpq's words are kept as typed, an
