@@ -210,6 +210,8 @@ void ClaimQuestion::checkCard(const QString &typed)
     // The next scan replaces what was typed.
     m_field->selectAll();
     showDefault();
+    // Grown to what it now shows, so that no line of the verdict is cut off.
+    adjustSize();
 }
 
 void ClaimQuestion::showDefault()

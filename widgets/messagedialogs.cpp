@@ -10,6 +10,16 @@ namespace zq {
 
 namespace {
 
+// Back to the window the operator was in: where no window manager hands it
+// back, an inactive window takes the next click on a button without the field
+// that holds the focus ever being left, and so unchecked, and its keys (the
+// next ball, F2, F5, F6) reach no shortcut.
+void BackToTheWindow(QWidget *parent)
+{
+    if (parent)
+        parent->window()->activateWindow();
+}
+
 // A message box whose texts are shown as written: a file name, a typed text
 // or an engine's words never turn into markup.
 QMessageBox::StandardButton Ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
@@ -19,6 +29,7 @@ QMessageBox::StandardButton Ask(QWidget *parent, QMessageBox::Icon icon, const Q
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(byDefault);
     const int answer = box.exec();
+    BackToTheWindow(parent);
     return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::StandardButton(answer);
 }
 
@@ -28,11 +39,6 @@ void MessageDialogs::notice(const QString &text)
 {
     Ask(m_parent, QMessageBox::Information, QString::fromUtf8(ApplicationTitle), text, QMessageBox::Ok,
         QMessageBox::Ok);
-    // Back to the window the operator was in: where no window manager hands
-    // it back, an inactive window takes the next click on a button without
-    // the field that holds the focus ever being left, and so unchecked.
-    if (m_parent)
-        m_parent->window()->activateWindow();
 }
 
 bool MessageDialogs::confirm(const QString &title, const QString &text)
@@ -53,6 +59,7 @@ ClaimAnswer MessageDialogs::askClaim(const QString &title, const QString &text, 
 {
     ClaimQuestion question(title, text, check, m_parent);
     question.exec();
+    BackToTheWindow(m_parent);
     return question.answer();
 }
 
