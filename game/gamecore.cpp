@@ -272,11 +272,7 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
             card.valid = true;
         // The check is in the log before it is shown: a claim cut short by a
         // crash still says which cards were checked, "sin respuesta".
-        ClaimRecord row;
-        row.game = m_setUp.number;
-        row.tipo = claim == Claim::Line ? QStringLiteral("LINEA") : QStringLiteral("ZOVEV");
-        row.bolas = balls;
-        row.momento = moment;
+        ClaimRecord row = claimRow(claim, balls, moment);
         row.tecleado = typed;
         if (card.known()) {
             row.serie = card.serie;
@@ -301,6 +297,16 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
     return false;
 }
 
+ClaimRecord GameCore::claimRow(Claim claim, int balls, const QDateTime &moment) const
+{
+    ClaimRecord row;
+    row.game = m_setUp.number;
+    row.tipo = claim == Claim::Line ? QStringLiteral("LINEA") : QStringLiteral("ZOVEV");
+    row.bolas = balls;
+    row.momento = moment;
+    return row;
+}
+
 ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment, const ClaimAnswer &answer) const
 {
     ClaimRecords rows;
@@ -319,11 +325,7 @@ ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment
     // No card was typed, or the operator confirmed with no card the verdicts
     // pay: the claim's own row says what was answered and paid.
     if (rows.isEmpty() || (answer.yes && !paidCard)) {
-        ClaimRecord row;
-        row.game = m_setUp.number;
-        row.tipo = claim == Claim::Line ? QStringLiteral("LINEA") : QStringLiteral("ZOVEV");
-        row.bolas = balls;
-        row.momento = moment;
+        ClaimRecord row = claimRow(claim, balls, moment);
         row.answered = true;
         row.respuesta = answer.yes;
         row.pagado = answer.yes;

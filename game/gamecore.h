@@ -164,6 +164,8 @@ private:
     // with its answer and whether it is paid, and a row without a card when
     // none was checked or the operator paid with no payable card.
     ClaimRecords claimRows(Claim claim, int balls, const QDateTime &moment, const ClaimAnswer &answer) const;
+    // A row of the claims log for this game's claim, without a card.
+    ClaimRecord claimRow(Claim claim, int balls, const QDateTime &moment) const;
     void announce(const char *name);
     void announceAndPause(const char *name, int milliseconds);
     bool voiceOn() const { return m_voiceOn(); }

@@ -28,6 +28,22 @@ QString ClaimName(Claim claim)
     return claim == Claim::Line ? QStringLiteral("line") : QStringLiteral("bingo");
 }
 
+// Each row of the answer, its cells' texts joined by spaces.
+QStringList Rows(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    QStringList out;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        out << cells.join(' ');
+    }
+    return out;
+}
+
 // A view with no widget: it writes down every signal, one word or two each.
 struct FakeView
 {
@@ -114,21 +130,7 @@ struct Run
         return q.value(0).toInt();
     }
 
-    // Each row of the answer, its cells' texts joined by spaces.
-    QStringList rows(const QString &sql) const
-    {
-        QSqlQuery q(store.database());
-        if (!q.exec(sql))
-            return {q.lastError().text()};
-        QStringList out;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << q.value(i).toString();
-            out << cells.join(' ');
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) const { return Rows(store.database(), sql); }
 
     QList<int> column(const QString &sql) const
     {
@@ -722,19 +724,7 @@ private slots:
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
         other.setDatabaseName(dir.path() + "/zovev.db");
         QVERIFY(other.open());
-        const auto read = [&other](const QString &sql) {
-            QSqlQuery q(other);
-            QStringList out;
-            if (!q.exec(sql))
-                return QStringList{q.lastError().text()};
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < q.record().count(); ++i)
-                    cells << q.value(i).toString();
-                out << cells.join(' ');
-            }
-            return out;
-        };
+        const auto read = [&other](const QString &sql) { return Rows(other, sql); };
         QStringList beforeAnswer;
         run.dialogs.cardsTyped = {{"<b>1-000045</b>"}};
         run.dialogs.beforeAnswer = [&] {
