@@ -1,4 +1,5 @@
 #include "cards/verdict.h"
+#include "common/logging.h"
 
 #include <QHash>
 #include <QSet>
@@ -185,6 +186,8 @@ CheckedCard CheckedCardOf(const QString &identifier, int serie, int carton, cons
     card.detail = VerdictDetail(verdict);
     card.hallWords = HallVerdict(verdict.verdict, kind);
     card.valid = verdict.defaultYes();
+    qCDebug(lcCards).noquote() << "card" << identifier << "checked with" << balls.size() << "balls:" << card.verdict
+                               << card.detail;
     return card;
 }
 
@@ -197,6 +200,7 @@ CheckedCard UnknownCard(const QString &typed, int serie, int carton, const QStri
     card.verdict = VerdictWord(Verdict::Unknown);
     card.detail = reason;
     card.hallWords = HallVerdict(Verdict::Unknown, kind);
+    qCDebug(lcCards).noquote() << "card" << typed << "not found:" << reason;
     return card;
 }
 

@@ -27,7 +27,8 @@ check "the program under /opt" has "$listing" ' ./opt/zovev-quelva/zovev-quelva$
 check "the store shipped read-only" has "$listing" '^-r--r--r-- .* ./opt/zovev-quelva/db/zovev.db$'
 check "the package's mark beside the program" has "$listing" ' ./opt/zovev-quelva/zovev-quelva.package$'
 check "the sounds" has "$listing" ' ./opt/zovev-quelva/son/90.wav$'
-check "the pictures" has "$listing" ' ./opt/zovev-quelva/img/b_azul_200.png$'
+check "the pictures" has "$listing" ' ./opt/zovev-quelva/img/zovev.svg$'
+check "QtSvg, which draws them, in Depends" has "$(dpkg-deb -f "$deb" Depends)" 'libqt6svg6'
 
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root"

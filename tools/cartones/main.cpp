@@ -53,7 +53,7 @@ QString StorePath(const QCommandLineParser &parser, const QCommandLineOption &ba
         if (!problem.isEmpty())
             throw Refusal(problem);
     }
-    return InFolder(folder, QStringLiteral("db\\zovev.db"));
+    return InFolder(folder, QLatin1String(place::Store));
 }
 
 void OpenStore(GameStore &store, const QString &path, bool mayCreate)

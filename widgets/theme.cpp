@@ -1,0 +1,399 @@
+#include "widgets/theme.h"
+
+#include "common/logging.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace zq::theme {
+
+namespace {
+
+const QString FramePart = QStringLiteral("-frame");
+const QString ColourPrefix = QStringLiteral("colour-");
+const QColor PlaceholderFill(0xD0, 0xD0, 0xD0);
+const QColor PlaceholderEdge(0x80, 0x80, 0x80);
+
+struct Document
+{
+    QString file;
+    std::unique_ptr<QSvgRenderer> renderer;
+    QHash<QString, QColor> colours; // by name, without "colour-"
+};
+
+// The fill of an element: its fill attribute, or the fill of its style
+// attribute, which is where Inkscape writes it.
+QString FillOf(const QXmlStreamAttributes &attributes)
+{
+    const QStringView style = attributes.value(QLatin1String("style"));
+    for (QStringView property : style.split(QLatin1Char(';'))) {
+        const qsizetype colon = property.indexOf(QLatin1Char(':'));
+        if (colon > 0 && property.left(colon).trimmed() == QLatin1String("fill"))
+            return property.mid(colon + 1).trimmed().toString();
+    }
+    return attributes.value(QLatin1String("fill")).toString();
+}
+
+QHash<QString, QColor> ColoursOf(const QByteArray &svg)
+{
+    QHash<QString, QColor> colours;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString id = xml.attributes().value(QLatin1String("id")).toString();
+        if (!id.startsWith(ColourPrefix))
+            continue;
+        const QColor colour(FillOf(xml.attributes()));
+        if (colour.isValid())
+            colours.insert(id.mid(ColourPrefix.size()), colour);
+        else
+            qCWarning(lcTheme) << "the swatch" << id << "has no plain fill colour";
+    }
+    return colours;
+}
+
+std::shared_ptr<Document> Read(const QString &file)
+{
+    auto document = std::make_shared<Document>();
+    QByteArray svg;
+    QFile input(file);
+    if (!file.isEmpty() && input.open(QIODevice::ReadOnly))
+        svg = input.readAll();
+    document->file = file;
+    document->renderer = std::make_unique<QSvgRenderer>(svg);
+    if (!document->renderer->isValid() && file != builtInFile()) {
+        qCWarning(lcTheme) << "could not read the theme" << file << "- the built-in one is used";
+        return Read(builtInFile());
+    }
+    document->colours = ColoursOf(svg);
+    qCDebug(lcTheme) << "theme read from" << file;
+    return document;
+}
+
+struct State
+{
+    // Guards what follows and every use of a document's renderer, which
+    // draws for one thread at a time (whichever thread made it).
+    std::mutex mutex;
+    int generation = 0;
+    QHash<QString, QImage> images;
+    QSet<QString> reported;
+    // Last, so that at exit a reading still under way is waited for before
+    // the rest goes.
+    std::shared_future<std::shared_ptr<Document>> document;
+};
+
+State &Shared()
+{
+    static State state;
+    return state;
+}
+
+QString KeyOf(const QString &element, const QSize &size)
+{
+    return QStringLiteral("%1@%2x%3").arg(element).arg(size.width()).arg(size.height());
+}
+
+// Logs an element missing from the theme, once per theme. Called under the lock.
+void ReportMissing(State &state, const QString &what)
+{
+    if (!state.reported.contains(what)) {
+        state.reported.insert(what);
+        qCWarning(lcTheme).noquote() << "the theme has no element" << what << "- a placeholder is drawn";
+    }
+}
+
+void Placeholder(QPainter &p, const QRectF &target)
+{
+    p.save();
+    p.setPen(QPen(PlaceholderEdge, 1));
+    p.setBrush(PlaceholderFill);
+    p.drawRect(target.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.restore();
+}
+
+// Draws the element with its frame filling `target`; false when the theme
+// has no such element.
+bool Draw(QSvgRenderer &renderer, QPainter &p, const QString &element, const QRectF &target)
+{
+    if (!renderer.elementExists(element))
+        return false;
+    // render() maps the element's bounds, in its parent's coordinates, onto
+    // the rectangle it is given; the frame is brought to the same coordinates.
+    const QRectF bounds = renderer.boundsOnElement(element);
+    QRectF frame = bounds;
+    const QString frameId = element + FramePart;
+    if (renderer.elementExists(frameId)) {
+        const QTransform toParent =
+            renderer.transformForElement(frameId) * renderer.transformForElement(element).inverted();
+        frame = toParent.mapRect(renderer.boundsOnElement(frameId));
+    }
+    if (frame.isEmpty())
+        return false;
+    QTransform map;
+    map.translate(target.x(), target.y());
+    map.scale(target.width() / frame.width(), target.height() / frame.height());
+    map.translate(-frame.x(), -frame.y());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, element, map.mapRect(bounds));
+    p.restore();
+    return true;
+}
+
+QImage Render(QSvgRenderer &renderer, const QString &element, const QSize &size, bool *found)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    *found = Draw(renderer, p, element, QRectF(QPointF(0, 0), QSizeF(size)));
+    if (!*found)
+        Placeholder(p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+// The document, waiting for it while it is read; the built-in one when no
+// theme was loaded.
+std::shared_ptr<Document> Current()
+{
+    State &state = Shared();
+    std::shared_future<std::shared_ptr<Document>> document;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (!state.document.valid())
+            state.document = std::async(std::launch::deferred, [] { return Read(builtInFile()); }).share();
+        document = state.document;
+    }
+    return document.get();
+}
+
+// A picture drawn at each size on its first request and kept (and drawn
+// again after another theme is loaded).
+class ThemeIconEngine : public QIconEngine
+{
+public:
+    ThemeIconEngine(QString element, QList<QSize> sizes)
+        : m_element(std::move(element))
+        , m_sizes(std::move(sizes))
+    {
+    }
+
+    QIconEngine *clone() const override { return new ThemeIconEngine(*this); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return m_sizes; }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return QPixmap();
+        if (m_generation != generation()) {
+            m_made.clear();
+            m_generation = generation();
+        }
+        QPixmap &made = m_made[{side, mode}];
+        if (made.isNull()) {
+            made = QPixmap::fromImage(image(m_element, QSize(side, side)));
+            if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+                QStyleOption option(0);
+                option.palette = QGuiApplication::palette();
+                made = QApplication::style()->generatedIconPixmap(mode, made, &option);
+            }
+        }
+        return made;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = std::min(rect.width(), rect.height());
+        QPixmap picture = pixmap((QSizeF(side, side) * ratio).toSize(), mode, state);
+        picture.setDevicePixelRatio(ratio);
+        const QRect at(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
+        painter->drawPixmap(at, picture);
+    }
+
+private:
+    QString m_element;
+    QList<QSize> m_sizes;
+    int m_generation = -1;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> m_made;
+};
+
+// Pixmaps need a running application; without one there is nothing to draw on.
+bool CanDraw() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+
+// The icons hold pixmaps, which must not outlive the application object: the
+// icons are dropped when it goes away, and made again on the next request.
+std::map<QString, QIcon> &Icons()
+{
+    static std::map<QString, QIcon> icons;
+    static bool dropped = false;
+    if (!dropped) {
+        dropped = true;
+        qAddPostRoutine([] {
+            Icons().clear();
+            dropped = false;
+        });
+    }
+    return icons;
+}
+
+} // namespace
+
+const std::vector<const char *> &buttonIcons()
+{
+    static const std::vector<const char *> icons = {
+        element::Database, element::New,   element::Save,    element::Cash,  element::Calendar, element::Close,
+        element::Play,     element::Trophy, element::Line,   element::Speaker, element::Check,  element::Info,
+        element::Board,    element::Ball,  element::Printer, element::Magnifier, element::Globe,
+    };
+    return icons;
+}
+
+QString builtInFile() { return QStringLiteral(":/zq/theme/zovev.svg"); }
+
+void load(const QString &file, const std::vector<Picture> &ahead)
+{
+    State &state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const int generation = ++state.generation;
+    state.images.clear();
+    state.reported.clear();
+    const QString source = file.isEmpty() ? builtInFile() : file;
+    if (state.generation == 1) {
+        // A reading under way ends before the application does.
+        qAddPostRoutine([] {
+            std::shared_future<std::shared_ptr<Document>> document;
+            {
+                std::lock_guard<std::mutex> waitLock(Shared().mutex);
+                document = Shared().document;
+            }
+            if (document.valid())
+                document.wait();
+        });
+    }
+    // Nothing else sees the document until it is read and the pictures drawn.
+    state.document = std::async(std::launch::async, [source, ahead, generation] {
+                         std::shared_ptr<Document> document = Read(source);
+                         for (const Picture &picture : ahead) {
+                             bool found = false;
+                             QImage drawn = Render(*document->renderer, picture.element, picture.size, &found);
+                             State &shared = Shared();
+                             std::lock_guard<std::mutex> drawnLock(shared.mutex);
+                             if (shared.generation != generation)
+                                 break;
+                             if (!found)
+                                 ReportMissing(shared, picture.element);
+                             shared.images.insert(KeyOf(picture.element, picture.size), drawn);
+                         }
+                         return document;
+                     }).share();
+}
+
+QString currentFile() { return Current()->file; }
+
+int generation()
+{
+    State &state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.generation;
+}
+
+bool hasElement(const QString &element)
+{
+    const std::shared_ptr<Document> document = Current();
+    std::lock_guard<std::mutex> lock(Shared().mutex);
+    return document->renderer->elementExists(element);
+}
+
+void paint(QPainter &painter, const QString &element, const QRectF &target)
+{
+    const std::shared_ptr<Document> document = Current();
+    State &state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!Draw(*document->renderer, painter, element, target)) {
+        ReportMissing(state, element);
+        Placeholder(painter, target);
+    }
+}
+
+QImage image(const QString &element, const QSize &size)
+{
+    if (size.isEmpty())
+        return QImage();
+    const std::shared_ptr<Document> document = Current();
+    State &state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const QString key = KeyOf(element, size);
+    auto known = state.images.constFind(key);
+    if (known != state.images.constEnd())
+        return *known;
+    bool found = false;
+    const QImage drawn = Render(*document->renderer, element, size, &found);
+    if (!found)
+        ReportMissing(state, element);
+    state.images.insert(key, drawn);
+    return drawn;
+}
+
+QPixmap pixmap(const QString &element, const QSize &size)
+{
+    const QString key = QStringLiteral("zq-theme %1 ").arg(generation()) + KeyOf(element, size);
+    QPixmap made;
+    if (!QPixmapCache::find(key, &made)) {
+        made = QPixmap::fromImage(image(element, size));
+        QPixmapCache::insert(key, made);
+    }
+    return made;
+}
+
+QIcon icon(const QString &element, const QList<QSize> &sizes)
+{
+    if (!CanDraw())
+        return QIcon();
+    QIcon &made = Icons()[element];
+    if (made.isNull())
+        made = QIcon(new ThemeIconEngine(element, sizes));
+    return made;
+}
+
+QIcon windowIcon() { return icon(QLatin1String(element::WindowIcon), {QSize(16, 16), QSize(32, 32), QSize(64, 64)}); }
+
+QColor colour(const QString &name)
+{
+    const std::shared_ptr<Document> document = Current();
+    const auto found = document->colours.constFind(name);
+    if (found != document->colours.constEnd())
+        return *found;
+    State &state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    ReportMissing(state, ColourPrefix + name);
+    return PlaceholderEdge;
+}
+
+} // namespace zq::theme
