@@ -96,9 +96,11 @@ struct State
     int generation = 0;
     QHash<QString, QImage> images;
     QSet<QString> reported;
-    // Last, so that at exit a reading still under way is waited for before
-    // the rest goes.
     std::shared_future<std::shared_ptr<Document>> document;
+    // The pictures being drawn ahead, and the end of that drawing; last, so
+    // that at exit a thread still drawing is waited for before the rest goes.
+    QSet<QString> drawingAhead;
+    std::shared_future<void> ahead;
 };
 
 State &Shared()
@@ -284,35 +286,44 @@ void load(const QString &file, const std::vector<Picture> &ahead)
     const int generation = ++state.generation;
     state.images.clear();
     state.reported.clear();
+    state.drawingAhead.clear();
+    for (const Picture &picture : ahead)
+        state.drawingAhead.insert(KeyOf(picture.element, picture.size));
     const QString source = file.isEmpty() ? builtInFile() : file;
-    if (state.generation == 1) {
-        // A reading under way ends before the application does.
+    if (generation == 1) {
+        // A thread still drawing ends before the application does.
         qAddPostRoutine([] {
-            std::shared_future<std::shared_ptr<Document>> document;
+            std::shared_future<void> drawing;
             {
                 std::lock_guard<std::mutex> waitLock(Shared().mutex);
-                document = Shared().document;
+                drawing = Shared().ahead;
             }
-            if (document.valid())
-                document.wait();
+            if (drawing.valid())
+                drawing.wait();
         });
     }
-    // Nothing else sees the document until it is read and the pictures drawn.
-    state.document = std::async(std::launch::async, [source, ahead, generation] {
-                         std::shared_ptr<Document> document = Read(source);
-                         for (const Picture &picture : ahead) {
-                             bool found = false;
-                             QImage drawn = Render(*document->renderer, picture.element, picture.size, &found);
-                             State &shared = Shared();
-                             std::lock_guard<std::mutex> drawnLock(shared.mutex);
-                             if (shared.generation != generation)
-                                 break;
-                             if (!found)
-                                 ReportMissing(shared, picture.element);
-                             shared.images.insert(KeyOf(picture.element, picture.size), drawn);
-                         }
-                         return document;
-                     }).share();
+    // The document is there for every thread as soon as it is read (the
+    // window's colours need no more); the pictures are drawn after it.
+    auto read = std::make_shared<std::promise<std::shared_ptr<Document>>>();
+    state.document = read->get_future().share();
+    state.ahead = std::async(std::launch::async, [read, source, ahead, generation] {
+                      const std::shared_ptr<Document> document = Read(source);
+                      read->set_value(document);
+                      for (const Picture &picture : ahead) {
+                          State &shared = Shared();
+                          std::lock_guard<std::mutex> drawLock(shared.mutex);
+                          if (shared.generation != generation)
+                              return;
+                          const QString key = KeyOf(picture.element, picture.size);
+                          if (shared.images.contains(key))
+                              continue;
+                          bool found = false;
+                          const QImage drawn = Render(*document->renderer, picture.element, picture.size, &found);
+                          if (!found)
+                              ReportMissing(shared, picture.element);
+                          shared.images.insert(key, drawn);
+                      }
+                  }).share();
 }
 
 QString currentFile() { return Current()->file; }
@@ -348,8 +359,15 @@ QImage image(const QString &element, const QSize &size)
         return QImage();
     const std::shared_ptr<Document> document = Current();
     State &state = Shared();
-    std::lock_guard<std::mutex> lock(state.mutex);
     const QString key = KeyOf(element, size);
+    std::unique_lock<std::mutex> lock(state.mutex);
+    if (!state.images.contains(key) && state.drawingAhead.contains(key)) {
+        // Being drawn ahead: wait for it rather than draw it twice.
+        const std::shared_future<void> drawing = state.ahead;
+        lock.unlock();
+        drawing.wait();
+        lock.lock();
+    }
     auto known = state.images.constFind(key);
     if (known != state.images.constEnd())
         return *known;
