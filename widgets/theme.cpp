@@ -31,12 +31,46 @@ const QString ColourPrefix = QStringLiteral("colour-");
 const QColor PlaceholderFill(0xD0, 0xD0, 0xD0);
 const QColor PlaceholderEdge(0x80, 0x80, 0x80);
 
+// A theme file's bytes: the one asked for, or the built-in one when that
+// cannot be read.
+struct Source
+{
+    QString file;
+    QByteArray svg;
+};
+
+Source Open(const QString &file)
+{
+    QFile input(file);
+    if (!file.isEmpty() && input.open(QIODevice::ReadOnly)) {
+        Source source{file, input.readAll()};
+        if (source.svg.contains("<svg"))
+            return source;
+    }
+    if (file == builtInFile())
+        return {file, QByteArray()};
+    qCWarning(lcTheme) << "could not read the theme" << file << "- the built-in one is used";
+    return Open(builtInFile());
+}
+
 struct Document
 {
     QString file;
     std::unique_ptr<QSvgRenderer> renderer;
-    QHash<QString, QColor> colours; // by name, without "colour-"
 };
+
+std::shared_ptr<Document> Read(const Source &source)
+{
+    auto document = std::make_shared<Document>();
+    document->file = source.file;
+    document->renderer = std::make_unique<QSvgRenderer>(source.svg);
+    if (!document->renderer->isValid() && source.file != builtInFile()) {
+        qCWarning(lcTheme) << "could not read the theme" << source.file << "- the built-in one is used";
+        return Read(Open(builtInFile()));
+    }
+    qCDebug(lcTheme) << "theme read from" << source.file;
+    return document;
+}
 
 // The fill of an element: its fill attribute, or the fill of its style
 // attribute, which is where Inkscape writes it.
@@ -51,41 +85,33 @@ QString FillOf(const QXmlStreamAttributes &attributes)
     return attributes.value(QLatin1String("fill")).toString();
 }
 
+// The swatches' colours, by name without "colour-". Only the swatches' own
+// tags are read, not the whole drawing: the window needs its colours while
+// it is built, before the drawing is read on the other thread.
 QHash<QString, QColor> ColoursOf(const QByteArray &svg)
 {
+    static const QByteArray Marker = "id=\"" + ColourPrefix.toLatin1();
     QHash<QString, QColor> colours;
-    QXmlStreamReader xml(svg);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
+    for (qsizetype at = svg.indexOf(Marker); at >= 0; at = svg.indexOf(Marker, at + 1)) {
+        const qsizetype open = svg.lastIndexOf('<', at);
+        const qsizetype close = svg.indexOf('>', at);
+        if (open < 0 || close < 0)
+            break;
+        QByteArray tag = svg.mid(open, close - open + 1);
+        if (!tag.endsWith("/>"))
+            tag.insert(tag.size() - 1, '/'); // the tag alone, closed
+        QXmlStreamReader xml(tag);
+        xml.setNamespaceProcessing(false);
+        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+        }
         const QString id = xml.attributes().value(QLatin1String("id")).toString();
-        if (!id.startsWith(ColourPrefix))
-            continue;
         const QColor colour(FillOf(xml.attributes()));
-        if (colour.isValid())
+        if (id.startsWith(ColourPrefix) && colour.isValid())
             colours.insert(id.mid(ColourPrefix.size()), colour);
         else
             qCWarning(lcTheme) << "the swatch" << id << "has no plain fill colour";
     }
     return colours;
-}
-
-std::shared_ptr<Document> Read(const QString &file)
-{
-    auto document = std::make_shared<Document>();
-    QByteArray svg;
-    QFile input(file);
-    if (!file.isEmpty() && input.open(QIODevice::ReadOnly))
-        svg = input.readAll();
-    document->file = file;
-    document->renderer = std::make_unique<QSvgRenderer>(svg);
-    if (!document->renderer->isValid() && file != builtInFile()) {
-        qCWarning(lcTheme) << "could not read the theme" << file << "- the built-in one is used";
-        return Read(builtInFile());
-    }
-    document->colours = ColoursOf(svg);
-    qCDebug(lcTheme) << "theme read from" << file;
-    return document;
 }
 
 struct State
@@ -94,6 +120,9 @@ struct State
     // draws for one thread at a time (whichever thread made it).
     std::mutex mutex;
     int generation = 0;
+    bool opened = false; // a theme chosen: load(), or the built-in one at the first request
+    QString file;
+    QHash<QString, QColor> colours;
     QHash<QString, QImage> images;
     QSet<QString> reported;
     std::shared_future<std::shared_ptr<Document>> document;
@@ -172,16 +201,26 @@ QImage Render(QSvgRenderer &renderer, const QString &element, const QSize &size,
     return image;
 }
 
-// The document, waiting for it while it is read; the built-in one when no
-// theme was loaded.
+// The built-in theme, when none was chosen. Called under the lock.
+void OpenBuiltIn(State &state)
+{
+    if (state.opened)
+        return;
+    state.opened = true;
+    Source source = Open(builtInFile());
+    state.file = source.file;
+    state.colours = ColoursOf(source.svg);
+    state.document = std::async(std::launch::deferred, [source] { return Read(source); }).share();
+}
+
+// The document, waiting for it while it is read.
 std::shared_ptr<Document> Current()
 {
     State &state = Shared();
     std::shared_future<std::shared_ptr<Document>> document;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        if (!state.document.valid())
-            state.document = std::async(std::launch::deferred, [] { return Read(builtInFile()); }).share();
+        OpenBuiltIn(state);
         document = state.document;
     }
     return document.get();
@@ -281,15 +320,21 @@ QString builtInFile() { return QStringLiteral(":/zq/theme/zovev.svg"); }
 
 void load(const QString &file, const std::vector<Picture> &ahead)
 {
+    // The file is read and its colours taken here, which is quick; the
+    // drawing is read on the other thread.
+    const Source source = Open(file.isEmpty() ? builtInFile() : file);
+    const QHash<QString, QColor> colours = ColoursOf(source.svg);
     State &state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
+    state.opened = true;
+    state.file = source.file;
+    state.colours = colours;
     const int generation = ++state.generation;
     state.images.clear();
     state.reported.clear();
     state.drawingAhead.clear();
     for (const Picture &picture : ahead)
         state.drawingAhead.insert(KeyOf(picture.element, picture.size));
-    const QString source = file.isEmpty() ? builtInFile() : file;
     if (generation == 1) {
         // A thread still drawing ends before the application does.
         qAddPostRoutine([] {
@@ -326,7 +371,13 @@ void load(const QString &file, const std::vector<Picture> &ahead)
                   }).share();
 }
 
-QString currentFile() { return Current()->file; }
+QString currentFile()
+{
+    State &state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    OpenBuiltIn(state);
+    return state.file;
+}
 
 int generation()
 {
@@ -404,12 +455,12 @@ QIcon windowIcon() { return icon(QLatin1String(element::WindowIcon), {QSize(16, 
 
 QColor colour(const QString &name)
 {
-    const std::shared_ptr<Document> document = Current();
-    const auto found = document->colours.constFind(name);
-    if (found != document->colours.constEnd())
-        return *found;
     State &state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
+    OpenBuiltIn(state);
+    const auto found = state.colours.constFind(name);
+    if (found != state.colours.constEnd())
+        return *found;
     ReportMissing(state, ColourPrefix + name);
     return PlaceholderEdge;
 }
