@@ -124,20 +124,42 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
 
 namespace {
 
-// The screen's colours: the theme's swatches "colour-hall-…".
-QColor Background() { return theme::colour(QStringLiteral("hall-background")); }
-QColor BackgroundLow() { return theme::colour(QStringLiteral("hall-background-low")); }
-QColor Panel() { return theme::colour(QStringLiteral("hall-panel")); }
-QColor Ink() { return theme::colour(QStringLiteral("hall-ink")); }
-QColor Muted() { return theme::colour(QStringLiteral("hall-muted")); }
-QColor DimCell() { return theme::colour(QStringLiteral("hall-dim-cell")); }
-QColor DimNumber() { return theme::colour(QStringLiteral("hall-dim-number")); }
-QColor LitCell() { return theme::colour(QStringLiteral("hall-lit-cell")); }
-QColor LitNumber() { return theme::colour(QStringLiteral("hall-lit-number")); }
-QColor Gold() { return theme::colour(QStringLiteral("hall-gold")); }
-QColor Confirmed() { return theme::colour(QStringLiteral("hall-confirmed")); }
-QColor Rejected() { return theme::colour(QStringLiteral("hall-rejected")); }
-QColor BallNumber() { return theme::colour(QStringLiteral("hall-ball-number")); }
+// The screen's colours: the theme's swatches "colour-hall-…", taken once per
+// picture (TakeColours) rather than at each of the hundred parts drawn.
+struct HallColours
+{
+    QColor background, backgroundLow, panel, ink, muted, dimCell, dimNumber, litCell, litNumber, gold, confirmed,
+        rejected, ballNumber;
+};
+
+HallColours &Colours()
+{
+    static HallColours colours;
+    return colours;
+}
+
+void TakeColours()
+{
+    const auto swatch = [](const char *name) { return theme::colour(QLatin1String(name)); };
+    Colours() = {swatch("hall-background"), swatch("hall-background-low"), swatch("hall-panel"), swatch("hall-ink"),
+                 swatch("hall-muted"),      swatch("hall-dim-cell"),       swatch("hall-dim-number"),
+                 swatch("hall-lit-cell"),   swatch("hall-lit-number"),     swatch("hall-gold"),
+                 swatch("hall-confirmed"),  swatch("hall-rejected"),       swatch("hall-ball-number")};
+}
+
+QColor Background() { return Colours().background; }
+QColor BackgroundLow() { return Colours().backgroundLow; }
+QColor Panel() { return Colours().panel; }
+QColor Ink() { return Colours().ink; }
+QColor Muted() { return Colours().muted; }
+QColor DimCell() { return Colours().dimCell; }
+QColor DimNumber() { return Colours().dimNumber; }
+QColor LitCell() { return Colours().litCell; }
+QColor LitNumber() { return Colours().litNumber; }
+QColor Gold() { return Colours().gold; }
+QColor Confirmed() { return Colours().confirmed; }
+QColor Rejected() { return Colours().rejected; }
+QColor BallNumber() { return Colours().ballNumber; }
 
 QFont Face()
 {
@@ -418,6 +440,7 @@ bool PlainPlay(const HallView &view)
 
 void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
 {
+    TakeColours();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
