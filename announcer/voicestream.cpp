@@ -17,13 +17,13 @@ constexpr qint64 LatencyMicroseconds = 40000;
 // server asks for it, from the server's own thread.
 constexpr qsizetype WriteAtOnce = 1 << 20;
 
-bool ToSampleFormat(const PulseLibrary &pulse, const QAudioFormat &format, pa_sample_spec &sampleFormat)
+bool ToSampleFormat(const PulseLibrary &pulse, const AudioFormat &format, pa_sample_spec &sampleFormat)
 {
     switch (format.sampleFormat()) {
-    case QAudioFormat::UInt8: sampleFormat.format = PA_SAMPLE_U8; break;
-    case QAudioFormat::Int16: sampleFormat.format = PA_SAMPLE_S16NE; break;
-    case QAudioFormat::Int32: sampleFormat.format = PA_SAMPLE_S32NE; break;
-    case QAudioFormat::Float: sampleFormat.format = PA_SAMPLE_FLOAT32NE; break;
+    case AudioFormat::UInt8: sampleFormat.format = PA_SAMPLE_U8; break;
+    case AudioFormat::Int16: sampleFormat.format = PA_SAMPLE_S16NE; break;
+    case AudioFormat::Int32: sampleFormat.format = PA_SAMPLE_S32NE; break;
+    case AudioFormat::Float: sampleFormat.format = PA_SAMPLE_FLOAT32NE; break;
     default: return false;
     }
     sampleFormat.rate = uint32_t(format.sampleRate());
@@ -110,7 +110,7 @@ bool VoiceStream::contextReady()
     return m_context && m_pulse->pa_context_get_state(m_context) == PA_CONTEXT_READY;
 }
 
-bool VoiceStream::streamReady(const QAudioFormat &format)
+bool VoiceStream::streamReady(const AudioFormat &format)
 {
     if (m_stream && (m_format != format || m_pulse->pa_stream_get_state(m_stream) != PA_STREAM_READY))
         dropStream();

@@ -2,7 +2,7 @@
 
 #include "announcer/wavefile.h"
 
-#include <QAudioFormat>
+#include "announcer/audioformat.h"
 
 #include <memory>
 
@@ -44,7 +44,7 @@ private:
     // These run with the main loop locked.
     void startContext();
     bool contextReady();
-    bool streamReady(const QAudioFormat &format);
+    bool streamReady(const AudioFormat &format);
     void writeRest();
     void dropStream();
     void dropContext();
@@ -53,7 +53,7 @@ private:
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
-    QAudioFormat m_format;
+    AudioFormat m_format;
     std::unique_ptr<Rest> m_rest;
 };
 

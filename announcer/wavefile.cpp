@@ -47,34 +47,34 @@ bool readHeader(const char *chunk, qint64 size, Header &header)
     return true;
 }
 
-QByteArray convert(const Header &header, const char *data, qint64 frames, QAudioFormat &format)
+QByteArray convert(const Header &header, const char *data, qint64 frames, AudioFormat &format)
 {
     const qint64 count = frames * header.channels;
     QByteArray out;
     if (header.format == FormatPcm && header.bits == 8) {
-        format.setSampleFormat(QAudioFormat::UInt8);
+        format.setSampleFormat(AudioFormat::UInt8);
         out = QByteArray(data, count);
     } else if (header.format == FormatPcm && header.bits == 16) {
-        format.setSampleFormat(QAudioFormat::Int16);
+        format.setSampleFormat(AudioFormat::Int16);
         out.resize(count * 2);
         qFromLittleEndian<qint16>(data, count, out.data());
     } else if (header.format == FormatPcm && header.bits == 24) {
-        format.setSampleFormat(QAudioFormat::Int32);
+        format.setSampleFormat(AudioFormat::Int32);
         out.resize(count * 4);
         auto *dst = reinterpret_cast<qint32 *>(out.data());
         const auto *src = reinterpret_cast<const uchar *>(data);
         for (qint64 i = 0; i < count; ++i, src += 3)
             dst[i] = qint32(quint32(src[0]) << 8 | quint32(src[1]) << 16 | quint32(src[2]) << 24);
     } else if (header.format == FormatPcm && header.bits == 32) {
-        format.setSampleFormat(QAudioFormat::Int32);
+        format.setSampleFormat(AudioFormat::Int32);
         out.resize(count * 4);
         qFromLittleEndian<qint32>(data, count, out.data());
     } else if (header.format == FormatFloat && header.bits == 32) {
-        format.setSampleFormat(QAudioFormat::Float);
+        format.setSampleFormat(AudioFormat::Float);
         out.resize(count * 4);
         qFromLittleEndian<quint32>(data, count, out.data());
     } else if (header.format == FormatFloat && header.bits == 64) {
-        format.setSampleFormat(QAudioFormat::Float);
+        format.setSampleFormat(AudioFormat::Float);
         out.resize(count * 4);
         auto *dst = reinterpret_cast<float *>(out.data());
         for (qint64 i = 0; i < count; ++i) {

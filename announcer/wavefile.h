@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAudioFormat>
+#include "announcer/audioformat.h"
 #include <QByteArray>
 #include <QString>
 
@@ -9,7 +9,7 @@ namespace zq {
 // The samples of one WAV file, laid out so that an audio sink plays them as they are.
 struct WaveClip
 {
-    QAudioFormat format;
+    AudioFormat format;
     QByteArray samples;
 
     bool isPlayable() const { return format.isValid() && !samples.isEmpty(); }

@@ -5,10 +5,12 @@
 #include "store/gamestore.h"
 #include "widgets/handlerguard.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zq {
@@ -32,6 +34,13 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     m_ccentral = new QLineEdit(this);
     m_ccentral->setPlaceholderText(QStringLiteral("host=central.ejemplo dbname=zq user=sala_norte sslmode=require"));
     m_ccentralLabel->setBuddy(m_ccentral);
+    m_tardiosLabel = new QLabel(QStringLiteral("&Reclamos tardíos:"), this);
+    m_tardios = new QComboBox(this);
+    m_tardios->addItem(QStringLiteral("no se pagan"), QStringLiteral("NO"));
+    m_tardios->addItem(QStringLiteral("se pagan"), QStringLiteral("SI"));
+    m_tardios->setToolTip(QStringLiteral("Un cartón TARDIO completó el premio antes de la última bola. "
+                                         "Si se pagan, Sí es la respuesta por defecto para él."));
+    m_tardiosLabel->setBuddy(m_tardios);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto *layout = new QVBoxLayout(this);
@@ -41,6 +50,11 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     layout->addWidget(m_ccentralLabel);
     layout->addWidget(m_ccentral);
     layout->addSpacing(8);
+    auto *tardios = new QHBoxLayout;
+    tardios->addWidget(m_tardiosLabel);
+    tardios->addWidget(m_tardios, 1);
+    layout->addLayout(tardios);
+    layout->addSpacing(8);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -49,6 +63,7 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
 
     m_nsala->setText(m_store.Setting(HallNameKey, DefaultHallName));
     m_ccentral->setText(m_store.Setting(QLatin1String(CentralSettingKey)));
+    m_tardios->setCurrentIndex(m_store.Setting(LateClaimsKey) == QLatin1String("SI") ? 1 : 0);
     m_nsala->selectAll();
     m_nsala->setFocus(Qt::OtherFocusReason);
 }
@@ -76,6 +91,7 @@ void Tf_ajustes::b_okClick()
     // with what the operator typed, and the store keeps the old values.
     m_store.SetSetting(HallNameKey, name);
     m_store.SetSetting(QLatin1String(CentralSettingKey), central);
+    m_store.SetSetting(LateClaimsKey, m_tardios->currentData().toString());
     accept();
 }
 

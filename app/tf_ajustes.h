@@ -4,6 +4,7 @@
 
 class QDialogButtonBox;
 class QLabel;
+class QComboBox;
 class QLineEdit;
 
 namespace zq {
@@ -24,6 +25,7 @@ public:
 
     QLineEdit *nsala() const { return m_nsala; }
     QLineEdit *ccentral() const { return m_ccentral; }
+    QComboBox *tardios() const { return m_tardios; }
     QDialogButtonBox *buttons() const { return m_buttons; }
 
 public slots:
@@ -36,6 +38,8 @@ private:
     QLineEdit *m_nsala = nullptr; // "Nombre de la sala"
     QLabel *m_ccentralLabel = nullptr;
     QLineEdit *m_ccentral = nullptr; // the central store's connection, empty for none
+    QLabel *m_tardiosLabel = nullptr;
+    QComboBox *m_tardios = nullptr; // "Reclamos tardíos": whether the hall pays them
     QDialogButtonBox *m_buttons = nullptr;
 };
 

@@ -68,6 +68,7 @@ Tf_cartones::Tf_cartones(GameStore &store, Dialogs &dialogs, const CardSale &sal
     setWindowTitle(QStringLiteral("Cartones"));
     setUpLayout();
     GuardedConnect(b_crear, &QPushButton::clicked, this, &Tf_cartones::b_crearClick);
+    GuardedConnect(b_squitar, &QPushButton::clicked, this, &Tf_cartones::b_squitarClick);
     GuardedConnect(c_serie, &QComboBox::currentIndexChanged, this, &Tf_cartones::c_serieChange);
     GuardedConnect(b_pdf, &QPushButton::clicked, this, &Tf_cartones::b_pdfClick);
     GuardedConnect(b_imprimir, &QPushButton::clicked, this, &Tf_cartones::b_imprimirClick);
@@ -109,6 +110,9 @@ void Tf_cartones::setUpLayout()
     newRow->addWidget(e_nombre, 1);
     b_crear = new QPushButton(QStringLiteral("Crear serie"), seriesBox);
     newRow->addWidget(b_crear);
+    b_squitar = new QPushButton(QStringLiteral("Quitar serie"), seriesBox);
+    b_squitar->setToolTip(QStringLiteral("Quita la serie elegida, si nunca se vendió un cartón suyo"));
+    newRow->addWidget(b_squitar);
     seriesLayout->addLayout(newRow);
     page->addWidget(seriesBox);
 
@@ -169,6 +173,13 @@ void Tf_cartones::setUpLayout()
     foot->addWidget(b_cerrar);
     page->addLayout(foot);
     resize(760, 640);
+
+    // Enter in a field presses no button: none of them is the default, since
+    // each makes, removes or prints something.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 // The series in the table and in both choices; `select` is the one to choose
@@ -196,7 +207,7 @@ void Tf_cartones::showSeries(int select)
     c_serie->setCurrentIndex(index);
     c_vserie->setCurrentIndex(index);
     for (QWidget *control : std::initializer_list<QWidget *>{c_serie, e_desde, e_hasta, b_pdf, b_imprimir, c_vserie,
-                                                           e_vprimero, e_vultimo, b_vanadir})
+                                                           e_vprimero, e_vultimo, b_vanadir, b_squitar})
         control->setEnabled(!all.isEmpty());
     c_serieChange();
     c_vserieChange();
@@ -229,6 +240,12 @@ void Tf_cartones::c_vserieChange()
 
 void Tf_cartones::b_crearClick()
 {
+    int next = 1;
+    for (const CardSeries &known : m_store.ListSeries())
+        next = std::max(next, known.number + 1);
+    if (!m_dialogs.confirmNoByDefault(QStringLiteral("Crear serie"),
+                                      QStringLiteral("¿Crear la serie %1 con %2 tiras?").arg(next).arg(e_tiras->value())))
+        return;
     CardSeries series;
     series.strips = e_tiras->value();
     series.name = e_nombre->text().trimmed();
@@ -239,6 +256,33 @@ void Tf_cartones::b_crearClick()
     series.number = m_store.AddSeries(series);
     e_nombre->clear();
     showSeries(series.number);
+}
+
+void Tf_cartones::b_squitarClick()
+{
+    const std::optional<CardSeries> series = chosenSeries(c_serie);
+    if (!series)
+        return;
+    if (!m_dialogs.confirmNoByDefault(QStringLiteral("Quitar serie"),
+                                      QStringLiteral("¿Quitar la serie %1? Sus cartones dejan de existir para el programa.")
+                                          .arg(series->number)))
+        return;
+    // The sale being entered here counts as sold, though not yet kept.
+    for (const CardRange &range : m_sale) {
+        if (range.series == series->number) {
+            m_dialogs.notice(QStringLiteral("La serie %1 no se puede quitar: tiene cartones en la venta de esta partida.")
+                                 .arg(series->number));
+            return;
+        }
+    }
+    try {
+        m_store.RemoveSeries(series->number);
+    } catch (const StoreError &error) {
+        m_dialogs.notice(error.message());
+        return;
+    }
+    showSeries(0);
+    showSale();
 }
 
 bool Tf_cartones::printTo(QPagedPaintDevice &device, const CardSeries &series, QString &error)
@@ -275,7 +319,7 @@ void Tf_cartones::b_pdfClick()
     // Written under another name and put in place whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        m_dialogs.notice(QStringLiteral("No se pudo escribir %1:\r%2").arg(path, file.errorString()));
+        m_dialogs.notice(QStringLiteral("No se pudo escribir %1\r(%2).").arg(path, file.errorString()));
         return;
     }
     QString error;
@@ -292,7 +336,7 @@ void Tf_cartones::b_pdfClick()
         return;
     }
     if (!file.commit())
-        m_dialogs.notice(QStringLiteral("No se pudo escribir %1:\r%2").arg(path, file.errorString()));
+        m_dialogs.notice(QStringLiteral("No se pudo escribir %1\r(%2).").arg(path, file.errorString()));
 }
 
 void Tf_cartones::b_imprimirClick()

@@ -36,6 +36,7 @@ public:
     QSpinBox *e_tiras = nullptr;
     QLineEdit *e_nombre = nullptr;
     QPushButton *b_crear = nullptr;
+    QPushButton *b_squitar = nullptr;
     QComboBox *c_serie = nullptr;
     QSpinBox *e_desde = nullptr;
     QSpinBox *e_hasta = nullptr;
@@ -53,6 +54,7 @@ public:
 
 public slots:
     void b_crearClick();
+    void b_squitarClick();
     void c_serieChange();
     void b_pdfClick();
     void b_imprimirClick();

@@ -19,6 +19,8 @@
 #include "report/tf_caja.h"
 #include "app/tf_main_layout.h"
 #include "app/cardcheck.h"
+#include "app/keyhints.h"
+#include "help/guidewindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -59,6 +61,14 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
         m_core.setClock(m_seams.now);
     m_core.setCardChecker([this](const QString &typed, bool bingo, const QVector<int> &balls) {
         return CheckTypedCard(m_store, typed, bingo, balls, m_core.setUp().sale);
+    });
+    m_core.setLateClaimsPaid([this] {
+        // A setting that cannot be read pays nothing the hall did not ask for.
+        try {
+            return m_store.Setting(LateClaimsKey) == QLatin1String("SI");
+        } catch (const StoreError &) {
+            return false;
+        }
     });
 
     for (Field *field : findChildren<Field *>())
@@ -106,6 +116,15 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
                    &Tf_main::hallKeyPress);
     GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
                    &Tf_main::ajustesKeyPress);
+    // The claims' keys press their buttons, and only while they are enabled.
+    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
+        if (ui->b_lin->isEnabled())
+            b_linClick();
+    });
+    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this, [this] {
+        if (ui->b_bin->isEnabled())
+            b_binClick();
+    });
 
     // The number sits on the picture: a click on either calls the ball again.
     ui->bg_bola->installEventFilter(this);
@@ -113,6 +132,11 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     // A text field that has the focus keeps its R: fields take their typing first.
     GuardedConnect(new QShortcut(QKeySequence(Qt::Key_R), this), &QShortcut::activated, this,
                    &Tf_main::bg_bolaClick);
+    // F1: the hall's guide, with "Acerca de"; every key shown in its control's hint.
+    InstallGuideKey(*this, [this] {
+        return AboutFacts{programFolder(), InFolder(workingFolder(), QStringLiteral("db\\zovev.db"))};
+    });
+    ShowKeysInHints(*this);
 
     // The window paints the game as the core tells it; painting never fails.
     connect(&m_core, &GameCore::newGameBegun, this, &Tf_main::paintNewGame);
@@ -122,6 +146,9 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintDrawnBall);
     connect(&m_core, &GameCore::ballCalled, this, &Tf_main::paintCalledBall);
     connect(&m_core, &GameCore::claimConfirmed, this, &Tf_main::paintPrizeStatus);
+    // After a claim answered No, the next Enter is for the next ball, not
+    // for the claim's button again.
+    connect(&m_core, &GameCore::claimRejected, this, [this] { focusIfEnabled(ui->b_bola); });
     connect(&m_core, &GameCore::lineSettled, this, &Tf_main::paintSettledLine);
     connect(&m_core, &GameCore::gameStored, this, &Tf_main::keepDailyCopy);
     connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintPrizeStatus);
@@ -218,11 +245,16 @@ void Tf_main::FormActivate()
 
 void Tf_main::StartCentral()
 {
+    QString secretRemoved;
     try {
         HallIdentity(m_store);
+        secretRemoved = RemoveKeptSecret(m_store);
     } catch (const StoreError &) {
-        // A store that takes no write now (read-only) gets its identity at a later start.
+        // A store that takes no write now (read-only) gets its identity, and
+        // loses a secret an older program kept, at a later start.
     }
+    if (!secretRemoved.isEmpty())
+        m_seams.dialogs->notice(secretRemoved);
     m_title = windowTitle();
     m_central = std::make_unique<CentralLink>(m_store);
     GuardedConnect(m_central.get(), &CentralLink::StateChanged, this, &Tf_main::paintCentralState);

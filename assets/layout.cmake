@@ -49,6 +49,12 @@ endforeach()
 # The theme: the program's pictures and colours.
 zq_put("${ZQ_FROM}/img/zovev.svg" "${ZQ_TO}/img/zovev.svg" ${_zq_read})
 
+# The hall's guide with its pictures: the program's, replaced as the program is.
+file(GLOB_RECURSE _zq_guide RELATIVE "${ZQ_FROM}/guia" "${ZQ_FROM}/guia/*")
+foreach(_zq_page IN LISTS _zq_guide)
+  zq_put("${ZQ_FROM}/guia/${_zq_page}" "${ZQ_TO}/guia/${_zq_page}" ${_zq_read})
+endforeach()
+
 set(ZQ_DB "${ZQ_TO}/db/zovev.db")
 if(NOT EXISTS "${ZQ_DB}" AND DEFINED ZQ_STORE_FROM AND EXISTS "${ZQ_STORE_FROM}")
   # The engine's own backup gives a consistent copy even of a store left with

@@ -9,12 +9,10 @@
 #include "announcer/soundoutput.h"
 #include "announcer/wavefile.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMediaDevices>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,10 +51,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QStringList catalogue = SoundCatalogue();
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    std::printf("program folder: %s\naudio output: %s\n\n", qPrintable(folder),
-                device.isNull() ? "none (sounds are read and chosen, nothing reaches a device)"
-                                : qPrintable(device.description()));
+    std::printf("program folder: %s\n\n", qPrintable(folder));
 
     // Reading and decoding alone, on this thread, file after file.
     {

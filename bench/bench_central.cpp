@@ -90,21 +90,22 @@ void WriteCopyFiles(GameStore &store, const QString &sala, const QString &games,
     q.setForwardOnly(true);
     Exec(q, QStringLiteral("SELECT id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana FROM juegos ORDER BY id_ju"));
     while (q.next()) {
-        gs << sala;
+        gs << "sala_norte," << sala;
         for (int c = 0; c < 10; ++c)
             gs << ',' << q.value(c).toString();
-        gs << '\n';
+        gs << ",-\n"; // no fingerprint: these rows are only counted
     }
     Exec(q, QStringLiteral("SELECT s.id_ju, j.fec, s.nro, s.bola FROM sorteos s JOIN juegos j USING (id_ju) ORDER BY s.id_ju, s.nro"));
     while (q.next())
-        bs << sala << ',' << q.value(0).toString() << ',' << q.value(1).toString() << ',' << q.value(2).toString() << ','
+        bs << "sala_norte," << sala << ',' << q.value(0).toString() << ',' << q.value(1).toString() << ',' << q.value(2).toString() << ','
            << q.value(3).toString() << '\n';
 }
 
 void Envio(PgServer &server, int games)
 {
     if (!server.createCentralStore(QStringLiteral("zq")) || !server.createCentralStore(QStringLiteral("copia"))
-        || !server.addRole(QStringLiteral("sala_norte"), QStringLiteral("zq_sala"), QStringLiteral("clave")))
+        || !server.addRole(QStringLiteral("sala_norte"), QStringLiteral("zq_sala"), QStringLiteral("clave"))
+        || server.psql(QStringLiteral("zq"), QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte')")).isNull())
         Fail(server.why());
     QTemporaryDir dir;
     GameStore store;
@@ -137,16 +138,16 @@ void Envio(PgServer &server, int games)
     const QString gamesFile = dir.filePath(QStringLiteral("juegos.csv"));
     const QString ballsFile = dir.filePath(QStringLiteral("sorteos.csv"));
     WriteCopyFiles(store, sala, gamesFile, ballsFile);
-    if (server.psql(QStringLiteral("copia"), QStringLiteral("INSERT INTO salas(sala, nombre, rol) VALUES('%1', 'x', 'sala_norte')")
-                                                  .arg(sala))
+    if (server.psql(QStringLiteral("copia"), QStringLiteral("INSERT INTO salas(rol, nombre) VALUES('sala_norte', 'x')"))
             .isNull())
         Fail(server.why());
     timer.restart();
     if (server.psql(QStringLiteral("copia"), QString(),
                     {QStringLiteral("-1"), QStringLiteral("-c"),
-                     QStringLiteral("\\copy juegos(sala,id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) FROM '%1' CSV")
+                     QStringLiteral("\\copy juegos(sala,origen,id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana,huella) "
+                                    "FROM '%1' CSV")
                          .arg(gamesFile),
-                     QStringLiteral("-c"), QStringLiteral("\\copy sorteos(sala,id_ju,fec,nro,bola) FROM '%1' CSV").arg(ballsFile)},
+                     QStringLiteral("-c"), QStringLiteral("\\copy sorteos(sala,origen,id_ju,fec,nro,bola) FROM '%1' CSV").arg(ballsFile)},
                     -1)
             .isNull())
         Fail(server.why());
@@ -184,15 +185,16 @@ void Informe(PgServer &server, int games, int halls)
     // Halls numbered 1..halls, "Sala 01"…; game i of hall h on day i * 365 / per-hall.
     if (server.psql(QStringLiteral("zq"),
                     QStringLiteral(
-                        "INSERT INTO salas(sala, nombre, rol) SELECT md5('sala' || h)::uuid, 'Sala ' || lpad(h::text, 2, '0'), "
-                        "'sala_' || h FROM generate_series(1, %1) h;"
-                        "INSERT INTO juegos(sala, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana) "
-                        "SELECT md5('sala' || h)::uuid, i, DATE '2026-01-01' + (i * 365 / (%2 / %1)), 10 + i % 90, "
+                        "INSERT INTO salas(rol, nombre) SELECT 'sala_' || h, 'Sala ' || lpad(h::text, 2, '0') "
+                        "FROM generate_series(1, %1) h;"
+                        "INSERT INTO juegos(sala, origen, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana, "
+                        "huella) "
+                        "SELECT 'sala_' || h, md5('sala' || h)::uuid, i, DATE '2026-01-01' + (i * 365 / (%2 / %1)), 10 + i % 90, "
                         "30 + i % 40, 2.5 * (i % 9), 7.25 + i % 13, 1.25 * (i % 5), "
-                        "12.5 + i % 13 + 2.5 * (i % 9) + 1.25 * (i % 5), 5 + i % 3, 30 + i % 40 "
+                        "12.5 + i % 13 + 2.5 * (i % 9) + 1.25 * (i % 5), 5 + i % 3, 30 + i % 40, '' "
                         "FROM generate_series(1, %1) h, generate_series(1, %2 / %1) i;"
-                        "INSERT INTO reclamos(sala, id_ju, nro, tipo, respuesta) SELECT sala, id_ju, 1, 'LINEA', 'SI' "
-                        "FROM juegos WHERE id_ju % 10 = 0;"
+                        "INSERT INTO reclamos(sala, origen, id_ju, nro, tipo, respuesta) "
+                        "SELECT sala, origen, id_ju, 1, 'LINEA', 'SI' FROM juegos WHERE id_ju % 10 = 0;"
                         "ANALYZE")
                         .arg(halls)
                         .arg(games),

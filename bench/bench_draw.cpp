@@ -24,6 +24,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
+#include <numeric>
 #include <cstdio>
 #include <vector>
 
@@ -81,6 +83,38 @@ protected:
         static_cast<QObject *>(watched)->event(event);
         times.push_back(double(t.nsecsElapsed()) / 1e6);
         m_inside = false;
+        return true;
+    }
+
+private:
+    bool m_inside = false;
+};
+
+// Times every paint event of the application's widgets, by widget (a
+// scroll area's viewport counts as its area): what the painting of a draw
+// costs, control by control.
+class PaintsByWidget : public QObject
+{
+public:
+    std::map<QString, double> total; // ms
+    int draws = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || m_inside || !watched->isWidgetType())
+            return false;
+        m_inside = true;
+        QElapsedTimer t;
+        t.start();
+        watched->event(event);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        m_inside = false;
+        QObject *named = watched;
+        if (named->objectName().startsWith(QLatin1String("qt_")) && named->parent())
+            named = named->parent();
+        total[named->objectName().isEmpty() ? QString::fromLatin1(named->metaObject()->className())
+                                            : named->objectName()] += ms;
         return true;
     }
 
@@ -208,6 +242,16 @@ int main(int argc, char *argv[])
         window.b_binClick();
     }
     display.removeEventFilter(&paintTimer);
+
+    // The main window's painting of a draw, control by control, the hall's
+    // display closed.
+    PaintsByWidget paints;
+    qApp->installEventFilter(&paints);
+    std::vector<double> breakdownDraws;
+    for (int g = 0; g < games; ++g)
+        playGame(breakdownDraws);
+    qApp->removeEventFilter(&paints);
+    paints.draws = int(breakdownDraws.size());
     std::vector<double> perDraw;
     for (const Case &c : cases)
         perDraw.insert(perDraw.end(), c.closed.begin(), c.closed.end());
@@ -217,6 +261,15 @@ int main(int argc, char *argv[])
     Print("one draw through the window, hall's display closed", draw);
     Print("raw SQLite of a draw (SELECT + INSERT)", sql);
     std::printf("draw / raw SQL, medians: %.2f\n", draw.median / sql.median);
+    std::printf("\nthe window's painting per draw (every paint event, by control; %d draws)\n", paints.draws);
+    double painting = 0;
+    for (const auto &[name, ms] : paints.total) {
+        painting += ms;
+        std::printf("  %-24s %8.3f ms\n", qPrintable(name), ms / paints.draws);
+    }
+    std::printf("  %-24s %8.3f ms, of a draw of %.3f ms (median; mean %.3f)\n", "all", painting / paints.draws,
+                Summary(breakdownDraws).median,
+                std::accumulate(breakdownDraws.begin(), breakdownDraws.end(), 0.0) / double(breakdownDraws.size()));
     for (const Case &c : cases) {
         const QByteArray size = QStringLiteral("%1 x %2").arg(c.size.width()).arg(c.size.height()).toLatin1();
         std::printf("\nhall's display at %s\n", size.constData());

@@ -1,11 +1,15 @@
-// Timings of the cash report's "Localizar" over one year (2020) of a store of
-// 100,000 games spread over 2016-2025, against SQLite alone on the same file:
-//  (a) the same SQL text through the sqlite3 C API on a connection of its
-//      own with the engine's default settings: prepare, bind the two dates,
-//      step every row, count them and add up `caja`;
+// Timings of the cash report's "Localizar" over a store of 100,000 games
+// spread over 2016-2025, against SQLite alone on the same file:
+//  (a) the floor: the search's own SQL text through the sqlite3 C API on a
+//      connection of its own with the engine's default settings: prepare,
+//      bind the two dates, step every game found reading the seven columns
+//      the window keeps of each (the grid's five, the line and the bingo
+//      prize of the files and the paper), count them and add up `caja`;
 //  (b) the real window under the offscreen platform: the click of
-//      "Localizar" (query, grid model, count, total), then the click
+//      "Localizar" (count, total, the grid's first rows), then the click
 //      followed by a paint of the grid.
+// Searched: one year (2020), and ten years (every game: 100,000 found, which
+// the window must paint in under 100 ms).
 // Two stores: games filed in date order, as a hall files them, and the same
 // number of games with their dates scattered over the table, the worst case
 // for the date index (every game of the year on a page of its own).
@@ -33,6 +37,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 using namespace zq;
@@ -134,8 +139,8 @@ public:
     }
     ~RawSqlite() { sqlite3_close(m_db); }
 
-    // Steps every row of `sql` with the two dates bound: the count and the
-    // total of `caja`. With `plan`, prints the engine's plan for it first.
+    // Steps every row of `sql` with the two dates bound, reading the columns
+    // the window keeps: the count and the total of `caja`.
     void run(const QByteArray &sql, const QDate &from, const QDate &to, int &rows, double &total)
     {
         sqlite3_stmt *statement = nullptr;
@@ -147,23 +152,49 @@ public:
                           SQLITE_TRANSIENT);
         sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":FH"), fh.constData(), -1,
                           SQLITE_TRANSIENT);
-        int caja = -1;
+        const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones", "linea", "zovev"};
+        int columns[7] = {-1, -1, -1, -1, -1, -1, -1};
         for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            if (qstrcmp(sqlite3_column_name(statement, c), "caja") == 0)
-                caja = c;
+            for (int i = 0; i < 7; ++i) {
+                if (qstrcmp(sqlite3_column_name(statement, c), names[i]) == 0)
+                    columns[i] = c;
+            }
         }
+        if (std::find(std::begin(columns), std::end(columns), -1) != std::end(columns))
+            Fail(QStringLiteral("a column is missing"));
         rows = 0;
         total = 0;
+        // What is read goes somewhere, as the window's rows do.
+        qint64 numbers = 0;
+        double reals = 0;
         int step;
         while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
             ++rows;
-            if (caja >= 0)
-                total += sqlite3_column_double(statement, caja);
+            for (int i = 0; i < 7; ++i) {
+                sqlite3_value *value = sqlite3_column_value(statement, columns[i]);
+                switch (sqlite3_value_type(value)) {
+                case SQLITE_INTEGER:
+                    numbers += sqlite3_value_int64(value);
+                    break;
+                case SQLITE_FLOAT:
+                    reals += sqlite3_value_double(value);
+                    break;
+                case SQLITE_TEXT:
+                    numbers += sqlite3_value_text(value)[0] + sqlite3_value_bytes(value);
+                    break;
+                default:
+                    break;
+                }
+            }
+            total += sqlite3_column_double(statement, columns[2]);
         }
         if (step != SQLITE_DONE)
             Fail(QStringLiteral("step: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_finalize(statement);
+        m_sink += double(numbers) + reals;
     }
+
+    double sink() const { return m_sink; }
 
     void printPlan(const QByteArray &sql, const QDate &from, const QDate &to)
     {
@@ -182,13 +213,14 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    double m_sink = 0;
 };
 
-// The search's SQL text, as the store builds it.
+// The search's SQL text, as the store builds it, newest first.
 QByteArray SearchSql(bool skipZero)
 {
     return QByteArray("SELECT * FROM juegos WHERE fec BETWEEN :FD AND :FH")
-           + (skipZero ? " AND (caja<>0 OR caja IS NULL) " : " ") + "ORDER BY fec DESC";
+           + (skipZero ? " AND (caja<>0 OR caja IS NULL)" : "") + " ORDER BY fec DESC, rowid DESC";
 }
 
 void BenchStore(const QString &folder, bool inDateOrder, int repetitions)
@@ -214,16 +246,27 @@ void BenchStore(const QString &folder, bool inDateOrder, int repetitions)
 
     SilentDialogs dialogs;
     Tf_caja window(store, dialogs);
-    window.form()->fd->setDate(from);
-    window.form()->fh->setDate(to);
     window.show();
 
-    for (const bool skipZero : {true, false}) {
+    struct Case
+    {
+        const char *name;
+        QDate from, to;
+        bool skipZero;
+    };
+    const Case cases[] = {
+        {"one year, zero house shares left out", from, to, true},
+        {"one year, zero house shares counted", from, to, false},
+        {"ten years, every game", first, last, false},
+    };
+    for (const Case &c : cases) {
         int rawRows = 0;
         double rawTotal = 0;
-        const Stats sqlite = Time(repetitions, [&] { raw.run(SearchSql(skipZero), from, to, rawRows, rawTotal); });
+        const Stats sqlite = Time(repetitions, [&] { raw.run(SearchSql(c.skipZero), c.from, c.to, rawRows, rawTotal); });
 
-        window.form()->ck_cero->setChecked(skipZero);
+        window.form()->fd->setDate(c.from);
+        window.form()->fh->setDate(c.to);
+        window.form()->ck_cero->setChecked(c.skipZero);
         const Stats click = Time(repetitions, [&] { window.form()->b_loc->click(); });
         const Stats painted = Time(repetitions, [&] {
             window.form()->b_loc->click();
@@ -233,15 +276,15 @@ void BenchStore(const QString &folder, bool inDateOrder, int repetitions)
         const QString shown = window.form()->can->text();
         if (shown.toInt() != rawRows || qAbs(window.form()->tcaja->value() - rawTotal) > 0.005)
             Fail(QStringLiteral("the window and SQLite disagree"));
-        std::printf("\n %s: %d games, total %s\n",
-                    skipZero ? "zero house shares left out" : "zero house shares counted", rawRows,
-                    qPrintable(window.form()->tcaja->text()));
-        Print("sqlite3 C API: step, count, total", sqlite);
+        std::printf("\n %s: %d games, total %s\n", c.name, rawRows, qPrintable(window.form()->tcaja->text()));
+        Print("floor: sqlite3 C API, every game's columns", sqlite);
         Print("window: click of \"Localizar\"", click);
         Print("window: click, then the grid painted", painted);
-        std::printf("  -> window (click, painted) / SQLite: %.2fx wall median, %.2fx processor\n",
+        std::printf("  -> window (click, painted) / floor: %.2fx wall median, %.2fx processor\n",
                     painted.median / sqlite.median, painted.cpu / sqlite.cpu);
     }
+    if (raw.sink() == 42)
+        std::printf(" \n");
 }
 
 } // namespace

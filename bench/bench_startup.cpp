@@ -1,6 +1,8 @@
 // How soon the program is up: from the start of its process to its main
-// window visible and painted, against a bare Qt window (bench_barewindow)
-// started the same way; the two alternate, N times each, on a private Xvfb.
+// window visible and painted, against two floors started the same way: a
+// bare Qt window (bench_barewindow), and the main window's form alone, with
+// its look and no logic (bench_formalone); the three take turns, N times
+// each, on a private Xvfb.
 // Each run of the program starts from a fresh copy of the program folder.
 // Prints the medians and quartiles, their ratio, the share of each start-up
 // step in the program's time, and the private memory (RssAnon) of both once
@@ -113,8 +115,10 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 12;
     const QString programDir = qEnvironmentVariable("ZQ_PROGRAM_DIR", QStringLiteral(ZQ_PROGRAM_DIR_DEFAULT));
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_barewindow");
-    if (!QFileInfo(programDir + QStringLiteral("/zovev-quelva")).isExecutable() || !QFileInfo(bare).isExecutable()) {
-        std::fprintf(stderr, "bench_startup: build zovev-quelva and bench_barewindow first\n");
+    const QString form = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_formalone");
+    if (!QFileInfo(programDir + QStringLiteral("/zovev-quelva")).isExecutable() || !QFileInfo(bare).isExecutable()
+        || !QFileInfo(form).isExecutable()) {
+        std::fprintf(stderr, "bench_startup: build zovev-quelva, bench_barewindow and bench_formalone first\n");
         return 1;
     }
 
@@ -140,19 +144,26 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::vector<Start> programs, bares;
+    std::vector<Start> programs, bares, forms;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir folder;
         if (!CopyFolder(programDir, folder.path())) {
             std::fprintf(stderr, "bench_startup: cannot copy %s\n", qPrintable(programDir));
             return 1;
         }
-        // Alternately first, so that neither always meets the other's wake.
-        for (int k = 0; k < 2; ++k) {
-            if ((i + k) % 2 == 0)
+        // Each first in turn, so that none always meets another's wake.
+        for (int k = 0; k < 3; ++k) {
+            switch ((i + k) % 3) {
+            case 0:
                 programs.push_back(Run(folder.filePath(QStringLiteral("zovev-quelva")), display));
-            else
+                break;
+            case 1:
                 bares.push_back(Run(bare, display));
+                break;
+            default:
+                forms.push_back(Run(form, display));
+                break;
+            }
         }
     }
     xvfb.terminate();
@@ -172,8 +183,9 @@ int main(int argc, char *argv[])
                 v.push_back(s.rssAnonKb / 1024);
         return v;
     };
-    const std::vector<double> programPainted = painted(programs), barePainted = painted(bares);
-    if (programPainted.empty() || barePainted.empty()) {
+    const std::vector<double> programPainted = painted(programs), barePainted = painted(bares),
+                              formPainted = painted(forms);
+    if (programPainted.empty() || barePainted.empty() || formPainted.empty()) {
         std::fprintf(stderr, "bench_startup: no start was painted\n");
         return 1;
     }
@@ -181,13 +193,16 @@ int main(int argc, char *argv[])
     for (QDirIterator it(programDir + QStringLiteral("/son"), {QStringLiteral("*.wav")}, QDir::Files); it.hasNext();)
         voice += QFileInfo(it.next()).size();
 
-    std::printf("Xvfb %s, %d starts of each, alternating; medians\n\n", qPrintable(display), runs);
+    std::printf("Xvfb %s, %d starts of each, taking turns; medians\n\n", qPrintable(display), runs);
     std::printf("%-44s %8.1f ms  (%zu painted; quartiles %.1f to %.1f)\n", "program: process start to window painted",
                 Median(programPainted), programPainted.size(), Quantile(programPainted, 0.25),
                 Quantile(programPainted, 0.75));
     std::printf("%-44s %8.1f ms  (%zu painted; quartiles %.1f to %.1f)\n", "bare Qt window: the same", Median(barePainted),
                 barePainted.size(), Quantile(barePainted, 0.25), Quantile(barePainted, 0.75));
-    std::printf("%-44s %8.2f\n\n", "program / bare window", Median(programPainted) / Median(barePainted));
+    std::printf("%-44s %8.1f ms  (%zu painted; quartiles %.1f to %.1f)\n", "the form alone: the same", Median(formPainted),
+                formPainted.size(), Quantile(formPainted, 0.25), Quantile(formPainted, 0.75));
+    std::printf("%-44s %8.2f   (target 1.25)\n", "program / bare window", Median(programPainted) / Median(barePainted));
+    std::printf("%-44s %8.2f   (target 1.10)\n\n", "program / form alone", Median(programPainted) / Median(formPainted));
 
     // Each step, as the time from the step before.
     const auto steps = [](const char *title, const std::vector<Start> &starts, double total) {
@@ -212,6 +227,7 @@ int main(int argc, char *argv[])
         }
     };
     steps("the program's steps", programs, Median(programPainted));
+    steps("the form alone's steps", forms, Median(formPainted));
     steps("the bare window's steps", bares, Median(barePainted));
 
     const double programRss = Median(rss(programs)), bareRss = Median(rss(bares));

@@ -202,7 +202,7 @@ void BenchList(const QString &folder, int repetitions)
             rows = int(found.size());
             total = 0;
             for (const FoundGame &game : found)
-                total += game.caja.toDouble();
+                total += game.caja().toDouble();
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         Print(label, Summarise(ms));

@@ -186,6 +186,7 @@ CheckedCard CheckedCardOf(const QString &identifier, int serie, int carton, cons
     card.detail = VerdictDetail(verdict);
     card.hallWords = HallVerdict(verdict.verdict, kind);
     card.valid = verdict.defaultYes();
+    card.late = verdict.verdict == Verdict::Late;
     qCDebug(lcCards).noquote() << "card" << identifier << "checked with" << balls.size() << "balls:" << card.verdict
                                << card.detail;
     return card;

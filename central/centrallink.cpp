@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <atomic>
 
 namespace zq {
@@ -18,15 +20,31 @@ QString CentralState::Text() const
         return QString();
     if (!localError.isEmpty())
         return QStringLiteral("Central: sin enviar (Base de Datos: %1)").arg(localError);
-    if (!connectionError.isEmpty())
-        return QStringLiteral("Central: sin conexión (%1)").arg(connectionError);
+    const QString games = pending == 1 ? QStringLiteral("1 juego pendiente")
+                                       : QStringLiteral("%1 juegos pendientes").arg(pending);
+    if (!connectionError.isEmpty()) {
+        if (pending == 0)
+            return QStringLiteral("Central: sin conexión (%1)").arg(connectionError);
+        return QStringLiteral("Central: sin conexión, %1 (%2)").arg(games, connectionError);
+    }
     if (pending == 0)
         return QStringLiteral("Central: al día");
-    QString text = pending == 1 ? QStringLiteral("Central: 1 juego pendiente")
-                                : QStringLiteral("Central: %1 juegos pendientes").arg(pending);
+    QString text = QStringLiteral("Central: ") + games;
     if (!refusal.isEmpty())
         text += QStringLiteral(" (%1)").arg(refusal);
     return text;
+}
+
+QString RemoveKeptSecret(GameStore &store)
+{
+    const QString kept = store.Setting(QLatin1String(CentralSettingKey));
+    bool removed = false;
+    const QString clean = WithoutSecrets(kept, removed);
+    if (!removed)
+        return QString();
+    store.SetSetting(QLatin1String(CentralSettingKey), clean);
+    return QStringLiteral("La conexión a la central guardada llevaba una contraseña: se ha quitado del "
+                          "almacén. Póngala en ~/.pgpass o en un archivo de servicio.");
 }
 
 CentralLink::CentralLink(GameStore &store, QObject *parent)
@@ -44,7 +62,6 @@ CentralLink::CentralLink(GameStore &store, QObject *parent)
     m_thread.setObjectName(QStringLiteral("central"));
     m_thread.start();
     m_retry.setSingleShot(true);
-    m_retry.setInterval(std::chrono::minutes(3));
     connect(&m_retry, &QTimer::timeout, this, &CentralLink::SendPending);
 }
 
@@ -62,7 +79,16 @@ CentralLink::~CentralLink()
 
 void CentralLink::SetRetryInterval(std::chrono::milliseconds interval)
 {
-    m_retry.setInterval(interval);
+    m_fixedRetry = interval;
+}
+
+std::chrono::milliseconds CentralLink::RetryDelay(int failures)
+{
+    // Soon after a failure, as a server restarting is back within seconds;
+    // then no more often than a server down for long is worth asking.
+    using namespace std::chrono;
+    static const milliseconds delays[] = {seconds(5), seconds(15), seconds(60), minutes(3)};
+    return delays[std::clamp(failures, 1, 4) - 1];
 }
 
 // The hall's store raises StoreError; what it says is shown, and the games stay pending.
@@ -88,10 +114,8 @@ void CentralLink::SendPending()
     const bool read = Guarded([this] {
         m_connection = ChooseCentralConnection(m_store.Setting(QLatin1String(CentralSettingKey)));
         m_state.configured = m_connection.configured();
-        if (m_state.configured) {
-            m_sala = HallIdentity(m_store);
-            m_nombre = m_store.Setting(HallNameKey, DefaultHallName);
-        }
+        if (m_state.configured)
+            m_origen = HallIdentity(m_store);
     });
     if (!read || !m_state.configured) {
         EndRound();
@@ -126,7 +150,7 @@ void CentralLink::SendNextBatch()
     m_inBatch = int(games.size());
     // The connection's words (its password among them) stay out of the log.
     qCDebug(lcCentral) << "sending" << games.size() << "games to the central store";
-    CentralBatch batch{m_connection.conninfo, m_sala, m_nombre, games};
+    CentralBatch batch{m_connection.conninfo, m_origen, games};
     m_busy = true;
     CentralSender *sender = m_sender;
     QMetaObject::invokeMethod(m_sender, [sender, batch] { sender->Send(batch); }, Qt::QueuedConnection);
@@ -171,8 +195,13 @@ void CentralLink::EndRound()
         SendPending();
         return;
     }
-    if (m_state.configured && m_state.pending > 0)
+    // Failures in a row set the wait; a round that reached the server but
+    // left games pending (refused) waits the longest.
+    m_failures = m_state.connectionError.isEmpty() && m_state.localError.isEmpty() ? 0 : m_failures + 1;
+    if (m_state.configured && m_state.pending > 0) {
+        m_retry.setInterval(m_fixedRetry.count() > 0 ? m_fixedRetry : RetryDelay(m_failures == 0 ? 4 : m_failures));
         m_retry.start();
+    }
     emit RoundEnded();
 }
 

@@ -17,6 +17,11 @@ class CentralSender;
 class GameStore;
 class Outbox;
 
+// Removes from the store's setting a secret kept by an older program (a
+// password or sslpassword in the connection): the notice to show once, or
+// empty when there was none. Raises StoreError.
+QString RemoveKeptSecret(GameStore &store);
+
 // What the hall shows of its link to the central store.
 struct CentralState
 {
@@ -26,12 +31,14 @@ struct CentralState
     QString refusal;         // why the server refused the last game it refused
     QString localError;      // the hall's own store could not be read or written
     // "Central: al día", "Central: N juegos pendientes" or "Central: sin
-    // conexión (…)"; empty while no central store is configured.
+    // conexión, N juegos pendientes (…)"; empty while no central store is
+    // configured.
     QString Text() const;
 };
 
 // Sends the hall's finished games to the central store: at start-up, after
-// each stored game and, while something is pending, every few minutes. The
+// each stored game and, while something is pending, again after 5 s, 15 s
+// and 60 s of failures in a row, then every three minutes. The
 // games are read from the hall's store and their confirmations recorded in
 // it here, on the store's thread, a batch at a time; the server is spoken to
 // by a sender on a thread of its own, so the operator is never held. A
@@ -51,8 +58,14 @@ public:
     void SendPending();
     const CentralState &State() const { return m_state; }
     bool IsSending() const { return m_busy; }
-    // How long to wait before trying again while games are pending.
+    // How long to wait before trying again while games are pending, instead
+    // of the schedule (tests).
     void SetRetryInterval(std::chrono::milliseconds interval);
+    // The wait after `failures` failed rounds in a row (5 s, 15 s, 60 s, then
+    // 3 min), and the wait now set.
+    static std::chrono::milliseconds RetryDelay(int failures);
+    std::chrono::milliseconds RetryInterval() const { return m_retry.intervalAsDuration(); }
+    bool RetryPending() const { return m_retry.isActive(); }
     // The clock of the confirmations recorded (tests choose it).
     std::function<QDateTime()> now;
 
@@ -77,7 +90,9 @@ private:
     CentralSender *m_sender = nullptr;
     QTimer m_retry;
     CentralConnection m_connection;
-    QString m_sala, m_nombre;
+    QString m_origen;
+    std::chrono::milliseconds m_fixedRetry{0};
+    int m_failures = 0;
     CentralState m_state;
     QString m_shown;
     bool m_busy = false;

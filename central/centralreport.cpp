@@ -1,6 +1,7 @@
 #include "central/centralreport.h"
 
 #include "central/connection.h"
+#include "central/sender.h"
 #include "common/csv.h"
 
 #include <QPagedPaintDevice>
@@ -97,14 +98,14 @@ QString CentralReportSql(bool oneHall)
     // The claims are counted per game, from the games' own index: a year of
     // one hall never reads the claims of the others.
     return QStringLiteral(
-               "SELECT s.nombre, GROUPING(s.nombre, s.sala, j.fec) AS nivel, j.fec, count(*), "
+               "SELECT s.nombre, GROUPING(s.nombre, s.rol, j.fec) AS nivel, j.fec, count(*), "
                "sum(j.cartones), sum(j.trec), sum(j.linea), sum(j.zovev), sum(j.caja), sum(r.n) "
-               "FROM juegos j JOIN salas s ON s.sala = j.sala "
+               "FROM juegos j JOIN salas s ON s.rol = j.sala "
                "LEFT JOIN LATERAL (SELECT count(*) AS n FROM reclamos c "
-               "WHERE c.sala = j.sala AND c.id_ju = j.id_ju) r ON true "
+               "WHERE c.sala = j.sala AND c.origen = j.origen AND c.id_ju = j.id_ju) r ON true "
                "WHERE j.fec BETWEEN CAST(? AS date) AND CAST(? AS date)%1 "
-               "GROUP BY GROUPING SETS ((s.nombre, s.sala, j.fec), (s.nombre, s.sala), ()) "
-               "ORDER BY s.nombre NULLS LAST, s.sala NULLS LAST, j.fec NULLS LAST")
+               "GROUP BY GROUPING SETS ((s.nombre, s.rol, j.fec), (s.nombre, s.rol), ()) "
+               "ORDER BY s.nombre NULLS LAST, s.rol NULLS LAST, j.fec NULLS LAST")
         .arg(oneHall ? QStringLiteral(" AND s.nombre = ?") : QString());
 }
 
@@ -114,6 +115,34 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
         throw CentralReportError(QStringLiteral("Las fechas del informe no son válidas"));
     const bool oneHall = !request.hall.isEmpty();
     QSqlQuery query(db);
+    // Under a hall's role the report would show nothing of the chain (and a
+    // hall reads no table at all): it is refused, saying why, rather than
+    // headed "todas las salas" over what the role happens to see.
+    if (!query.exec(QStringLiteral("SELECT current_user, pg_has_role('zq_sala', 'MEMBER'), "
+                                   "has_table_privilege('juegos', 'SELECT') AND has_table_privilege('salas', 'SELECT') "
+                                   "AND has_table_privilege('reclamos', 'SELECT')"))
+        || !query.next())
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(ServerWords(query.lastError())));
+    const QString role = query.value(0).toString();
+    if (query.value(1).toBool())
+        throw CentralReportError(QStringLiteral("El rol %1 es el de una sala, que solo envía sus juegos: el informe de la "
+                                                "central se hace con el rol de la oficina (zq_informe)")
+                                     .arg(role));
+    if (!query.value(2).toBool())
+        throw CentralReportError(QStringLiteral("El rol %1 no puede leer los juegos de la central: el informe se hace con "
+                                                "el rol de la oficina (zq_informe)")
+                                     .arg(role));
+    query.finish();
+    if (!query.exec(QStringLiteral("SELECT version FROM esquema")) || !query.next())
+        throw CentralReportError(QStringLiteral("La base de datos no es una central de Zovev Quelva, o este rol no puede "
+                                                "leerla: %1")
+                                     .arg(ServerWords(query.lastError())));
+    if (query.value(0).toInt() != CentralStoreVersion)
+        throw CentralReportError(QStringLiteral("La central es de la versión %1 y este programa lee la %2: una central de "
+                                                "la versión 1 se pone al día con assets/central/upgrade-1-2.sql")
+                                     .arg(query.value(0).toInt())
+                                     .arg(CentralStoreVersion));
+    query.finish();
     if (oneHall) {
         query.prepare(QStringLiteral("SELECT 1 FROM salas WHERE nombre = ?"));
         query.addBindValue(request.hall);
@@ -165,10 +194,12 @@ QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale)
     for (const CentralReportLine &line : report) {
         if (line.kind != CentralReportLine::Day)
             continue;
+        // The hall's name is the office's text: made safe for a spreadsheet.
         AppendCsvRow(out,
-                     {line.hall, line.day.toString(Qt::ISODate), QString::number(line.games), QString::number(line.cards),
-                      amount(line.collected), amount(line.linePrizes), amount(line.bingoPrizes), amount(line.houseShare),
-                      QString::number(line.claims)},
+                     QList<CsvCell>{line.hall, line.day.toString(Qt::ISODate), CsvCell::Number(QString::number(line.games)),
+                                    CsvCell::Number(QString::number(line.cards)), CsvCell::Number(amount(line.collected)),
+                                    CsvCell::Number(amount(line.linePrizes)), CsvCell::Number(amount(line.bingoPrizes)),
+                                    CsvCell::Number(amount(line.houseShare)), CsvCell::Number(QString::number(line.claims))},
                      separator);
     }
     return CsvBytes(out);

@@ -46,8 +46,10 @@ public:
 // of all, in that order; bound values: from, to (and the hall's name).
 QString CentralReportSql(bool oneHall);
 
-// Runs the report on an open connection to the central store. Raises
-// CentralReportError (a hall of that name that does not exist, the server's words).
+// Runs the report on an open connection to the central store, under a role
+// that reads every hall. Raises CentralReportError: under a hall's role (it
+// would be no chain's report), on a store of another version, for a hall of
+// that name that does not exist, or with the server's words.
 CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &request);
 
 // The days as a spreadsheet reads them, as the cash report writes its CSV:

@@ -50,7 +50,54 @@ const Libpq &LoadedLibpq()
     return libpq;
 }
 
+// The libpq keywords whose value is a secret: the server's password, and the
+// one that opens the client's key. libpq reads both from a URI as well.
+bool IsSecret(const QByteArray &keyword)
+{
+    return keyword == "password" || keyword == "sslpassword";
+}
+
+QString SecretRefused()
+{
+    return QStringLiteral("la conexión no debe llevar la contraseña: póngala en ~/.pgpass o en un archivo de servicio");
+}
+
 } // namespace
+
+QString WithoutSecrets(const QString &text, bool &removed)
+{
+    removed = false;
+    const Libpq &libpq = LoadedLibpq();
+    if (text.trimmed().isEmpty() || !libpq.loaded())
+        return text;
+    char *message = nullptr;
+    const QByteArray bytes = text.trimmed().toUtf8();
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+        libpq.conninfoParse(bytes.constData(), &message), libpq.conninfoFree);
+    if (!options) {
+        libpq.freemem(message);
+        // Not libpq's: nothing can be told apart in it, so nothing of it is kept
+        // when it names a secret keyword anywhere.
+        for (const char *keyword : {"password", "sslpassword"}) {
+            if (text.contains(QLatin1String(keyword), Qt::CaseInsensitive)) {
+                removed = true;
+                return QString();
+            }
+        }
+        return text;
+    }
+    QStringList pairs;
+    for (const PQconninfoOption *o = options.get(); o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        if (IsSecret(QByteArray(o->keyword))) {
+            removed = true;
+            continue;
+        }
+        pairs << QString::fromUtf8(o->keyword) + QLatin1Char('=') + Quoted(o->val);
+    }
+    return removed ? pairs.join(QLatin1Char(' ')) : text;
+}
 
 CentralConnection ReadConnectionString(const QString &text)
 {
@@ -79,9 +126,8 @@ CentralConnection ReadConnectionString(const QString &text)
         if (!o->val)
             continue;
         const QByteArray keyword(o->keyword);
-        if (keyword == "password") {
-            connection.error = QStringLiteral("la conexión no debe llevar la contraseña: "
-                                              "póngala en ~/.pgpass o en un archivo de servicio");
+        if (IsSecret(keyword)) {
+            connection.error = SecretRefused();
             return connection;
         }
         timeout = timeout || keyword == "connect_timeout";

@@ -20,11 +20,17 @@ struct CentralConnection
 };
 
 // Reads a libpq connection string ("host=… dbname=… user=…" or a
-// postgresql:// address) as libpq does. A password inside it is refused:
-// the program never keeps one, libpq takes it from ~/.pgpass or a service
-// file. A string that does not say how long to wait for the server is given
+// postgresql:// address) as libpq does. A secret inside it (password,
+// sslpassword, or a password in the address) is refused, the whole text with
+// it: the program never keeps one, libpq takes it from ~/.pgpass or a
+// service file. A string that does not say how long to wait for the server is given
 // a limit, so an unreachable server is reported rather than waited for.
 CentralConnection ReadConnectionString(const QString &text);
+
+// The text without the keywords that carry a secret, the rest as
+// keyword='value' pairs; the text itself when it has none (`removed` false).
+// A text libpq cannot read that names one is dropped whole.
+QString WithoutSecrets(const QString &text, bool &removed);
 
 // The connection in use: the environment's when set, else the setting's;
 // not configured when both are empty.

@@ -3,6 +3,9 @@
 #include "store/gamestore.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -26,34 +29,58 @@ const std::vector<AttachedTable> &AttachedTables()
     static const std::vector<AttachedTable> tables{
         {QStringLiteral("reclamos"),
          {QStringLiteral("tipo"), QStringLiteral("bolas"), QStringLiteral("momento"), QStringLiteral("serie"),
-          QStringLiteral("carton"), QStringLiteral("veredicto"), QStringLiteral("respuesta")},
-         {QStringLiteral("text"), QStringLiteral("integer"), QStringLiteral("timestamp"), QStringLiteral("integer"),
-          QStringLiteral("integer"), QStringLiteral("text"), QStringLiteral("text")}},
-        {QStringLiteral("ventas"),
-         {QStringLiteral("serie"), QStringLiteral("primero"), QStringLiteral("ultimo")},
-         {QStringLiteral("integer"), QStringLiteral("integer"), QStringLiteral("integer")}},
+          QStringLiteral("carton"), QStringLiteral("veredicto"), QStringLiteral("respuesta")}},
+        {QStringLiteral("ventas"), {QStringLiteral("serie"), QStringLiteral("primero"), QStringLiteral("ultimo")}},
     };
     return tables;
 }
 
-QString PgArray(const QVariantList &values)
+namespace {
+
+QJsonValue JsonValue(const QVariant &v)
 {
-    QString out(QLatin1Char('{'));
-    for (int i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            out += QLatin1Char(',');
-        const QVariant &v = values[i];
-        if (v.isNull()) {
-            out += QLatin1String("NULL");
-        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            out += v.toString();
-        } else {
-            QString quoted = v.toString();
-            quoted.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("\""), QLatin1String("\\\""));
-            out += QLatin1Char('"') + quoted + QLatin1Char('"');
-        }
+    if (v.isNull())
+        return QJsonValue(QJsonValue::Null);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QJsonValue(v.toLongLong());
+    case QMetaType::Double:
+        return QJsonValue(v.toDouble());
+    default:
+        return QJsonValue(v.toString());
     }
-    return out + QLatin1Char('}');
+}
+
+} // namespace
+
+QByteArray CentralGameJson(const QString &origen, const CentralGame &game)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("origen"), origen);
+    object.insert(QStringLiteral("id_ju"), game.id_ju);
+    for (int c = 0; c < GameColumns().size(); ++c)
+        object.insert(GameColumns().at(c), JsonValue(game.values.value(c)));
+    QJsonArray balls;
+    for (int b = 0; b < game.nros.size(); ++b)
+        balls.append(QJsonObject{{QStringLiteral("nro"), JsonValue(game.nros.at(b))},
+                                 {QStringLiteral("bola"), JsonValue(game.bolas.value(b))}});
+    object.insert(QStringLiteral("sorteos"), balls);
+    for (size_t t = 0; t < AttachedTables().size(); ++t) {
+        const AttachedTable &table = AttachedTables()[t];
+        QJsonArray rows;
+        const QVector<QVariantList> &attached = game.attached.value(int(t));
+        for (int r = 0; r < attached.size(); ++r) {
+            QJsonObject row{{QStringLiteral("nro"), r + 1}};
+            for (int c = 0; c < table.columns.size(); ++c)
+                row.insert(table.columns.at(c), JsonValue(attached.at(r).value(c)));
+            rows.append(row);
+        }
+        object.insert(table.table, rows);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 QString HallIdentity(GameStore &store)
@@ -161,9 +188,8 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
             throw EngineError(query.lastError());
     }
     for (int i = 0; i < games.size(); ++i) {
-        games[i].nros = PgArray(nros[i]);
-        games[i].bolas = PgArray(bolas[i]);
-        games[i].ballCount = int(nros[i].size());
+        games[i].nros = nros[i];
+        games[i].bolas = bolas[i];
     }
 
     for (size_t t = 0; t < AttachedTables().size(); ++t) {

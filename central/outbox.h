@@ -10,11 +10,12 @@ namespace zq {
 
 class GameStore;
 
-// The setting that names the hall to the central store (the hall's name
-// itself is HallNameKey, beside the store).
+// The setting that holds the identity of the hall's store. The central store
+// knows the hall by its login role; this identity tells the games of a store
+// made anew from those of the store before, whose numbers start again at 1.
 inline const QString HallIdKey = QStringLiteral("sala.id");
 
-// The hall's identity: made the first time it is asked for (a UUID) and kept
+// The store's identity: made the first time it is asked for (a UUID) and kept
 // in the store, so its copies carry it. Raises StoreError.
 QString HallIdentity(GameStore &store);
 

@@ -11,17 +11,20 @@
 #include <memory>
 
 class QSqlDatabase;
+class QSqlError;
+class QVariant;
 
 namespace zq {
 
 // The version of the central store this program writes to.
-inline constexpr int CentralStoreVersion = 1;
+inline constexpr int CentralStoreVersion = 2;
 
 // Sends games to the central store through a PostgreSQL connection of its
 // own, on the thread it lives on (a Qt SQL connection belongs to the thread
-// that opened it). Each game is one transaction, every row keyed by hall and
-// game and inserted with ON CONFLICT DO NOTHING, so a game sent again (its
-// confirmation lost to a crash) changes nothing.
+// that opened it). Each game is one call of the store's guardar_juego, one
+// transaction, so a game sent again (its confirmation lost to a crash)
+// changes nothing. A connection that broke (the server restarted) is made
+// again at once, and the game it broke on tried once more.
 class CentralSender : public QObject
 {
     Q_OBJECT
@@ -48,18 +51,21 @@ signals:
     void Finished(const QString &connectionError);
 
 private:
-    QString Connect(const CentralBatch &batch);
-    QString Register(QSqlDatabase &db, const CentralBatch &batch);
     enum class Outcome { Sent, Refused, Lost };
-    Outcome SendGame(QSqlDatabase &db, const QString &sala, const CentralGame &game, QString &why);
+    // A connection that answers, the hall registered: empty, else why not.
+    QString Ready(const CentralBatch &batch);
+    QString Open(const CentralBatch &batch);
+    Outcome Call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why);
+    Outcome SendGame(const QString &origen, const CentralGame &game, QString &why);
+    static bool Answers(QSqlDatabase &db);
+    static QString Explained(const QSqlError &error);
     void FlushConfirmed(bool now);
     void Drop();
 
     struct Statements;
     std::unique_ptr<Statements> m_statements;
     QString m_name;
-    QString m_conninfo;   // of the open connection
-    QString m_registered; // sala + name the server holds
+    QString m_conninfo; // of the open connection
     QList<int> m_confirmed;
     QElapsedTimer m_sinceFlush;
     std::atomic<bool> m_stop{false};

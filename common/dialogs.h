@@ -20,6 +20,9 @@ struct CheckedCard
     QString detail;       // what the operator reads under it
     QString hallWords;    // the verdict for the hall: "LÍNEA VÁLIDA", "NO HAY LÍNEA"…
     bool valid = false;   // only a valid card makes Yes the answer to a reflex Enter
+    bool late = false;    // the prize is on the card but was complete before the last ball
+    // The hall has this card: its cells are known.
+    bool known() const { return !cells.isEmpty(); }
 };
 
 // Checks the card whose identifier the operator typed.
@@ -34,7 +37,7 @@ struct ClaimAnswer
 
 // What Enter answers at a claim question: Yes while no card has been checked,
 // as the plain question has it; once cards are checked, Yes only when one of
-// them is valid.
+// them is valid (a late card counts as valid where the hall pays late claims).
 inline bool DefaultClaimAnswer(const QVector<CheckedCard> &cards)
 {
     if (cards.isEmpty())
@@ -55,6 +58,9 @@ public:
     virtual void notice(const QString &text) = 0;
     // A question with Yes and No; true only for Yes.
     virtual bool confirm(const QString &title, const QString &text) = 0;
+    // The same question where Enter answers No: for a step that makes or
+    // removes something that cannot be taken back.
+    virtual bool confirmNoByDefault(const QString &title, const QString &text) { return confirm(title, text); }
     // A claim put to the operator: a question with Yes and No and a field for
     // the card's number, where each card typed is checked with `check` and
     // shown. Without a field of its own it is the plain question.

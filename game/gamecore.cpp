@@ -256,9 +256,10 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
     const QDateTime moment = m_clock();
     m_pending = claim;
     m_checked.clear();
+    m_loggedCards.clear();
     emit claimAsked(claim);
     announce(claimSound);
-    const CardCheck check = [this, claim](const QString &typed) {
+    const CardCheck check = [this, claim, balls, moment](const QString &typed) {
         CheckedCard card;
         if (m_cardChecker) {
             card = m_cardChecker(typed, claim == Claim::Bingo, m_balls);
@@ -266,6 +267,24 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
             card.identifier = typed;
             card.verdict = QStringLiteral("DESCONOCIDO");
         }
+        // A late card is paid where the hall pays late claims.
+        if (card.late && m_lateClaimsPaid && m_lateClaimsPaid())
+            card.valid = true;
+        // The check is in the log before it is shown: a claim cut short by a
+        // crash still says which cards were checked, "sin respuesta".
+        ClaimRecord row;
+        row.game = m_setUp.number;
+        row.tipo = claim == Claim::Line ? QStringLiteral("LINEA") : QStringLiteral("ZOVEV");
+        row.bolas = balls;
+        row.momento = moment;
+        row.tecleado = typed;
+        if (card.known()) {
+            row.serie = card.serie;
+            row.carton = card.carton;
+        }
+        row.veredicto = card.verdict;
+        keepInProgress([this, &row] { row.rowid = m_store.LogCheckedCard(row); });
+        m_loggedCards << row;
         m_checked << card;
         emit cardChecked();
         return card;
@@ -284,19 +303,31 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
 
 ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment, const ClaimAnswer &answer) const
 {
-    ClaimRecord row;
-    row.game = m_setUp.number;
-    row.tipo = claim == Claim::Line ? QStringLiteral("LINEA") : QStringLiteral("ZOVEV");
-    row.bolas = balls;
-    row.momento = moment;
-    row.respuesta = answer.yes;
     ClaimRecords rows;
-    if (answer.cards.isEmpty())
+    bool paidCard = false;
+    for (int i = 0; i < m_loggedCards.size() && i < answer.cards.size(); ++i) {
+        ClaimRecord row = m_loggedCards[i];
+        row.answered = true;
+        row.respuesta = answer.yes;
+        // Only a card the verdict pays is paid: a valid one, or a late one
+        // where the hall pays late claims.
+        row.pagado = answer.yes && answer.cards[i].valid;
+        row.pagadoKnown = true;
+        paidCard = paidCard || row.pagado;
         rows << row;
-    for (const CheckedCard &card : answer.cards) {
-        row.serie = card.serie;
-        row.carton = card.carton;
-        row.veredicto = card.verdict;
+    }
+    // No card was typed, or the operator confirmed with no card the verdicts
+    // pay: the claim's own row says what was answered and paid.
+    if (rows.isEmpty() || (answer.yes && !paidCard)) {
+        ClaimRecord row;
+        row.game = m_setUp.number;
+        row.tipo = claim == Claim::Line ? QStringLiteral("LINEA") : QStringLiteral("ZOVEV");
+        row.bolas = balls;
+        row.momento = moment;
+        row.answered = true;
+        row.respuesta = answer.yes;
+        row.pagado = answer.yes;
+        row.pagadoKnown = true;
         rows << row;
     }
     return rows;

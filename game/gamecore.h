@@ -117,6 +117,9 @@ public:
     // The computer's local time, written with each claim; the system clock
     // until another is given.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // Whether the hall pays late claims (a card whose prize was complete
+    // before the last ball); read at each card checked. Not paid until told.
+    void setLateClaimsPaid(std::function<bool()> paid) { m_lateClaimsPaid = std::move(paid); }
 
     // The cards checked at the last claim, in order, until the next ball, the
     // next claim or the next game.
@@ -157,8 +160,9 @@ private:
     // program. It is a safety net, not the game: one that fails is told once
     // in the game as a plain notice, and the move goes on as it would have.
     void keepInProgress(const std::function<void()> &write);
-    // The claims log's rows for the claim just answered: one per card checked,
-    // or one without a card.
+    // The claims log's rows for the claim just answered: each card checked
+    // with its answer and whether it is paid, and a row without a card when
+    // none was checked or the operator paid with no payable card.
     ClaimRecords claimRows(Claim claim, int balls, const QDateTime &moment, const ClaimAnswer &answer) const;
     void announce(const char *name);
     void announceAndPause(const char *name, int milliseconds);
@@ -187,9 +191,11 @@ private:
 
     CardChecker m_cardChecker;
     std::function<QDateTime()> m_clock;
+    std::function<bool()> m_lateClaimsPaid;
     QVector<CheckedCard> m_checked;
     QVector<CheckedCard> m_winners;
     ClaimRecords m_claimRows; // the rows of the claim being answered
+    ClaimRecords m_loggedCards; // the cards of the claim being asked, as logged when checked
 };
 
 } // namespace zq

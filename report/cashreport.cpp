@@ -34,6 +34,23 @@ bool AsAmount(const QVariant &value, double &amount)
     return !value.isNull() && ok;
 }
 
+// A cell as an amount, straight from the row where it holds a number.
+bool AsAmount(const FoundGame &game, FoundGame::Field field, double &amount)
+{
+    switch (game.kind(field)) {
+    case FoundGame::Real:
+        amount = game.real(field);
+        return true;
+    case FoundGame::Integer:
+        amount = double(game.integer(field));
+        return true;
+    case FoundGame::Null:
+        return false;
+    default:
+        return AsAmount(game.value(field), amount);
+    }
+}
+
 // An amount for a spreadsheet: no thousands separator, two decimals.
 QString CsvAmount(const QVariant &value, QChar decimalMark)
 {
@@ -45,14 +62,17 @@ QString CsvAmount(const QVariant &value, QChar decimalMark)
     return text;
 }
 
-QString CsvCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
+// Amounts and counts are numbers for the spreadsheet; anything else, or a
+// value a store edited by hand holds in their place, is text made safe.
+CsvCell CsvGameCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
 {
-    const QVariant &value = game.*column.value;
     if (column.kind == ReportColumn::Amount)
-        return CsvAmount(value, decimalMark);
-    if (column.kind == ReportColumn::Date && value.typeId() == QMetaType::QDate)
-        return GameStore::DateText(value.toDate());
-    return CellText(game, column);
+        return CsvCell::Number(CsvAmount(game.value(column.field), decimalMark));
+    if (column.kind == ReportColumn::Date && game.kind(column.field) == FoundGame::Date)
+        return CsvCell(GameStore::DateText(QDate::fromJulianDay(game.integer(column.field))));
+    if (column.kind == ReportColumn::Count)
+        return CsvCell::Number(CellText(game, column));
+    return CsvCell(CellText(game, column));
 }
 
 QStringList Titles(const std::vector<ReportColumn> &columns)
@@ -76,13 +96,18 @@ public:
     void add(const FoundGame &game)
     {
         for (size_t c = 0; c < m_columns.size(); ++c) {
-            const QVariant &value = game.*m_columns[c].value;
-            bool ok = false;
+            const FoundGame::Field field = m_columns[c].field;
             if (m_columns[c].kind == ReportColumn::Amount) {
-                const double amount = value.toDouble(&ok);
-                if (ok && !value.isNull())
+                double amount = 0;
+                if (AsAmount(game, field, amount))
                     m_sums[c] += std::llround(RoundToCent(amount) * 100);
             } else if (m_columns[c].kind == ReportColumn::Count) {
+                if (game.kind(field) == FoundGame::Integer) {
+                    m_sums[c] += game.integer(field);
+                    continue;
+                }
+                const QVariant value = game.value(field);
+                bool ok = false;
                 const qlonglong count = value.toLongLong(&ok);
                 if (ok && !value.isNull())
                     m_sums[c] += count;
@@ -275,11 +300,11 @@ QString CashReportTitle()
 const std::vector<ReportColumn> &ReportColumns()
 {
     static const std::vector<ReportColumn> columns = {
-        {"JUEGO", &FoundGame::id_ju, 80, ReportColumn::Plain},
-        {"FECHA", &FoundGame::fec, 80, ReportColumn::Date},
-        {"$ CAJA", &FoundGame::caja, 100, ReportColumn::Amount},
-        {"$ RECAUD.", &FoundGame::trec, 100, ReportColumn::Amount},
-        {"CARTONES", &FoundGame::cartones, 80, ReportColumn::Count},
+        {"JUEGO", FoundGame::Id, 80, ReportColumn::Plain},
+        {"FECHA", FoundGame::Day, 80, ReportColumn::Date},
+        {"$ CAJA", FoundGame::HouseShare, 100, ReportColumn::Amount},
+        {"$ RECAUD.", FoundGame::Takings, 100, ReportColumn::Amount},
+        {"CARTONES", FoundGame::Cards, 80, ReportColumn::Count},
     };
     return columns;
 }
@@ -288,8 +313,8 @@ const std::vector<ReportColumn> &ExportColumns()
 {
     static const std::vector<ReportColumn> columns = [] {
         std::vector<ReportColumn> all = ReportColumns();
-        all.push_back({"$ LINEA", &FoundGame::linea, 100, ReportColumn::Amount});
-        all.push_back({"$ ZOVEV", &FoundGame::zovev, 100, ReportColumn::Amount});
+        all.push_back({"$ LINEA", FoundGame::LinePrize, 100, ReportColumn::Amount});
+        all.push_back({"$ ZOVEV", FoundGame::BingoPrize, 100, ReportColumn::Amount});
         return all;
     }();
     return columns;
@@ -297,23 +322,25 @@ const std::vector<ReportColumn> &ExportColumns()
 
 QString CellText(const FoundGame &game, const ReportColumn &column)
 {
-    const QVariant &value = game.*column.value;
+    const FoundGame::Field field = column.field;
     switch (column.kind) {
     case ReportColumn::Date:
-        if (value.typeId() == QMetaType::QDate)
-            return DateText(value.toDate());
+        if (game.kind(field) == FoundGame::Date)
+            return DateText(QDate::fromJulianDay(game.integer(field)));
         break;
     case ReportColumn::Amount: {
         double amount = 0;
-        if (AsAmount(value, amount))
+        if (AsAmount(game, field, amount))
             return FormatAmount(amount);
         break;
     }
     case ReportColumn::Plain:
     case ReportColumn::Count:
+        if (game.kind(field) == FoundGame::Integer)
+            return QString::number(game.integer(field));
         break;
     }
-    return value.toString();
+    return game.value(field).toString();
 }
 
 QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
@@ -325,9 +352,9 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
     QString out;
     AppendCsvRow(out, Titles(columns), separator);
     for (const FoundGame &game : *report.games) {
-        QStringList cells;
+        QList<CsvCell> cells;
         for (const ReportColumn &column : columns)
-            cells << CsvCell(game, column, decimalMark);
+            cells << CsvGameCell(game, column, decimalMark);
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);
@@ -335,9 +362,9 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale)
 
 QStringList ClaimTitles()
 {
-    return {QStringLiteral("JUEGO"),  QStringLiteral("MOMENTO"), QStringLiteral("TIPO"),
-            QStringLiteral("BOLAS"),  QStringLiteral("CARTÓN"),  QStringLiteral("VEREDICTO"),
-            QStringLiteral("RESPUESTA")};
+    return {QStringLiteral("JUEGO"),    QStringLiteral("MOMENTO"),   QStringLiteral("TIPO"),
+            QStringLiteral("BOLAS"),    QStringLiteral("TECLEADO"),  QStringLiteral("CARTÓN"),
+            QStringLiteral("VEREDICTO"), QStringLiteral("RESPUESTA"), QStringLiteral("PAGADO")};
 }
 
 QStringList ClaimCells(const ClaimRecord &claim)
@@ -345,13 +372,20 @@ QStringList ClaimCells(const ClaimRecord &claim)
     const QString card = claim.serie == 0 ? QString()
                                           : QStringLiteral("%1-%2").arg(claim.serie).arg(claim.carton, 6, 10,
                                                                                            QLatin1Char('0'));
+    const QString answer = !claim.answered ? QStringLiteral("sin respuesta")
+                           : claim.respuesta ? QStringLiteral("SI")
+                                             : QStringLiteral("NO");
+    // Rows kept before the log said what was paid say nothing of it.
+    const QString paid = !claim.pagadoKnown ? QString() : claim.pagado ? QStringLiteral("SI") : QStringLiteral("NO");
     return {claim.game == 0 ? QString() : QString::number(claim.game),
             claim.momento.toString(DateFormat + QStringLiteral(" HH:mm:ss")),
             claim.tipo,
             QString::number(claim.bolas),
+            claim.tecleado,
             card,
             claim.veredicto,
-            claim.respuesta ? QStringLiteral("SI") : QStringLiteral("NO")};
+            answer,
+            paid};
 }
 
 QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
@@ -361,8 +395,11 @@ QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
     AppendCsvRow(out, ClaimTitles(), separator);
     for (const ClaimRecord &claim : claims) {
         // The moment in ISO form, which every spreadsheet reads the same.
-        QStringList cells = ClaimCells(claim);
-        cells[1] = claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QStringList texts = ClaimCells(claim);
+        QList<CsvCell> cells(texts.cbegin(), texts.cend());
+        cells[1] = CsvCell(claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        cells[0] = CsvCell::Number(texts[0]);
+        cells[3] = CsvCell::Number(texts[3]);
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);

@@ -22,7 +22,7 @@ QString CashReportTitle();
 struct ReportColumn
 {
     const char *title;
-    QVariant FoundGame::*value;
+    FoundGame::Field field;
     int width; // in the grid, in pixels; a share of the page on paper
     enum Kind { Plain, Date, Amount, Count } kind;
 };

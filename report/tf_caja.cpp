@@ -8,6 +8,7 @@
 #include "widgets/theme.h"
 #include "game/money.h"
 
+#include <QColor>
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QApplication>
@@ -104,20 +105,37 @@ private:
 
 } // namespace
 
-// The rows of the last search, as the store read them; cells are made as the
-// grid asks for them, so a year of games costs no more than the rows in view.
+// The rows of the last search, read as the grid scrolls to them: the engine
+// sums every game found for the count and the total, and the grid asks for
+// the rows it shows, a page at a time, so a search over years paints as soon
+// as one over a day. Cells are made as the grid asks for them.
 class GamesFound : public QAbstractTableModel
 {
 public:
-    explicit GamesFound(QObject *parent) : QAbstractTableModel(parent) {}
+    // The rows read at the search, then at each step of the grid's scrolling:
+    // a screenful and more, so the first paint has them all.
+    static constexpr int FirstRows = 64;
+    static constexpr int PageRows = 512;
 
-    void show(FoundGames games)
+    GamesFound(GameStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store) {}
+
+    void clear() { show(GameSearch(), {}); }
+    void show(const GameSearch &search, FoundGames games)
     {
         beginResetModel();
+        m_search = search;
         m_games = std::move(games);
         endResetModel();
     }
+    const GameSearch &search() const { return m_search; }
     const FoundGames &games() const { return m_games; }
+
+    // Every game of the search, for the files and the paper.
+    void readAll()
+    {
+        if (!m_search.done)
+            readMore(-1);
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -126,6 +144,26 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : int(ReportColumns().size());
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && !m_search.done;
+    }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (parent.isValid())
+            return;
+        // The view asks from within its own event handling: an error is told
+        // here, and the search reads no further.
+        Guard([this] {
+            try {
+                readMore(PageRows);
+            } catch (...) {
+                m_search.done = true;
+                throw;
+            }
+        });
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -156,6 +194,21 @@ public:
     }
 
 private:
+    void readMore(int rows)
+    {
+        FoundGames more;
+        GameSearch search = m_search;
+        m_store.ReadMoreGames(search, rows, more);
+        m_search = search;
+        if (more.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), int(m_games.size()), int(m_games.size() + more.size()) - 1);
+        m_games.append(std::move(more));
+        endInsertRows();
+    }
+
+    GameStore &m_store;
+    GameSearch m_search;
     FoundGames m_games;
 };
 
@@ -196,6 +249,16 @@ Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent, CajaSeams 
     setUpGrid();
     setUpExports();
     GuardedConnect(ui->b_loc, &QPushButton::clicked, this, &Tf_caja::b_locClick);
+    // Enter in a date field searches once the field has taken its text: the
+    // focus moves on as Tab would move it, and a date the field refuses
+    // keeps the focus there and searches nothing.
+    for (DateEdit *field : {ui->fd, ui->fh}) {
+        GuardedConnect(field, &QLineEdit::returnPressed, this, [this] {
+            ui->b_loc->setFocus(Qt::OtherFocusReason);
+            if (ui->b_loc->hasFocus())
+                b_locClick();
+        });
+    }
     ui->fd->setFocus(Qt::OtherFocusReason);
 }
 
@@ -259,7 +322,7 @@ void Tf_caja::setUpLayout()
 void Tf_caja::setUpGrid()
 {
     QTableView *grid = ui->lista;
-    m_games = new GamesFound(this);
+    m_games = new GamesFound(m_store, this);
 
     grid->setVerticalHeader(new RowIndicator(grid));
     grid->setModel(m_games);
@@ -342,32 +405,39 @@ void Tf_caja::b_locClick()
     // The last result goes before the new one runs: a failing search leaves an
     // empty list, with the count and the total of the last good one.
     setExportsEnabled(false);
-    m_games->show({});
-    m_games->show(m_store.ListGames(from, to, ui->ck_cero->isChecked()));
-    const FoundGames &games = m_games->games();
+    m_games->clear();
+    FoundGames first;
+    const GameSearch search = m_store.SearchGames(from, to, ui->ck_cero->isChecked(), GamesFound::FirstRows, first);
+    m_games->show(search, std::move(first));
 
-    const int count = int(games.size());
+    const int count = search.count;
     if (count > 0)
         ui->lista->setCurrentIndex(m_games->index(0, 0));
     ui->can->setText(QString::number(count));
     ui->can->adjustSize();
 
-    double total = 0;
-    for (int row = 0; row < count; ++row) {
-        const QVariant &value = games[row].caja;
-        bool ok = false;
-        const double share = value.toDouble(&ok);
-        if (value.isNull() || !ok) {
-            // Not a number: the total would be wrong, so it is not shown;
-            // the grid stands on the game at fault.
-            ui->lista->setCurrentIndex(m_games->index(row, 0));
-            const QString game = games[row].id_ju.toString();
-            if (value.isNull())
-                throw StoreError(QStringLiteral("El juego %1 no tiene valor en la columna caja").arg(game));
-            throw StoreError(QStringLiteral("Valor no numérico en la columna caja del juego %1: \"%2\"")
-                                 .arg(game, value.toString()));
+    double total = search.total;
+    if (search.oddShares > 0) {
+        // A house share that is not a number (only a store edited by hand
+        // holds one): the total would be wrong, so it is not shown; the grid
+        // stands on the first game at fault.
+        m_games->readAll();
+        const FoundGames &games = m_games->games();
+        total = 0;
+        for (int row = 0; row < int(games.size()); ++row) {
+            const QVariant value = games[row].caja();
+            bool ok = false;
+            const double share = value.toDouble(&ok);
+            if (value.isNull() || !ok) {
+                ui->lista->setCurrentIndex(m_games->index(row, 0));
+                const QString game = games[row].id_ju().toString();
+                if (value.isNull())
+                    throw StoreError(QStringLiteral("El juego %1 no tiene valor en la columna caja").arg(game));
+                throw StoreError(QStringLiteral("Valor no numérico en la columna caja del juego %1: \"%2\"")
+                                     .arg(game, value.toString()));
+            }
+            total += share;
         }
-        total += share;
     }
     ui->tcaja->setValue(total);
 
@@ -379,6 +449,8 @@ void Tf_caja::b_locClick()
 
 CashReport Tf_caja::lastReport() const
 {
+    // The files and the paper hold every game found, read or not by the grid.
+    m_games->readAll();
     CashReport report;
     report.hall = m_store.Setting(HallNameKey, DefaultHallName);
     report.from = m_from;
@@ -406,7 +478,7 @@ bool Tf_caja::writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    m_dialogs.notice(QStringLiteral("No se pudo guardar el archivo\r%1\r%2")
+    m_dialogs.notice(QStringLiteral("No se pudo guardar el archivo\r%1\r(%2)")
                          .arg(QDir::toNativeSeparators(path), file.errorString()));
     return false;
 }
@@ -469,7 +541,7 @@ void Tf_caja::a_recExecute()
     if (!m_rec->isEnabled() || row < 0 || row >= int(m_games->games().size()))
         return;
     bool ok = false;
-    const int game = m_games->games()[row].id_ju.toInt(&ok);
+    const int game = m_games->games()[row].id_ju().toInt(&ok);
     if (!ok)
         return;
     const ClaimRecords claims = m_store.ClaimsOfGames({game});
@@ -490,8 +562,17 @@ void Tf_caja::a_recExecute()
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int r = 0; r < claims.size(); ++r) {
         const QStringList cells = ClaimCells(claims[r]);
-        for (int c = 0; c < cells.size(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(cells[c]));
+        // A claim paid on the operator's word alone, with no card the
+        // verdicts pay, stands out.
+        const bool overridden = claims[r].override();
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (overridden) {
+                item->setForeground(QColor(0xC0, 0x00, 0x00));
+                item->setToolTip(QStringLiteral("Pagado por decisión del operador, sin un cartón válido revisado"));
+            }
+            table->setItem(r, c, item);
+        }
     }
     table->resizeColumnsToContents();
     auto *layout = new QVBoxLayout(window);
@@ -505,10 +586,11 @@ void Tf_caja::a_rcsvExecute()
     const QString path = chooseFile(m_rcsv, QStringLiteral("CSV"), QStringLiteral("reclamos"));
     if (path.isEmpty())
         return;
+    m_games->readAll();
     QVector<int> games;
     for (const FoundGame &game : m_games->games()) {
         bool ok = false;
-        const int number = game.id_ju.toInt(&ok);
+        const int number = game.id_ju().toInt(&ok);
         if (ok)
             games << number;
     }

@@ -5,12 +5,12 @@ set -euo pipefail
 
 ZQ_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libfontconfig-dev
   libqt6sql6-sqlite libsqlite3-dev sqlite3
   espeak-ng sox fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils libpulse-dev
-  xvfb xauth imagemagick xdotool
-  dpkg-dev desktop-file-utils appstream
+  xvfb xauth imagemagick xdotool faketime
+  dpkg-dev desktop-file-utils appstream lintian man-db groff-base
   poppler-utils
   qt6-translations-l10n
   libzint-dev zbar-tools

@@ -27,31 +27,36 @@ struct Statement
     ~Statement() { sqlite3_finalize(handle); }
 };
 
-// One value of the row the statement stands on, read through the engine's
-// value of the column: the type and the value asked of it without the
-// statement's checks on every call, which cost as much as the stepping when
-// a year of rows is read (the connection is used on one thread only).
-QVariant CellValue(sqlite3_value *value)
+// The engine's value of one cell, kept in `field` of `game`: the type and the
+// value asked of it without the statement's checks on every call, which cost
+// as much as the stepping when a year of rows is read (the connection is
+// used on one thread only).
+void ReadCell(sqlite3_value *value, FoundGame &game, FoundGame::Field field)
 {
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(value)));
+        game.setInteger(field, sqlite3_value_int64(value));
+        return;
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(value));
+        game.setReal(field, sqlite3_value_double(value));
+        return;
     case SQLITE_NULL:
-        return QVariant();
+        game.setNull(field);
+        return;
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
+        game.setValue(field, QByteArray(static_cast<const char *>(sqlite3_value_blob(value)),
+                                        sqlite3_value_bytes(value)));
+        return;
     default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
-                                 sqlite3_value_bytes(value));
+        game.setValue(field, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                               sqlite3_value_bytes(value)));
     }
 }
 
 // A stored "YYYY-MM-DD" as a date, read straight from the engine's bytes: a
 // year of games is read at once, and a text per row would cost as much as
 // the rest of the row.
-QVariant DateValue(sqlite3_value *value)
+void ReadDate(sqlite3_value *value, FoundGame &game, FoundGame::Field field)
 {
     if (sqlite3_value_type(value) == SQLITE_TEXT && sqlite3_value_bytes(value) == 10) {
         const auto *t = sqlite3_value_text(value);
@@ -67,14 +72,115 @@ QVariant DateValue(sqlite3_value *value)
         const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
         if (t[4] == '-' && t[7] == '-' && year >= 0 && month >= 0 && day >= 0) {
             const QDate date(year, month, day);
-            if (date.isValid())
-                return date;
+            if (date.isValid()) {
+                game.setDate(field, date);
+                return;
+            }
         }
     }
-    return CellValue(value);
+    ReadCell(value, game, field);
+}
+
+// The search's condition, shared by its sums and its pages. The box leaves
+// out the games whose house share is zero; a game without a house share is
+// not one of them: the report lists it and says so rather than give a total
+// that silently leaves it out.
+QByteArray Condition(bool skipZeroHouseShare)
+{
+    return QByteArrayLiteral(" FROM juegos WHERE fec BETWEEN :FD AND :FH")
+           + (skipZeroHouseShare ? QByteArrayLiteral(" AND (caja<>0 OR caja IS NULL)") : QByteArray());
+}
+
+void BindText(sqlite3_stmt *statement, const char *name, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, name), bytes.constData(),
+                      int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// Whether the statement stopped on the file itself (a damaged page, a read
+// that failed) rather than on a lock or the statement.
+bool Unreadable(sqlite3 *db)
+{
+    const int code = sqlite3_errcode(db);
+    return code == SQLITE_CORRUPT || code == SQLITE_IOERR || code == SQLITE_NOTADB;
 }
 
 } // namespace
+
+FoundGame::FoundGame(const QVariant &id_ju, const QVariant &fec, const QVariant &caja, const QVariant &trec,
+                     const QVariant &cartones, const QVariant &linea, const QVariant &zovev)
+{
+    const QVariant *values[] = {&id_ju, &fec, &caja, &trec, &cartones, &linea, &zovev};
+    for (int i = 0; i < FieldCount; ++i)
+        setValue(Field(i), *values[i]);
+}
+
+QVariant FoundGame::value(Field field) const
+{
+    switch (m_kinds[field]) {
+    case Integer:
+        return QVariant(qlonglong(m_cells[field].integer));
+    case Real:
+        return QVariant(m_cells[field].real);
+    case Date:
+        return QVariant(QDate::fromJulianDay(m_cells[field].integer));
+    case Other:
+        return m_others.at(qsizetype(m_cells[field].integer));
+    case Null:
+        break;
+    }
+    return QVariant();
+}
+
+void FoundGame::setInteger(Field field, qint64 integer)
+{
+    m_kinds[field] = Integer;
+    m_cells[field].integer = integer;
+}
+
+void FoundGame::setReal(Field field, double real)
+{
+    m_kinds[field] = Real;
+    m_cells[field].real = real;
+}
+
+void FoundGame::setDate(Field field, const QDate &date)
+{
+    m_kinds[field] = Date;
+    m_cells[field].integer = date.toJulianDay();
+}
+
+void FoundGame::setValue(Field field, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        setNull(field);
+        return;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        setInteger(field, value.toLongLong());
+        return;
+    case QMetaType::Double:
+        setReal(field, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        if (value.toDate().isValid()) {
+            setDate(field, value.toDate());
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (value.isNull() && value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) {
+        setNull(field);
+        return;
+    }
+    m_kinds[field] = Other;
+    m_cells[field].integer = m_others.size();
+    m_others.append(value);
+}
 
 CashReader::CashReader(const QString &path, int (*lockWait)(void *context, int attempts), void *context)
     : m_path(path)
@@ -102,32 +208,76 @@ CashReader::~CashReader()
     sqlite3_close(m_db);
 }
 
-FoundGames CashReader::ListGames(const QString &from, const QString &to, bool skipZeroHouseShare)
+GameSearch CashReader::Search(const QString &from, const QString &to, bool skipZeroHouseShare, int firstRows,
+                              FoundGames &games)
 {
-    const QByteArray fd = from.toLatin1();
-    const QByteArray fh = to.toLatin1();
-    // The box leaves out the games whose house share is zero; a game without
-    // a house share is not one of them: the report lists it and says so
-    // rather than give a total that silently leaves it out.
-    const QByteArray sql = QByteArrayLiteral("SELECT * FROM juegos WHERE fec BETWEEN :FD AND :FH")
-                           + (skipZeroHouseShare ? QByteArrayLiteral(" AND (caja<>0 OR caja IS NULL) ")
-                                                 : QByteArrayLiteral(" "))
-                           + QByteArrayLiteral("ORDER BY fec DESC");
+    GameSearch search;
+    search.from = from;
+    search.to = to;
+    search.skipZeroHouseShare = skipZeroHouseShare;
+    sqlite3 *db = m_db;
+
+    // The sums and the first page at one moment of the store.
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw EngineError(db);
+    struct Transaction
+    {
+        sqlite3 *db;
+        ~Transaction() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } transaction{db};
+
+    const QByteArray sql = QByteArrayLiteral("SELECT COUNT(*), TOTAL(caja), "
+                                             "SUM(typeof(caja) NOT IN ('integer','real'))")
+                           + Condition(skipZeroHouseShare);
+    Statement statement;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.handle, nullptr) != SQLITE_OK)
+        throw EngineError(db);
+    BindText(statement.handle, ":FD", from);
+    BindText(statement.handle, ":FH", to);
+    if (sqlite3_step(statement.handle) != SQLITE_ROW) {
+        // The sums read every game found: a damaged page among them is found here.
+        if (!Unreadable(db))
+            throw EngineError(db);
+        throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados: %1").arg(EngineError(db).message()));
+    }
+    search.count = sqlite3_column_int(statement.handle, 0);
+    search.total = sqlite3_column_double(statement.handle, 1);
+    search.oddShares = sqlite3_column_int(statement.handle, 2);
+    search.done = search.count == 0;
+    if (firstRows != 0 && !search.done)
+        ReadMore(search, firstRows, games);
+    return search;
+}
+
+void CashReader::ReadMore(GameSearch &search, int rows, FoundGames &games)
+{
+    if (search.done)
+        return;
+    // Newest first, and within a day the last filed first, as the date's
+    // index holds them: each page starts after the last game read.
+    const QByteArray sql = QByteArrayLiteral("SELECT *, rowid") + Condition(search.skipZeroHouseShare)
+                           + (search.started ? QByteArrayLiteral(" AND (fec < :FH OR rowid < :LR)") : QByteArray())
+                           + QByteArrayLiteral(" ORDER BY fec DESC, rowid DESC")
+                           + (rows >= 0 ? QByteArrayLiteral(" LIMIT :N") : QByteArray());
     sqlite3 *db = m_db;
 
     Statement statement;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.handle, nullptr) != SQLITE_OK)
         throw EngineError(db);
-    sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FD"), fd.constData(),
-                      int(fd.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":FH"), fh.constData(),
-                      int(fh.size()), SQLITE_TRANSIENT);
+    BindText(statement.handle, ":FD", search.from);
+    BindText(statement.handle, ":FH", search.started ? search.lastDate : search.to);
+    if (search.started)
+        sqlite3_bind_int64(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":LR"), search.lastRow);
+    if (rows >= 0)
+        sqlite3_bind_int(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":N"), rows);
 
     const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones", "linea", "zovev"};
-    constexpr int Read = int(std::size(names));
+    static_assert(std::size(names) == FoundGame::FieldCount);
+    constexpr int Read = FoundGame::FieldCount;
+    const int rowColumn = sqlite3_column_count(statement.handle) - 1;
     int columns[Read];
     std::fill(std::begin(columns), std::end(columns), -1);
-    for (int c = 0; c < sqlite3_column_count(statement.handle); ++c) {
+    for (int c = 0; c < rowColumn; ++c) {
         for (int i = 0; i < Read; ++i) {
             if (qstricmp(sqlite3_column_name(statement.handle, c), names[i]) == 0 && columns[i] < 0)
                 columns[i] = c;
@@ -139,21 +289,38 @@ FoundGames CashReader::ListGames(const QString &from, const QString &to, bool sk
                                  .arg(QLatin1String(names[i])));
     }
 
-    FoundGames games;
+    if (rows > 0)
+        games.reserve(games.size() + rows);
+    const qsizetype before = games.size();
     int step;
     while ((step = sqlite3_step(statement.handle)) == SQLITE_ROW) {
         const auto cell = [&statement](int column) { return sqlite3_column_value(statement.handle, column); };
-        games.push_back({CellValue(cell(columns[0])), DateValue(cell(columns[1])), CellValue(cell(columns[2])),
-                         CellValue(cell(columns[3])), CellValue(cell(columns[4])), CellValue(cell(columns[5])),
-                         CellValue(cell(columns[6]))});
+        FoundGame &game = games.emplace_back();
+        for (int i = 0; i < Read; ++i) {
+            const auto field = FoundGame::Field(i);
+            if (field == FoundGame::Day)
+                ReadDate(cell(columns[i]), game, field);
+            else
+                ReadCell(cell(columns[i]), game, field);
+        }
+        search.lastRow = sqlite3_column_int64(statement.handle, rowColumn);
     }
     if (step != SQLITE_DONE) {
+        const bool none = games.size() == before && !search.started;
+        games.resize(before);
         // Said plainly when some games were read: the rest could not be.
-        if (games.isEmpty())
+        if (none || !Unreadable(db))
             throw EngineError(db);
         throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados: %1").arg(EngineError(db).message()));
     }
-    return games;
+    const qsizetype read = games.size() - before;
+    if (read > 0) {
+        search.started = true;
+        search.lastDate = games.constLast().kind(FoundGame::Day) == FoundGame::Date
+                              ? QDate::fromJulianDay(games.constLast().integer(FoundGame::Day)).toString(Qt::ISODate)
+                              : games.constLast().fec().toString();
+    }
+    search.done = rows < 0 || read < rows;
 }
 
 } // namespace zq

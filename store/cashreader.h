@@ -13,31 +13,90 @@ namespace zq {
 // the report shows, as the engine holds them (a store edited by hand may hold
 // a null or a text in any of them). A date that reads as "YYYY-MM-DD" comes
 // as a QDate, anything else as it is stored.
-struct FoundGame
+//
+// A year of games is held at once, so a row keeps its numbers as numbers
+// (88 bytes) rather than a QVariant per cell (224): the rare text or blob
+// of a store edited by hand is kept aside, in the row's own list.
+class FoundGame
 {
-    QVariant id_ju;
-    QVariant fec;
-    QVariant caja;
-    QVariant trec;
-    QVariant cartones;
-    QVariant linea; // the line prize
-    QVariant zovev; // the bingo prize
+public:
+    enum Field : quint8 { Id, Day, HouseShare, Takings, Cards, LinePrize, BingoPrize };
+    static constexpr int FieldCount = 7;
+    // How a cell is held: a whole number, a real, a date (its Julian day),
+    // or anything else as a QVariant aside.
+    enum Kind : quint8 { Null, Integer, Real, Date, Other };
+
+    FoundGame() = default;
+    // Any values, as a store edited by hand may hold them.
+    FoundGame(const QVariant &id_ju, const QVariant &fec, const QVariant &caja, const QVariant &trec,
+              const QVariant &cartones, const QVariant &linea, const QVariant &zovev);
+
+    Kind kind(Field field) const { return m_kinds[field]; }
+    qint64 integer(Field field) const { return m_cells[field].integer; } // for Integer and Date
+    double real(Field field) const { return m_cells[field].real; }       // for Real
+    // The cell as a QVariant: qlonglong, double, QDate, QString, QByteArray or null.
+    QVariant value(Field field) const;
+
+    QVariant id_ju() const { return value(Id); }
+    QVariant fec() const { return value(Day); }
+    QVariant caja() const { return value(HouseShare); }
+    QVariant trec() const { return value(Takings); }
+    QVariant cartones() const { return value(Cards); }
+    QVariant linea() const { return value(LinePrize); } // the line prize
+    QVariant zovev() const { return value(BingoPrize); } // the bingo prize
+
+    void setNull(Field field) { m_kinds[field] = Null; }
+    void setInteger(Field field, qint64 integer);
+    void setReal(Field field, double real);
+    void setDate(Field field, const QDate &date);
+    void setValue(Field field, const QVariant &value);
+
+private:
+    union Cell {
+        qint64 integer;
+        double real;
+    };
+    Cell m_cells[FieldCount] = {};
+    Kind m_kinds[FieldCount] = {};
+    QList<QVariant> m_others; // the Other cells; their Cell is the index here
 };
 
 // The games found by one search, in the order of the search.
 using FoundGames = QList<FoundGame>;
 
-// The cash report reads up to a year of a busy hall at once. Through Qt SQL
-// every column of every row first becomes a QVariant in the query's cache,
-// which takes two to three times as long as the engine's own stepping; this
-// reader steps the report's statement with SQLite's C API and keeps only
+// One search of the cash report: its dates and option, what the engine
+// summed over every game it finds, and how far its games have been read.
+struct GameSearch
+{
+    QString from, to; // "YYYY-MM-DD"
+    bool skipZeroHouseShare = true;
+
+    int count = 0;        // the games found
+    double total = 0;     // their house shares, when every one is a number
+    int oddShares = 0;    // house shares stored as something other than a number (or none)
+
+    // Where the reading stands: the date and row of the last game read.
+    bool started = false;
+    bool done = false;
+    QString lastDate;
+    qint64 lastRow = 0;
+};
+
+// The cash report reads up to a year of a busy hall. Through Qt SQL every
+// column of every row first becomes a QVariant in the query's cache, which
+// takes two to three times as long as the engine's own stepping; this
+// reader steps the report's statements with SQLite's C API and keeps only
 // the columns the report shows. It is a connection of its own on the store's
 // file, not Qt's handle: where Qt's driver carries its own copy of SQLite,
 // that handle would mean nothing to this library. It only reads
 // (query_only), but may write to roll back what a power cut left half done,
 // as any connection of the engine does. Only the user-interface thread uses
-// it, so the engine does not lock it around each call (NOMUTEX): six columns
-// of ten thousand rows would otherwise take as long as the stepping.
+// it, so the engine does not lock it around each call (NOMUTEX).
+//
+// A search is read a page at a time, each page a statement of its own that
+// goes on after the last game read (newest first, by date and row), so no
+// statement stays open between pages: an open one would hold the store's
+// file locked against the game being saved.
 class CashReader
 {
 public:
@@ -54,10 +113,15 @@ public:
 
     // The games of `juegos` whose date lies between the two dates
     // ("YYYY-MM-DD"), newest first; with skipZeroHouseShare, not those whose
-    // house share is zero. Every row is read before this returns; a row that
-    // cannot be read (a damaged file) raises StoreError, so a caller never
-    // counts part of them.
-    FoundGames ListGames(const QString &from, const QString &to, bool skipZeroHouseShare);
+    // house share is zero. The count and total of them all, and their first
+    // `firstRows` games appended to `games`, read at one moment of the store.
+    // A failure raises StoreError.
+    GameSearch Search(const QString &from, const QString &to, bool skipZeroHouseShare, int firstRows,
+                      FoundGames &games);
+    // Appends up to `rows` more games of `search` to `games` (all of them
+    // when `rows` is negative); `search.done` once the last is read. A row
+    // that cannot be read (a damaged file) raises StoreError.
+    void ReadMore(GameSearch &search, int rows, FoundGames &games);
 
 private:
     QString m_path;
@@ -67,5 +131,5 @@ private:
 } // namespace zq
 
 // A year of games is read at once: growing the list moves its rows as bytes
-// (a QVariant can be moved so) rather than one value at a time.
+// (a QList can be moved so) rather than one value at a time.
 Q_DECLARE_TYPEINFO(zq::FoundGame, Q_RELOCATABLE_TYPE);

@@ -1,4 +1,5 @@
-// The claims log, `reclamos`: one row per claim and per card checked at it.
+// The claims log, `reclamos`: one row per card checked at a claim, written
+// when it is checked, and answered with the claim.
 
 #include "store/gamestore.h"
 
@@ -21,7 +22,34 @@ QVariant OrNull(const QString &text)
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
+QVariant YesNo(bool known, bool yes)
+{
+    if (!known)
+        return QVariant(QMetaType(QMetaType::QString));
+    return yes ? QStringLiteral("SI") : QStringLiteral("NO");
+}
+
 } // namespace
+
+qint64 GameStore::insertClaim(int number, const ClaimRecord &claim)
+{
+    Run(*m_qexe,
+        QStringLiteral("INSERT INTO reclamos(id_ju,tipo,bolas,momento,tecleado,serie,carton,veredicto,respuesta,pagado) "
+                       "VALUES(:IJ,:TI,:BO,:MO,:TE,:SE,:CA,:VE,:RE,:PA)"),
+        {{":IJ", OrNull(number)},
+         {":TI", claim.tipo},
+         {":BO", claim.bolas},
+         {":MO", claim.momento.toString(MomentFormat)},
+         {":TE", OrNull(claim.tecleado)},
+         {":SE", OrNull(claim.serie)},
+         {":CA", OrNull(claim.carton)},
+         {":VE", OrNull(claim.veredicto)},
+         {":RE", YesNo(claim.answered, claim.respuesta)},
+         {":PA", YesNo(claim.answered, claim.pagado)}});
+    const qint64 rowid = m_qexe->lastInsertId().toLongLong();
+    m_qexe->finish();
+    return rowid;
+}
 
 void GameStore::InsertClaims(int number, const ClaimRecords &claims)
 {
@@ -32,17 +60,16 @@ void GameStore::InsertClaims(int number, const ClaimRecords &claims)
             {{":NEW", number}, {":OLD", claims.first().game}});
     }
     for (const ClaimRecord &claim : claims) {
-        Run(*m_qexe,
-            QStringLiteral("INSERT INTO reclamos(id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta) "
-                           "VALUES(:IJ,:TI,:BO,:MO,:SE,:CA,:VE,:RE)"),
-            {{":IJ", OrNull(number)},
-             {":TI", claim.tipo},
-             {":BO", claim.bolas},
-             {":MO", claim.momento.toString(MomentFormat)},
-             {":SE", OrNull(claim.serie)},
-             {":CA", OrNull(claim.carton)},
-             {":VE", OrNull(claim.veredicto)},
-             {":RE", claim.respuesta ? QStringLiteral("SI") : QStringLiteral("NO")}});
+        // A card logged when it was checked gets its answer; a row without a
+        // card is written with it.
+        if (claim.rowid == 0) {
+            insertClaim(number, claim);
+            continue;
+        }
+        Run(*m_qexe, QStringLiteral("UPDATE reclamos SET respuesta=:RE, pagado=:PA WHERE rowid=:RI"),
+            {{":RE", YesNo(claim.answered, claim.respuesta)},
+             {":PA", YesNo(claim.answered, claim.pagado)},
+             {":RI", claim.rowid}});
     }
     m_qexe->finish();
 }
@@ -52,7 +79,7 @@ void GameStore::keepClaims(int gl, const ClaimRecords &claims)
     EnsureOpen();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     m_qexe->finish();
-    // The cards of one claim are kept together or not at all.
+    // The answers of one claim are kept together or not at all.
     Begin(db);
     try {
         if (!claims.isEmpty())
@@ -81,7 +108,7 @@ ClaimRecords GameStore::ClaimsOfGames(const QVector<int> &games)
     // One game at a time: each number is bound, never written into the text.
     for (int game : games) {
         Run(*m_qexe,
-            QStringLiteral("SELECT id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta "
+            QStringLiteral("SELECT id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta,tecleado,pagado,rowid "
                            "FROM reclamos WHERE id_ju=:IJ ORDER BY rowid"),
             {{":IJ", game}});
         while (m_qexe->next()) {
@@ -94,7 +121,12 @@ ClaimRecords GameStore::ClaimsOfGames(const QVector<int> &games)
             claim.serie = row.value(4).toInt();
             claim.carton = row.value(5).toInt();
             claim.veredicto = row.value(6).toString();
+            claim.answered = !row.value(7).isNull();
             claim.respuesta = row.value(7).toString() == QLatin1String("SI");
+            claim.tecleado = row.value(8).toString();
+            claim.pagadoKnown = !row.value(9).isNull();
+            claim.pagado = row.value(9).toString() == QLatin1String("SI");
+            claim.rowid = row.value(10).toLongLong();
             claims << claim;
         }
         if (m_qexe->lastError().isValid())

@@ -178,7 +178,7 @@ void GameStore::EnsureOpen()
     case ConnectResult::Connected:
         return;
     case ConnectResult::Damaged:
-        throw StoreError(QStringLiteral("La Base de Datos está dañada y no se escribe en ella: %1").arg(opened.message));
+        throw StoreError(QStringLiteral("La Base de Datos está dañada y no se escribe en ella (%1).").arg(opened.message));
     case ConnectResult::NotUpToDate:
         throw StoreError(opened.message);
     case ConnectResult::NotOpened:
@@ -486,6 +486,14 @@ void GameStore::keepGameInProgress(const GameSetUp &setUp)
 }
 
 // The claims log's writes (their bodies are in claimlog.cpp).
+qint64 GameStore::LogCheckedCard(const ClaimRecord &card)
+{
+    return Writing([&] {
+        EnsureOpen();
+        return insertClaim(card.game, card);
+    });
+}
+
 void GameStore::RecordClaims(const ClaimRecords &claims)
 {
     KeepConfirmedLine(0, claims);
@@ -554,6 +562,40 @@ int GameStore::AddSeries(const CardSeries &series)
     const int number = WholeNumber(m_qexe->lastInsertId(), "serie");
     m_qexe->finish();
     return number;
+}
+
+void GameStore::RemoveSeries(int number)
+{
+    Writing([&] {
+        EnsureOpen();
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        m_qexe->finish();
+        Begin(db);
+        try {
+            Run(*m_qexe, QStringLiteral("SELECT MIN(id_ju) FROM ventas WHERE serie=:SE"), {{":SE", number}});
+            const QVariant game = m_qexe->next() ? m_qexe->value(0) : QVariant();
+            m_qexe->finish();
+            if (!game.isNull()) {
+                throw StoreError(QStringLiteral("La serie %1 no se puede quitar: se vendieron cartones suyos en el juego %2.")
+                                     .arg(number)
+                                     .arg(game.toInt()));
+            }
+            Run(*m_qexe, QStringLiteral("SELECT COUNT(*) FROM partida_ventas WHERE serie=:SE"), {{":SE", number}});
+            const int inProgress = m_qexe->next() ? m_qexe->value(0).toInt() : 0;
+            m_qexe->finish();
+            if (inProgress > 0) {
+                throw StoreError(
+                    QStringLiteral("La serie %1 no se puede quitar: se vendieron cartones suyos para el juego en curso.")
+                        .arg(number));
+            }
+            Run(*m_qexe, QStringLiteral("DELETE FROM series WHERE serie=:SE"), {{":SE", number}});
+            m_qexe->finish();
+            Commit(db);
+        } catch (...) {
+            Abandon(db);
+            throw;
+        }
+    });
 }
 
 QList<CardSeries> GameStore::ReadSeries(const QString &sql,
@@ -679,21 +721,47 @@ void GameStore::CopyInto(const QString &path)
         throw *failure;
 }
 
-FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare)
+CashReader &GameStore::Reader()
 {
-    const QString fd = CheckedDateText(from);
-    const QString fh = CheckedDateText(to);
     EnsureOpen();
     if (!m_reader || m_reader->path() != m_databasePath)
         m_reader = std::make_unique<CashReader>(m_databasePath, &GameStore::WaitForLock, this);
+    return *m_reader;
+}
+
+GameSearch GameStore::SearchGames(const QDate &from, const QDate &to, bool skipZeroHouseShare, int firstRows,
+                                  FoundGames &games)
+{
+    const QString fd = CheckedDateText(from);
+    const QString fh = CheckedDateText(to);
+    CashReader &reader = Reader();
     try {
-        FoundGames games = m_reader->ListGames(fd, fh, skipZeroHouseShare);
+        GameSearch search = reader.Search(fd, fh, skipZeroHouseShare, firstRows, games);
         EndLockWait();
-        return games;
+        return search;
     } catch (...) {
         EndLockWait();
         throw;
     }
+}
+
+void GameStore::ReadMoreGames(GameSearch &search, int rows, FoundGames &games)
+{
+    CashReader &reader = Reader();
+    try {
+        reader.ReadMore(search, rows, games);
+        EndLockWait();
+    } catch (...) {
+        EndLockWait();
+        throw;
+    }
+}
+
+FoundGames GameStore::ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare)
+{
+    FoundGames games;
+    SearchGames(from, to, skipZeroHouseShare, -1, games);
+    return games;
 }
 
 } // namespace zq

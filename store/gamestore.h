@@ -27,6 +27,9 @@ namespace zq {
 // "Nombre de la sala": the hall's name on its cash report and its cards.
 inline const QString HallNameKey = QStringLiteral("sala.nombre");
 inline const QString DefaultHallName = QStringLiteral("Zovev Quelva");
+// "Reclamos tardíos": "SI" when the hall pays a card whose prize was complete
+// before the last ball; anything else, or none, when it does not.
+inline const QString LateClaimsKey = QStringLiteral("reclamos.tardios");
 
 // One finished game as it is stored in `juegos`.
 struct GameRecord
@@ -171,7 +174,12 @@ public:
     // same number, in the same transaction; the claims logged earlier for the
     // game go with them should the number differ from the one it was played as.
     int SaveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {});
-    // Writes the rows of one claim into the claims log, all or none.
+    // Writes a card checked at a claim into the claims log at once, without
+    // an answer; returns its row, which the claim's answer later completes.
+    qint64 LogCheckedCard(const ClaimRecord &card);
+    // Writes the answer of one claim into the claims log, all or none: rows
+    // already logged (with their `rowid`) get their answer, the others are
+    // written whole.
     void RecordClaims(const ClaimRecords &claims);
     // The confirmed line's ball count (kept in the game in progress) and its
     // claim's rows, in one transaction.
@@ -197,10 +205,19 @@ public:
     // number it received (one more than the largest, 1 for the first).
     int AddSeries(const CardSeries &series);
     QList<CardSeries> ListSeries();
+    // Removes a series none of whose cards was ever sold, in a stored game or
+    // in the game in progress; one that was is refused with the reason
+    // (StoreError), and nothing changes.
+    void RemoveSeries(int number);
     std::optional<CardSeries> FindSeries(int number);
 
     // The cash report's selection: the games between two dates, newest first,
-    // read by the store's CashReader (see cashreader.h).
+    // read by the store's CashReader (see cashreader.h). SearchGames sums
+    // them all and reads the first `firstRows` (all when negative);
+    // ReadMoreGames reads on; ListGames reads them all at once.
+    GameSearch SearchGames(const QDate &from, const QDate &to, bool skipZeroHouseShare, int firstRows,
+                           FoundGames &games);
+    void ReadMoreGames(GameSearch &search, int rows, FoundGames &games);
     FoundGames ListGames(const QDate &from, const QDate &to, bool skipZeroHouseShare);
 
     // The hall's settings (`ajustes`): the value kept under `key`, or
@@ -214,6 +231,7 @@ public:
     static QString PutBackNotice();
 
 private:
+    CashReader &Reader(); // the cash report's connection, opened at its first search
     void EnsureOpen();
     ConnectResult OpenFile(QSqlDatabase &db, IfMissing ifMissing);
     void Run(QSqlQuery &query, const QString &sql,
@@ -235,6 +253,7 @@ private:
     static int WaitForLock(void *self, int attempts);
     void EndLockWait() noexcept;
     void InsertClaims(int number, const ClaimRecords &claims);
+    qint64 insertClaim(int number, const ClaimRecord &claim);
 
     // The bodies of the write steps, without the putting back.
     void clearDraw();

@@ -76,6 +76,11 @@ const char *const Upgrades[] = {
     "  id_ju    INTEGER PRIMARY KEY,\n"
     "  momento  TEXT\n"
     ")",
+    // 6: each card of a claim is logged when it is checked, with the text as
+    // typed, and whether it was paid once the claim is answered. Older rows
+    // keep both null.
+    "ALTER TABLE reclamos ADD COLUMN tecleado TEXT;\n"
+    "ALTER TABLE reclamos ADD COLUMN pagado TEXT",
 };
 static_assert(std::size(Upgrades) == CurrentStoreVersion, "one upgrade per version");
 

@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zq {
 
 namespace {
@@ -80,6 +82,9 @@ ClaimQuestion::ClaimQuestion(const QString &title, const QString &text, CardChec
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("carton"));
+    // An identifier is some fifteen characters; a scanner's or a stray
+    // paste's longer text is cut here, before it is checked or logged.
+    m_field->setMaxLength(MaxTypedLength);
     auto *fieldLabel = new QLabel(QStringLiteral("Nº de cartón"), this);
     fieldLabel->setBuddy(m_field);
 
@@ -94,6 +99,10 @@ ClaimQuestion::ClaimQuestion(const QString &title, const QString &text, CardChec
     m_detail->setWordWrap(true);
     m_earlier = new QLabel(this);
     m_earlier->setWordWrap(true);
+    // What was typed, and what the store holds, is shown as it is: never as
+    // markup that could draw a picture or a heading.
+    for (QLabel *label : {m_text, m_identifier, m_verdict, m_detail, m_earlier})
+        label->setTextFormat(Qt::PlainText);
     for (QWidget *w : {static_cast<QWidget *>(m_identifier), static_cast<QWidget *>(m_card),
                        static_cast<QWidget *>(m_verdict), static_cast<QWidget *>(m_detail),
                        static_cast<QWidget *>(m_earlier)})
@@ -173,10 +182,16 @@ void ClaimQuestion::checkCard(const QString &typed)
     m_lastTyped = typed;
     const CheckedCard card = m_check(typed);
     if (!m_cards.isEmpty()) {
+        // The newest few, so the question keeps its size however many cards
+        // are checked in it.
         QStringList earlier;
-        for (const CheckedCard &before : m_cards)
-            earlier << QStringLiteral("%1: %2").arg(before.identifier, before.verdict);
-        m_earlier->setText(QStringLiteral("Revisados antes: ") + earlier.join(QStringLiteral("; ")));
+        const qsizetype from = std::max<qsizetype>(0, m_cards.size() - EarlierShown);
+        for (qsizetype i = m_cards.size() - 1; i >= from; --i)
+            earlier << QStringLiteral("%1: %2").arg(m_cards[i].identifier, m_cards[i].verdict);
+        QString text = QStringLiteral("Revisados antes: ") + earlier.join(QStringLiteral("; "));
+        if (from > 0)
+            text += QStringLiteral(" y %1 más").arg(from);
+        m_earlier->setText(text);
         m_earlier->show();
     }
     m_cards << card;

@@ -39,6 +39,11 @@ class ClaimQuestion : public QDialog
 {
     Q_OBJECT
 public:
+    // The longest text the card's field takes.
+    static constexpr int MaxTypedLength = 40;
+    // How many of the cards checked before the last one the question names.
+    static constexpr int EarlierShown = 4;
+
     ClaimQuestion(const QString &title, const QString &text, CardCheck check, QWidget *parent = nullptr);
 
     // Yes when the question was closed with Yes; the cards checked in it.

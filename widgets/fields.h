@@ -6,4 +6,5 @@
 #include "widgets/dateedit.h"
 #include "widgets/field.h"
 #include "widgets/integeredit.h"
+#include "widgets/orderline.h"
 #include "widgets/textline.h"

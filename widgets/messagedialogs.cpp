@@ -8,9 +8,26 @@
 
 namespace zq {
 
+namespace {
+
+// A message box whose texts are shown as written: a file name, a typed text
+// or an engine's words never turn into markup.
+QMessageBox::StandardButton Ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault)
+{
+    QMessageBox box(icon, title, LineBreaks(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(byDefault);
+    const int answer = box.exec();
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::StandardButton(answer);
+}
+
+} // namespace
+
 void MessageDialogs::notice(const QString &text)
 {
-    QMessageBox::information(m_parent, QString::fromUtf8(ApplicationTitle), LineBreaks(text));
+    Ask(m_parent, QMessageBox::Information, QString::fromUtf8(ApplicationTitle), text, QMessageBox::Ok,
+        QMessageBox::Ok);
     // Back to the window the operator was in: where no window manager hands
     // it back, an inactive window takes the next click on a button without
     // the field that holds the focus ever being left, and so unchecked.
@@ -22,8 +39,13 @@ bool MessageDialogs::confirm(const QString &title, const QString &text)
 {
     // As the platform's question box has it: Enter confirms; Escape or
     // closing the box is No.
-    return QMessageBox::question(m_parent, title, LineBreaks(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    return Ask(m_parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+bool MessageDialogs::confirmNoByDefault(const QString &title, const QString &text)
+{
+    return Ask(m_parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

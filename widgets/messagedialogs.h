@@ -14,6 +14,7 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
     void notice(const QString &text) override;
     bool confirm(const QString &title, const QString &text) override;
+    bool confirmNoByDefault(const QString &title, const QString &text) override;
     ClaimAnswer askClaim(const QString &title, const QString &text, const CardCheck &check) override;
 
 private:

@@ -2,22 +2,36 @@
 -- balls, claims and card sales, sent by each hall's program, read by the
 -- head office's reports. PostgreSQL 15 or later.
 --
--- Run once, as the owner of a new database (psql -v ON_ERROR_STOP=1 -1 -f
--- schema.sql): it makes the tables of version 1 of the central store and the
--- two group roles, zq_sala for the halls and zq_informe for reporting. Each
--- hall connects with a login role of its own that is a member of zq_sala;
--- see the README for making them.
+-- Run once, as a superuser, in a new database owned by the office's
+-- administrator (psql -v ON_ERROR_STOP=1 -1 -f schema.sql): it makes the
+-- tables of version 2 of the central store and the two group roles, zq_sala
+-- for the halls and zq_informe for reporting. A store of version 1 is brought
+-- up to date by upgrade-1-2.sql instead.
 --
--- Every table is keyed by the hall's identity `sala` (the UUID the hall's
--- program makes at its first start) and the hall's own game number `id_ju`,
--- with the hall's columns beside them, so a game sent twice is the same row.
+-- Who may do what, and why:
+--  * A hall is its login role. The office (the database's owner) registers
+--    each hall with alta_sala (zovev-central sala alta --rol R --nombre "…"),
+--    which makes the role a member of zq_sala; the hall never names itself,
+--    so no hall can pass for another or make a hall of its own.
+--  * A hall's role has no privilege on any table. Its one way in is
+--    guardar_juego, which stores a whole game for the hall of session_user
+--    in one transaction: the game and every row that belongs to it arrive
+--    together or not at all, and a game once stored is never added to,
+--    changed or removed by a hall.
+--  * A hall reads nothing: not its own games, not the other halls' names or
+--    counts. Where PostgreSQL lets the catalogue be closed (role names,
+--    statistics, table sizes), it is closed to everyone but reporting and
+--    the database's owner (see the end of this script; that part needs a
+--    superuser).
+--  * The reporting role zq_informe reads everything and writes nothing.
 
 -- The version of this description. A later version adds a script of its
--- own that brings version 1 up to date and sets the number here.
+-- own that brings the one before up to date and sets the number here.
 CREATE TABLE esquema (
   version integer NOT NULL
 );
-INSERT INTO esquema(version) VALUES (1);
+INSERT INTO esquema(version) VALUES (2);
+COMMENT ON TABLE esquema IS 'The version of the central store''s description; the halls'' program refuses any other.';
 
 -- The group roles, made once per server (roles belong to the server, not to
 -- one database).
@@ -32,20 +46,31 @@ BEGIN
 END
 $$;
 
--- One row per hall, made by the hall's program the first time it sends,
--- under the login role it connects with (`rol`). A role may own several
--- identities (a hall whose store was made anew), never another role's.
-CREATE TABLE salas (
-  sala   uuid PRIMARY KEY,
-  nombre text NOT NULL,
-  rol    name NOT NULL DEFAULT current_user,
-  alta   timestamptz NOT NULL DEFAULT now()
-);
-CREATE INDEX salas_rol ON salas(rol);
+-- Nobody but the owner makes objects here: a hall's role could otherwise
+-- put a table or function of its own where the store's are looked for.
+REVOKE CREATE ON SCHEMA public FROM PUBLIC;
 
--- One row per finished game. Amounts are kept to the cent.
+-- One row per hall, keyed by its login role, made by the office (alta_sala).
+-- The name is the office's and unique, so that a report of one hall by its
+-- name is that hall's alone. A hall retired (`baja`) keeps its games and
+-- sends no more.
+CREATE TABLE salas (
+  rol    name PRIMARY KEY,
+  nombre text NOT NULL UNIQUE CHECK (btrim(nombre) <> ''),
+  alta   timestamptz NOT NULL DEFAULT now(),
+  baja   timestamptz
+);
+COMMENT ON TABLE salas IS 'The halls the office registered, keyed by login role; halls neither read nor write it.';
+
+-- One row per finished game, under its hall's role (`sala`) and the identity
+-- of the hall's own store (`origen`, the UUID the hall's program made at its
+-- first start): a hall whose store was made anew numbers its games from 1
+-- again, under another origin. Amounts are kept to the cent. `huella` is the
+-- game's whole content as stored (guardar_juego), so that a copy sent again
+-- is told from a changed one without reading every row.
 CREATE TABLE juegos (
-  sala     uuid NOT NULL REFERENCES salas,
+  sala     name NOT NULL REFERENCES salas,
+  origen   uuid NOT NULL,
   id_ju    integer NOT NULL,
   fec      date NOT NULL,
   cartones integer,
@@ -57,23 +82,26 @@ CREATE TABLE juegos (
   lgana    integer,
   bgana    integer,
   recibido timestamptz NOT NULL DEFAULT now(),
-  PRIMARY KEY (sala, id_ju)
+  huella   text NOT NULL,
+  PRIMARY KEY (sala, origen, id_ju)
 );
 -- Date ranges per hall, and across halls.
 CREATE INDEX juegos_sala_fec ON juegos(sala, fec);
 CREATE INDEX juegos_fec ON juegos(fec);
+COMMENT ON TABLE juegos IS 'Finished games; written only by guardar_juego, once per game.';
 
 -- One row per ball of a finished game, with the game's date: the largest
 -- table by far (some 45 rows per game), split by year so that a year can be
 -- kept, moved or dropped whole.
 CREATE TABLE sorteos (
-  sala  uuid NOT NULL,
-  id_ju integer NOT NULL,
-  fec   date NOT NULL,
-  nro   smallint NOT NULL,
-  bola  smallint NOT NULL,
-  PRIMARY KEY (sala, id_ju, fec, nro),
-  FOREIGN KEY (sala, id_ju) REFERENCES juegos
+  sala   name NOT NULL,
+  origen uuid NOT NULL,
+  id_ju  integer NOT NULL,
+  fec    date NOT NULL,
+  nro    smallint NOT NULL,
+  bola   smallint NOT NULL,
+  PRIMARY KEY (sala, origen, id_ju, fec, nro),
+  FOREIGN KEY (sala, origen, id_ju) REFERENCES juegos
 ) PARTITION BY RANGE (fec);
 
 -- Makes the partition of one year's balls. A year with no partition of its
@@ -100,7 +128,8 @@ $$;
 -- The claims of a game, one row per claim and card checked, in the order the
 -- hall logged them (`nro`).
 CREATE TABLE reclamos (
-  sala      uuid NOT NULL,
+  sala      name NOT NULL,
+  origen    uuid NOT NULL,
   id_ju     integer NOT NULL,
   nro       integer NOT NULL,
   tipo      text,
@@ -110,46 +139,40 @@ CREATE TABLE reclamos (
   carton    integer,
   veredicto text,
   respuesta text,
-  PRIMARY KEY (sala, id_ju, nro),
-  FOREIGN KEY (sala, id_ju) REFERENCES juegos
+  PRIMARY KEY (sala, origen, id_ju, nro),
+  FOREIGN KEY (sala, origen, id_ju) REFERENCES juegos
 );
 
 -- The cards sold for a game: ranges of a series, in the hall's order (`nro`).
 CREATE TABLE ventas (
-  sala    uuid NOT NULL,
+  sala    name NOT NULL,
+  origen  uuid NOT NULL,
   id_ju   integer NOT NULL,
   nro     integer NOT NULL,
   serie   integer,
   primero integer,
   ultimo  integer,
-  PRIMARY KEY (sala, id_ju, nro),
-  FOREIGN KEY (sala, id_ju) REFERENCES juegos
+  PRIMARY KEY (sala, origen, id_ju, nro),
+  FOREIGN KEY (sala, origen, id_ju) REFERENCES juegos
 );
 
--- What a hall may do: add its own games and read them back, rename itself;
--- never change or remove a game, never see another hall's rows.
-GRANT SELECT ON esquema TO zq_sala, zq_informe;
-GRANT SELECT, INSERT ON salas, juegos, sorteos, reclamos, ventas TO zq_sala;
-GRANT UPDATE (nombre) ON salas TO zq_sala;
-GRANT SELECT ON salas, juegos, sorteos, reclamos, ventas TO zq_informe;
+-- Copies refused: a game sent again under a number its hall already sent,
+-- with other content (a store put back from an old copy, or a hall trying to
+-- change a game after the fact). The game stored stays as first received;
+-- each different copy is kept once, with when it came first and last.
+CREATE TABLE rechazos (
+  sala    name NOT NULL,
+  origen  uuid NOT NULL,
+  id_ju   integer NOT NULL,
+  huella  text NOT NULL,
+  juego   jsonb NOT NULL,
+  primero timestamptz NOT NULL DEFAULT now(),
+  ultimo  timestamptz NOT NULL DEFAULT now(),
+  veces   integer NOT NULL DEFAULT 1,
+  PRIMARY KEY (sala, origen, id_ju, huella)
+);
+COMMENT ON TABLE rechazos IS 'Changed copies of stored games that guardar_juego refused, for the office to look into.';
 
-ALTER TABLE salas ENABLE ROW LEVEL SECURITY;
-CREATE POLICY sala_propia ON salas TO zq_sala
-  USING (rol = current_user) WITH CHECK (rol = current_user);
-CREATE POLICY informe ON salas FOR SELECT TO zq_informe USING (true);
-
--- The games and what belongs to them: a hall's role reaches the rows of the
--- halls made under it; reporting reads all.
-DO $$
-DECLARE
-  t text;
-BEGIN
-  FOREACH t IN ARRAY ARRAY['juegos', 'sorteos', 'reclamos', 'ventas'] LOOP
-    EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', t);
-    EXECUTE format('CREATE POLICY sala_propia ON %I TO zq_sala '
-                   'USING (sala IN (SELECT s.sala FROM salas s WHERE s.rol = current_user)) '
-                   'WITH CHECK (sala IN (SELECT s.sala FROM salas s WHERE s.rol = current_user))', t);
-    EXECUTE format('CREATE POLICY informe ON %I FOR SELECT TO zq_informe USING (true)', t);
-  END LOOP;
-END
-$$;
+-- The functions that are the only ways to write here, and who may call
+-- them; what the catalogue shows a hall. Shared with upgrade-1-2.sql.
+\ir acceso.sql

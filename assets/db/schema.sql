@@ -86,10 +86,14 @@ CREATE TABLE ajustes (
   clave TEXT PRIMARY KEY,
   valor TEXT
 );
--- The claims log: one row per claim and per card checked at it. The game is
--- null for a game that was never stored; `serie`, `carton` and `veredicto`
--- are null when no card was typed. `momento` is the computer's local time,
--- "YYYY-MM-DD HH:MM:SS"; `tipo` is LINEA or ZOVEV, `respuesta` SI or NO.
+-- The claims log: one row per card checked at a claim, written when it is
+-- checked, and one row without a card for a claim at which no card was typed
+-- or that the operator paid with no payable card. The game is null for a
+-- game that was never stored. `tecleado` is the text as typed; `serie` and
+-- `carton` name the card when the hall has it, and are null otherwise.
+-- `momento` is the computer's local time, "YYYY-MM-DD HH:MM:SS"; `tipo` is
+-- LINEA or ZOVEV; `respuesta` SI or NO, null until the claim is answered;
+-- `pagado` SI or NO: whether this row was paid.
 CREATE TABLE reclamos (
   id_ju     INTEGER,
   tipo      TEXT,
@@ -98,7 +102,9 @@ CREATE TABLE reclamos (
   serie     INTEGER,
   carton    INTEGER,
   veredicto TEXT,
-  respuesta TEXT
+  respuesta TEXT,
+  tecleado  TEXT,
+  pagado    TEXT
 );
 CREATE INDEX reclamos_id_ju ON reclamos(id_ju);
 
@@ -114,4 +120,4 @@ CREATE INDEX juegos_fec ON juegos(fec);
 CREATE INDEX sorteos_id_ju ON sorteos(id_ju);
 CREATE INDEX ventas_id_ju ON ventas(id_ju);
 
-PRAGMA user_version = 5;
+PRAGMA user_version = 6;

@@ -95,7 +95,7 @@ void verifyEvenFile(const QString &path, Loudness *measured)
     QVERIFY2(clip.isPlayable(), qPrintable(path));
     QCOMPARE(clip.format.sampleRate(), 22050);
     QCOMPARE(clip.format.channelCount(), 1);
-    QCOMPARE(clip.format.sampleFormat(), QAudioFormat::Int16);
+    QCOMPARE(clip.format.sampleFormat(), AudioFormat::Int16);
     *measured = Measure(clip);
     QVERIFY2(measured->peakDb <= -1.0 && measured->peakDb >= -10.0,
              qPrintable(QStringLiteral("%1: peaks at %2 dBFS").arg(path).arg(measured->peakDb)));

@@ -60,47 +60,47 @@ private slots:
 
         const QByteArray fmt16 = chunk("fmt ", fmtBody(1, 1, 22050, 16));
         QTest::newRow("16-bit mono, as espeak-ng writes it")
-            << pcm16Mono(Pcm16Samples) << 22050 << 1 << int(QAudioFormat::Int16) << Pcm16Samples;
+            << pcm16Mono(Pcm16Samples) << 22050 << 1 << int(AudioFormat::Int16) << Pcm16Samples;
         QTest::newRow("8-bit stereo")
             << riff(chunk("fmt ", fmtBody(1, 2, 8000, 8)) + chunk("data", QByteArray("\x80\x00\xff\x7f", 4)))
-            << 8000 << 2 << int(QAudioFormat::UInt8) << QByteArray("\x80\x00\xff\x7f", 4);
+            << 8000 << 2 << int(AudioFormat::UInt8) << QByteArray("\x80\x00\xff\x7f", 4);
         QTest::newRow("24-bit widened to 32")
             << riff(chunk("fmt ", fmtBody(1, 1, 48000, 24))
                     + chunk("data", QByteArray("\x01\x02\x03\xff\xff\xff", 6)))
-            << 48000 << 1 << int(QAudioFormat::Int32) << int32s({0x03020100, -256});
+            << 48000 << 1 << int(AudioFormat::Int32) << int32s({0x03020100, -256});
         QTest::newRow("32-bit integer")
             << riff(chunk("fmt ", fmtBody(1, 1, 44100, 32)) + chunk("data", int32s({-5, 1 << 30})))
-            << 44100 << 1 << int(QAudioFormat::Int32) << int32s({-5, 1 << 30});
+            << 44100 << 1 << int(AudioFormat::Int32) << int32s({-5, 1 << 30});
         QTest::newRow("32-bit float")
             << riff(chunk("fmt ", fmtBody(3, 2, 44100, 32)) + chunk("data", floats({0.5f, -0.25f})))
-            << 44100 << 2 << int(QAudioFormat::Float) << floats({0.5f, -0.25f});
+            << 44100 << 2 << int(AudioFormat::Float) << floats({0.5f, -0.25f});
         QTest::newRow("64-bit float narrowed to 32")
             << riff(chunk("fmt ", fmtBody(3, 1, 44100, 64)) + chunk("data", doubles({0.5, -1.0})))
-            << 44100 << 1 << int(QAudioFormat::Float) << floats({0.5f, -1.0f});
+            << 44100 << 1 << int(AudioFormat::Float) << floats({0.5f, -1.0f});
         QTest::newRow("extensible 16-bit")
             << riff(chunk("fmt ", extensibleBody(1, 1, 22050, 16)) + chunk("data", Pcm16Samples))
-            << 22050 << 1 << int(QAudioFormat::Int16) << Pcm16Samples;
+            << 22050 << 1 << int(AudioFormat::Int16) << Pcm16Samples;
         QTest::newRow("odd-sized chunk with its pad byte before the samples")
             << riff(fmt16 + chunk("LIST", "abc") + chunk("data", Pcm16Samples)) << 22050 << 1
-            << int(QAudioFormat::Int16) << Pcm16Samples;
+            << int(AudioFormat::Int16) << Pcm16Samples;
         QTest::newRow("samples before the header")
-            << riff(chunk("data", Pcm16Samples) + fmt16) << 22050 << 1 << int(QAudioFormat::Int16)
+            << riff(chunk("data", Pcm16Samples) + fmt16) << 22050 << 1 << int(AudioFormat::Int16)
             << Pcm16Samples;
         QTest::newRow("chunk after the samples is ignored")
             << riff(fmt16 + chunk("data", Pcm16Samples) + chunk("LIST", "xxxx")) << 22050 << 1
-            << int(QAudioFormat::Int16) << Pcm16Samples;
+            << int(AudioFormat::Int16) << Pcm16Samples;
 
         // A recording cut short: the data chunk claims 100 bytes, 9 are there;
         // the whole stereo frames present (two of 4 bytes) are kept.
         const QByteArray cut = riff(chunk("fmt ", fmtBody(1, 2, 22050, 16))) + "data" + le32(100)
             + QByteArray("\x01\x00\x02\x00\x03\x00\x04\x00\x05", 9);
         QTest::newRow("cut short")
-            << cut << 22050 << 2 << int(QAudioFormat::Int16) << QByteArray("\x01\x00\x02\x00\x03\x00\x04\x00", 8);
+            << cut << 22050 << 2 << int(AudioFormat::Int16) << QByteArray("\x01\x00\x02\x00\x03\x00\x04\x00", 8);
 
         QByteArray wrongRiffSize = pcm16Mono(Pcm16Samples);
         wrongRiffSize.replace(4, 4, le32(0xFFFFFFFF));
         QTest::newRow("RIFF size left unset by a streaming recorder")
-            << wrongRiffSize << 22050 << 1 << int(QAudioFormat::Int16) << Pcm16Samples;
+            << wrongRiffSize << 22050 << 1 << int(AudioFormat::Int16) << Pcm16Samples;
     }
     void decodes()
     {

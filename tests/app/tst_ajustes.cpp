@@ -87,7 +87,8 @@ private slots:
     }
 
     // The central store's connection: libpq's words are kept as typed, an
-    // empty field means no central store, and a text holding a password is
+    // empty field means no central store, and a text holding a password (or
+    // the password of the key, sslpassword) is
     // refused whole, with the name and the old connection left as they were.
     void centralConnection_data()
     {
@@ -103,6 +104,10 @@ private slots:
                                     << "host=antes dbname=zq" << "contraseña";
         QTest::newRow("a password in an address") << "postgresql://sala_norte:secreto@central.ejemplo/zq"
                                                   << "host=antes dbname=zq" << "contraseña";
+        QTest::newRow("a key's password") << "host=central.ejemplo dbname=zq user=sala_norte sslkey=/k sslpassword=secreto"
+                                          << "host=antes dbname=zq" << "contraseña";
+        QTest::newRow("a key's password in an address") << "postgresql://sala_norte@central.ejemplo/zq?sslpassword=secreto"
+                                                        << "host=antes dbname=zq" << "contraseña";
         QTest::newRow("not a connection") << "host='sin cerrar" << "host=antes dbname=zq" << "no es válida";
     }
     void centralConnection()

@@ -58,7 +58,12 @@ struct Window
     {
         w.e_tiras->setValue(strips);
         w.e_nombre->setText(name);
+        dialogs.answers = {true};
+        const int before = int(dialogs.log.size());
         w.b_crear->click();
+        // The question asked first is the operator's; the tests look at what follows.
+        if (dialogs.log.size() > before && dialogs.log.at(before).startsWith(QStringLiteral("confirm: Crear serie")))
+            dialogs.log.removeAt(before);
         return store.ListSeries().last().number;
     }
 
@@ -197,6 +202,73 @@ private slots:
         auto again = world.open(w->sale());
         QCOMPARE(again->t_venta->rowCount(), 2);
         QCOMPARE(again->t_venta->item(1, 1)->text(), QStringLiteral("31"));
+    }
+
+    // Enter in any field presses no button: no series is made behind the
+    // operator's back. "Crear serie" asks first, and No makes nothing.
+    void noSeriesWithoutAQuestion()
+    {
+        Window world;
+        auto w = world.open();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (QWidget *field : std::initializer_list<QWidget *>{w->e_vultimo, w->e_vprimero, w->e_nombre, w->e_tiras}) {
+            field->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QVERIFY(world.store.ListSeries().isEmpty());
+        QVERIFY(w->isVisible());
+        QCOMPARE(world.dialogs.log, QStringList());
+
+        w->e_tiras->setValue(100);
+        world.dialogs.answers = {false};
+        w->b_crear->click();
+        QCOMPARE(world.dialogs.log, QStringList{"confirm: Crear serie | ¿Crear la serie 1 con 100 tiras?"});
+        QVERIFY(world.store.ListSeries().isEmpty());
+    }
+
+    // A series none of whose cards was sold goes after a question; one sold in
+    // a stored game, or in the sale being entered, stays, with the reason.
+    void removeSeries()
+    {
+        Window world;
+        auto w = world.open();
+        world.makeSeries(*w, 2);
+        world.makeSeries(*w, 3);
+        world.makeSeries(*w, 4);
+        GameSetUp setUp;
+        setUp.number = 1;
+        setUp.fe = QDate(2026, 12, 15);
+        setUp.sale = {{1, 1, 6}};
+        world.store.KeepGameInProgress(setUp);
+        world.store.RecordBall(1, 7);
+        GameRecord game;
+        game.fe = setUp.fe;
+        game.bo = 1;
+        QCOMPARE(world.store.SaveGameWithDraws(game), 1);
+
+        const auto remove = [&](int series, bool yes) {
+            w->c_serie->setCurrentIndex(w->c_serie->findData(series));
+            world.dialogs.answers = {yes};
+            w->b_squitar->click();
+        };
+        remove(1, true);
+        remove(3, false);
+        auto withSale = world.open({{2, 1, 3}});
+        withSale->c_serie->setCurrentIndex(withSale->c_serie->findData(2));
+        world.dialogs.answers = {true};
+        withSale->b_squitar->click();
+        QCOMPARE(world.dialogs.notices(),
+                 (QStringList{"La serie 1 no se puede quitar: se vendieron cartones suyos en el juego 1.",
+                              "La serie 2 no se puede quitar: tiene cartones en la venta de esta partida."}));
+        QCOMPARE(world.store.ListSeries().size(), 3);
+
+        remove(3, true);
+        QList<int> left;
+        for (const CardSeries &series : world.store.ListSeries())
+            left << series.number;
+        QCOMPARE(left, (QList<int>{1, 2}));
+        QCOMPARE(w->t_series->rowCount(), 2);
     }
 
     // In the default build "Generar" opens the window. The sale entered there

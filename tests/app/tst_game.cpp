@@ -877,16 +877,23 @@ private slots:
                                           .join('\n'));
     }
 
+    // A claim answered No, asked with its button or its key (F5, F6): the
+    // focus goes back to the ball button, and the next Enter draws a ball
+    // instead of asking the claim again.
     void claimRejected_data()
     {
         QTest::addColumn<bool>("line");
+        QTest::addColumn<bool>("byKey");
         QTest::addColumn<QString>("title");
-        QTest::newRow("line") << true << "Se ha cantado LINEA!";
-        QTest::newRow("bingo") << false << "Se ha cantado ZOVEV!";
+        QTest::newRow("line") << true << false << "Se ha cantado LINEA!";
+        QTest::newRow("bingo") << false << false << "Se ha cantado ZOVEV!";
+        QTest::newRow("line, F5") << true << true << "Se ha cantado LINEA!";
+        QTest::newRow("bingo, F6") << false << true << "Se ha cantado ZOVEV!";
     }
     void claimRejected()
     {
         QFETCH(bool, line);
+        QFETCH(bool, byKey);
         QFETCH(QString, title);
         Hall hall;
         Ui::Tf_main &ui = hall.ui();
@@ -895,7 +902,10 @@ private slots:
         const auto before = States(hall);
         const qsizetype played = hall.world.timeline.events.size();
         hall.world.dialogs.answers = {false};
-        hall.click(line ? ui.b_lin : ui.b_bin);
+        if (byKey)
+            QTest::keyClick(hall.window.get(), line ? Qt::Key_F5 : Qt::Key_F6);
+        else
+            hall.click(line ? ui.b_lin : ui.b_bin);
         QCOMPARE(hall.world.dialogs.log, QStringList{"confirm: " + title + " | Se confirma el premio ?"});
         QCOMPARE(hall.played(played), "play " + hall.path(line ? "son/hay_linea.wav" : "son/hay_zovev.wav") +
                                           "\nplay " + hall.path("son/no_gana.wav"));
@@ -905,6 +915,11 @@ private slots:
         QCOMPARE(hall.window->game().variables().lgana, 0);
         QCOMPARE(hall.window->game().variables().bgana, 0);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 0);
+
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.b_bola));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(ui.cb->text(), QStringLiteral("16"));
+        QCOMPARE(hall.world.dialogs.log.size(), 1);
     }
 
     // The stored game: its balls, the ball counts of its line and its bingo,

@@ -186,7 +186,7 @@ void TestLayout::controls_data()
     };
     const Row rows[] = {
         // Labels
-        {"bola", {90, 65, 72, 90}, fixed, "0", true, true, none, segoe, 64, true, false, none},
+        {"bola", {90, 65, 72, 90}, fixed, "0", true, true, "Vuelve a cantar la última bola (tecla R)", segoe, 64, true, false, none},
         {"idb", {31, 252, 136, 20}, toText, "Menu de Opciones :", true, true, none, semi, 15, true, true, black},
         {"cb", {608, 8, 12, 30}, toText, "0", true, true, none, semi, 21, true, false, none},
         {"idb1", {529, 8, 73, 30}, toText, "Bola Nº", true, true, none, semi, 21, true, false, none},
@@ -200,9 +200,11 @@ void TestLayout::controls_data()
         // Buttons
         {"b_ok", {400, 440, 112, 38}, fixed, "Jugar!", false, true, none, semi, 15, true, false, none},
         {"b_ini", {64, 536, 112, 44}, fixed, "Nuevo", true, true, none, semi, 15, true, false, none},
-        {"b_bola", {176, 536, 120, 44}, fixed, "1ra Bola!", false, true, none, semi, 15, true, false, none},
-        {"b_lin", {296, 536, 112, 44}, fixed, "LINEA!", false, true, none, semi, 15, true, false, none},
-        {"b_bin", {408, 536, 112, 44}, fixed, "PREMIO", false, true, none, semi, 15, true, false, "#800000"},
+        {"b_bola", {176, 536, 120, 44}, fixed, "1ra Bola!", false, true, "Saca la siguiente bola (tecla Intro)", semi, 15, true, false, none},
+        {"b_lin", {296, 536, 112, 44}, fixed, "LINEA!", false, true,
+         "Alguien cantó línea: la pregunta y la comprobación del cartón (tecla F5)", semi, 15, true, false, none},
+        {"b_bin", {408, 536, 112, 44}, fixed, "PREMIO", false, true,
+         "Alguien cantó bingo: la pregunta y la comprobación del cartón (tecla F6)", semi, 15, true, false, "#800000"},
         {"b_cgen", {752, 536, 112, 44}, fixed, "Generar", false, true,
          "Genera cartones para imprimir y jugar el sorteo", semi, 15, true, false, black},
         {"b_vcaj", {864, 536, 112, 44}, fixed, "Ver Caja", true, true, none, semi, 15, true, false, black},
@@ -245,7 +247,7 @@ void TestLayout::controls_data()
         {"Shape3", {16, 372, 504, 114}, fixed, "", true, true, none, none, 0, false, false, black},
         {"Shape2", {16, 248, 504, 121}, fixed, "", true, true, none, none, 0, false, false, black},
         {"bord_bol", {24, 43, 210, 136}, fixed, "", true, true, none, none, 0, false, false, black},
-        {"bg_bola", {29, 46, 200, 130}, fixed, "", true, true, none, none, 0, false, false, none},
+        {"bg_bola", {29, 46, 200, 130}, fixed, "", true, true, "Vuelve a cantar la última bola (tecla R)", none, 0, false, false, none},
         // The board
         {"grilla", {529, 40, 495, 446}, fixed, "", true, true, none, tahoma, 35, false, false, "#FF9428"},
     };

@@ -58,6 +58,9 @@ void tst_Verdict::verdicts_data()
     QTest::newRow("line, an earlier row and one the last ball completes")
         << false << "3 15 31 52 77 17 24 46 63 85" << true << "VALIDO" << "0 1" << true
         << "completa con la bola 85, la 10.ª, la última";
+    QTest::newRow("line, a lower row earlier and the top row by the last ball")
+        << false << "17 24 46 63 85 3 15 31 52 77" << true << "VALIDO" << "0 1" << true
+        << "completa con la bola 77, la 10.ª, la última";
     QTest::newRow("line, complete before the last ball")
         << false << "3 15 31 52 77 40 41" << true << "TARDIO" << "0" << false
         << "completa con la bola 77, la 5.ª, antes de la última: decide la sala";

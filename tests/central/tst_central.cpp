@@ -13,6 +13,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,13 +38,11 @@ QString NewConnectionName()
 // store with its own role.
 struct Hall
 {
-    explicit Hall(const QString &conninfo, const QString &name = QString())
+    explicit Hall(const QString &conninfo)
         : store(std::make_unique<GameStore>(NewConnectionName()))
     {
         QVERIFY(store->Connect(dir.filePath(QStringLiteral("zovev.db"))));
         store->SetSetting(QLatin1String(CentralSettingKey), conninfo);
-        if (!name.isEmpty())
-            store->SetSetting(HallNameKey, name);
         link = std::make_unique<CentralLink>(*store);
     }
     // `count` games from game number `first` on, written straight into the
@@ -91,7 +92,7 @@ struct Hall
         return !ended.isEmpty() || ended.wait(120000);
     }
     QString State() const { return link->State().Text(); }
-    QString Sala() { return HallIdentity(*store); }
+    QString Origen() { return HallIdentity(*store); }
 
     QTemporaryDir dir;
     std::unique_ptr<GameStore> store;
@@ -148,6 +149,37 @@ class TestCentral : public QObject
     }
     int ServerCount(const QString &sql) { return Psql(sql).toInt(); }
 
+    // The first value of a statement run under a role of its own connection,
+    // or "error: " and the server's words.
+    QString AsRole(const QString &role, const QString &sql, const QString &bound = QString())
+    {
+        const QString name = NewConnectionName();
+        QString got;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setConnectOptions(server.conninfo(role, Central));
+            if (!db.open())
+                return QStringLiteral("cannot connect: ") + db.lastError().text();
+            QSqlQuery query(db);
+            bool ran = false;
+            if (bound.isNull()) {
+                ran = query.exec(sql);
+            } else {
+                ran = query.prepare(sql);
+                query.addBindValue(bound);
+                ran = ran && query.exec();
+            }
+            if (!ran)
+                got = QStringLiteral("error: ") + query.lastError().databaseText().remove(QStringLiteral("ERROR:  "));
+            else if (query.next())
+                got = query.value(0).toString();
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return got;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -155,12 +187,20 @@ private slots:
         QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("superuser"));
         QVERIFY2(server.start(), qPrintable(server.why()));
         QVERIFY2(server.createCentralStore(Central), qPrintable(server.why()));
-        for (const QString &role : {QStringLiteral("sala_norte"), QStringLiteral("sala_sur"), QStringLiteral("sala_este")})
+        // The halls as the office registers them: a login role each, then alta_sala.
+        for (const QString &role : {QStringLiteral("sala_norte"), QStringLiteral("sala_sur"), QStringLiteral("sala_este"),
+                                    QStringLiteral("sala_oeste"), QStringLiteral("sala_cerrada")})
             QVERIFY2(server.addRole(role, QStringLiteral("zq_sala"), QStringLiteral("clave-") + role), qPrintable(server.why()));
+        Psql(QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte'), alta_sala('sala_sur', 'Sala Sur'), "
+                            "alta_sala('sala_este', 'Sala Este'), alta_sala('sala_cerrada', 'Sala Cerrada')"));
+        Psql(QStringLiteral("SELECT baja_sala('sala_cerrada')"));
+        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(rol || ' ' || nombre || ' ' || (baja IS NULL), ',' ORDER BY rol) FROM salas")),
+                 QStringLiteral("sala_cerrada Sala Cerrada false,sala_este Sala Este true,sala_norte Sala Norte true,"
+                                "sala_sur Sala Sur true"));
         QVERIFY2(server.addRole(QStringLiteral("informe"), QStringLiteral("zq_informe"), QStringLiteral("clave-informe")),
                  qPrintable(server.why()));
         for (const QString &role : {QStringLiteral("sala_norte"), QStringLiteral("sala_sur"), QStringLiteral("sala_este"),
-                                    QStringLiteral("informe")})
+                                    QStringLiteral("sala_oeste"), QStringLiteral("sala_cerrada"), QStringLiteral("informe")})
             passwords << role + QStringLiteral(":clave-") + role;
     }
     // A test that gives a role the wrong password gives it back, even when it fails.
@@ -189,6 +229,12 @@ private slots:
                                           << "la conexión no debe llevar la contraseña";
         QTest::newRow("password in an address") << "" << "postgresql://sala:secreta@central/zq" << ""
                                                 << "la conexión no debe llevar la contraseña";
+        QTest::newRow("key's password refused") << "host=central sslkey=/etc/zq/sala.key sslpassword=secreta" << "" << ""
+                                                << "la conexión no debe llevar la contraseña";
+        QTest::newRow("key's password in an address") << "" << "postgresql://sala@central/zq?sslpassword=secreta&sslmode=require"
+                                                      << "" << "la conexión no debe llevar la contraseña";
+        QTest::newRow("password in an address's query") << "postgresql://central/zq?user=sala&password=secreta" << "" << ""
+                                                        << "la conexión no debe llevar la contraseña";
         QTest::newRow("malformed") << "host=central dbname" << "" << "" << "la conexión no es válida";
         QTest::newRow("unknown keyword") << "servidor=central" << "" << "" << "la conexión no es válida";
     }
@@ -214,16 +260,16 @@ private slots:
     void hallIdentityIsKept()
     {
         Hall hall{QString()};
-        const QString id = hall.Sala();
+        const QString id = hall.Origen();
         QVERIFY(!QUuid::fromString(id).isNull());
-        QCOMPARE(hall.Sala(), id);
+        QCOMPARE(hall.Origen(), id);
         const QString copy = hall.dir.filePath(QStringLiteral("copia.db"));
         hall.store->CopyInto(copy);
         GameStore again(NewConnectionName());
         QVERIFY(again.Connect(copy));
         QCOMPARE(HallIdentity(again), id);
         hall.store->SetSetting(HallIdKey, QStringLiteral("sala-1"));
-        QVERIFY(hall.Sala() != QLatin1String("sala-1"));
+        QVERIFY(hall.Origen() != QLatin1String("sala-1"));
         // Off until configured: nothing shown, nothing tried.
         QVERIFY(hall.Send());
         QCOMPARE(hall.State(), QString());
@@ -235,14 +281,14 @@ private slots:
     // the server's commit and the local record) are sent again and change nothing.
     void gamesArriveOnceWithTheirBalls()
     {
-        Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central), QStringLiteral("Sala Norte"));
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
         hall.AddGames(3);
         // One game played as the program stores it.
         for (int b = 1; b <= 16; ++b)
             hall.store->RecordBall(b, 91 - b);
         GameRecord played{QDate(2026, 3, 15), 40, 16, 20, 75, 5, 100, 6, 16};
         QCOMPARE(hall.store->SaveGameWithDraws(played), 4);
-        const QString sala = hall.Sala();
+        const QString sala = hall.Origen();
 
         // Sent by a sender whose confirmations never reach the store.
         {
@@ -250,7 +296,7 @@ private slots:
             CentralSender sender(NewConnectionName());
             QSignalSpy finished(&sender, &CentralSender::Finished);
             sender.Send({ChooseCentralConnection(hall.store->Setting(QLatin1String(CentralSettingKey))).conninfo, sala,
-                         QStringLiteral("Sala Norte"), outbox.NextPending(0, 2)});
+                         outbox.NextPending(0, 2)});
             sender.Close();
             QCOMPARE(finished.count(), 1);
             QCOMPARE(finished.at(0).at(0).toString(), QString());
@@ -261,19 +307,21 @@ private slots:
         QVERIFY(hall.Send());
         QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
         QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 4);
-        QCOMPARE(Psql(QStringLiteral("SELECT nombre, rol FROM salas WHERE sala = '%1'").arg(sala)),
+        // Under the hall the office registered for the role it logs in with.
+        QCOMPARE(Psql(QStringLiteral("SELECT DISTINCT s.nombre, j.sala FROM juegos j JOIN salas s ON s.rol = j.sala "
+                                     "WHERE origen = '%1'").arg(sala)),
                  QStringLiteral("Sala Norte|sala_norte"));
         QCOMPARE(Psql(QStringLiteral("SELECT id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana "
-                                     "FROM juegos WHERE sala = '%1' ORDER BY id_ju").arg(sala)),
+                                     "FROM juegos WHERE origen = '%1' ORDER BY id_ju").arg(sala)),
                  QStringLiteral("1|2026-03-14|11|21|2.50|8.25|1.25|17.25|6|21\n"
                                 "2|2026-03-14|12|22|5.00|9.25|2.50|22.00|7|22\n"
                                 "3|2026-03-14|13|23|7.50|10.25|3.75|26.75|5|23\n"
                                 "4|2026-03-15|40|16|20.00|75.00|5.00|100.00|6|16"));
         // The balls in draw order, under their game and its date.
         QCOMPARE(Psql(QStringLiteral("SELECT string_agg(bola::text, ',' ORDER BY nro) FROM sorteos "
-                                     "WHERE sala = '%1' AND id_ju = 4").arg(sala)),
+                                     "WHERE origen = '%1' AND id_ju = 4").arg(sala)),
                  QStringLiteral("90,89,88,87,86,85,84,83,82,81,80,79,78,77,76,75"));
-        QCOMPARE(Psql(QStringLiteral("SELECT count(*), min(nro), max(nro) FROM sorteos_2026 WHERE sala = '%1' AND id_ju = 2")
+        QCOMPARE(Psql(QStringLiteral("SELECT count(*), min(nro), max(nro) FROM sorteos_2026 WHERE origen = '%1' AND id_ju = 2")
                           .arg(sala)),
                  QStringLiteral("22|1|22"));
         QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos")), 21 + 22 + 23 + 16);
@@ -291,8 +339,8 @@ private slots:
     // connection: every game of each arrives under its own hall.
     void twoHallsSendAtOnce()
     {
-        Hall sur(server.conninfo(QStringLiteral("sala_sur"), Central), QStringLiteral("Sala Sur"));
-        Hall este(server.conninfo(QStringLiteral("sala_este"), Central), QStringLiteral("Sala Este"));
+        Hall sur(server.conninfo(QStringLiteral("sala_sur"), Central));
+        Hall este(server.conninfo(QStringLiteral("sala_este"), Central));
         sur.AddGames(450);
         este.AddGames(320);
         QSignalSpy surEnded(sur.link.get(), &CentralLink::RoundEnded);
@@ -303,10 +351,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!surEnded.isEmpty() && !esteEnded.isEmpty(), 180000);
         for (Hall *hall : {&sur, &este}) {
             QCOMPARE(hall->State(), QStringLiteral("Central: al día"));
-            const QString sala = hall->Sala();
-            QCOMPARE(Psql(QStringLiteral("SELECT count(*) || '|' || sum(trec) FROM juegos WHERE sala = '%1'").arg(sala)),
+            const QString sala = hall->Origen();
+            QCOMPARE(Psql(QStringLiteral("SELECT count(*) || '|' || sum(trec) FROM juegos WHERE origen = '%1'").arg(sala)),
                      hall->LocalText(QStringLiteral("SELECT count(*) || '|' || printf('%.2f', sum(trec)) FROM juegos")));
-            QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE sala = '%1'").arg(sala)),
+            QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)),
                      hall->LocalCount(QStringLiteral("SELECT count(*) FROM sorteos")));
         }
     }
@@ -328,8 +376,9 @@ private slots:
         });
         QVERIFY(hall.Send());
         QVERIFY(stopped);
-        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión (")), qPrintable(hall.State()));
         const int pending = hall.link->State().pending;
+        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, %1 juegos pendientes (").arg(pending)),
+                 qPrintable(hall.State()));
         QVERIFY2(pending > 0 && pending < 1500, qPrintable(hall.State()));
 
         QVERIFY2(server.start(), qPrintable(server.why()));
@@ -337,9 +386,9 @@ private slots:
         QVERIFY(ServerCount(QStringLiteral("SELECT count(*) FROM juegos")) - before >= 1500 - pending);
         QVERIFY(hall.Send());
         QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        const QString sala = hall.Sala();
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE sala = '%1' AND fec = '2025-12-30'").arg(sala)), 1500);
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE sala = '%1' AND fec = '2025-12-30'").arg(sala)),
+        const QString sala = hall.Origen();
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1' AND fec = '2025-12-30'").arg(sala)), 1500);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1' AND fec = '2025-12-30'").arg(sala)),
                  hall.LocalCount(QStringLiteral("SELECT count(*) FROM sorteos s JOIN juegos j USING(id_ju) WHERE j.fec = '2025-12-30'")));
         QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")),
                  hall.LocalCount(QStringLiteral("SELECT count(*) FROM juegos")));
@@ -361,8 +410,17 @@ private slots:
         QTest::newRow("password in the setting")
             << server.conninfo(QStringLiteral("sala_sur"), Central) + QStringLiteral(" password=clave-sala_sur") << ""
             << "la conexión no debe llevar la contraseña";
+        QTest::newRow("key's password in the setting")
+            << server.conninfo(QStringLiteral("sala_sur"), Central) + QStringLiteral(" sslpassword=clave-sala_sur") << ""
+            << "la conexión no debe llevar la contraseña";
         QTest::newRow("not a central store") << server.conninfo(QStringLiteral("sala_sur"), QStringLiteral("postgres")) << ""
                                              << "la base de datos no es una central de Zovev Quelva";
+        QTest::newRow("a hall the office did not register") << server.conninfo(QStringLiteral("sala_oeste"), Central) << ""
+                                                            << "la oficina no ha dado de alta una sala con el rol sala_oeste";
+        QTest::newRow("a hall retired") << server.conninfo(QStringLiteral("sala_cerrada"), Central) << ""
+                                        << "la central no reconoce este rol como el de una sala";
+        QTest::newRow("the reporting role") << server.conninfo(QStringLiteral("informe"), Central) << ""
+                                            << "la central no reconoce este rol como el de una sala";
     }
     void stateSaysWhyNothingIsSent()
     {
@@ -375,7 +433,8 @@ private slots:
         hall.AddGames(2);
         QVERIFY(hall.Send());
         const QString state = hall.State();
-        QVERIFY2(state.startsWith(QStringLiteral("Central: sin conexión (")) && state.contains(words), qPrintable(state));
+        QVERIFY2(state.startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (")) && state.contains(words),
+                 qPrintable(state));
         QVERIFY(!state.contains(QLatin1String("clave-")));
         QCOMPARE(hall.link->State().pending, 2);
 
@@ -388,66 +447,181 @@ private slots:
         QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
     }
 
-    // A hall's role reads and writes its own rows only; it never changes a
-    // game once sent. The reporting role reads every hall's rows and writes none.
+    // What the store grants: a hall's role has no privilege on any table and
+    // may call guardar_juego alone; reporting reads every table, writes none
+    // and calls no function of the store.
+    void privilegesOfEachRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("privileges");
+        QTest::addColumn<bool>("granted"); // on every table, or on none
+        QTest::newRow("a hall writes no table") << "sala_sur" << "INSERT,UPDATE,DELETE,TRUNCATE,REFERENCES,TRIGGER" << false;
+        QTest::newRow("a hall reads no table") << "sala_sur" << "SELECT" << false;
+        QTest::newRow("reporting writes no table") << "informe" << "INSERT,UPDATE,DELETE,TRUNCATE,REFERENCES,TRIGGER" << false;
+        QTest::newRow("reporting reads every table") << "informe" << "SELECT" << true;
+    }
+    void privilegesOfEachRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, privileges);
+        QFETCH(bool, granted);
+        // The tables (partitions are reached through their table) where the
+        // privilege is not as it should be: none.
+        QCOMPARE(Psql(QStringLiteral("SELECT coalesce(string_agg(c.relname || ':' || p, ',' ORDER BY c.relname, p), '') "
+                                     "FROM pg_class c CROSS JOIN unnest(string_to_array('%2', ',')) p "
+                                     "WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') "
+                                     "AND (%3 OR NOT c.relispartition) AND has_table_privilege('%1', c.oid, p) <> %4")
+                          .arg(role, privileges, granted ? QStringLiteral("false") : QStringLiteral("true"),
+                               granted ? QStringLiteral("true") : QStringLiteral("false"))),
+                 QString());
+        QCOMPARE(Psql(QStringLiteral("SELECT count(*) > 5 FROM pg_class WHERE relnamespace = 'public'::regnamespace")),
+                 QStringLiteral("true"));
+        QCOMPARE(Psql(QStringLiteral("SELECT coalesce(string_agg(proname, ',' ORDER BY proname), '') FROM pg_proc "
+                                     "WHERE pronamespace = 'public'::regnamespace AND has_function_privilege('%1', oid, 'EXECUTE')")
+                          .arg(role)),
+                 role == QLatin1String("informe") ? QString() : QStringLiteral("guardar_juego"));
+    }
+
+    // Whatever a hall's role tries besides guardar_juego is refused, and so is
+    // any write of the reporting role; nothing on the server changes.
     void rolesKeepEachHallToItself_data()
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("answer"); // the first value, or "error: …" with words of the server
-        // :otra is the other hall's identity (norte), :propia the role's own (sur).
-        QTest::newRow("reads no other hall's games") << "sala_sur" << "SELECT count(*) FROM juegos WHERE sala = ':otra'" << "0";
-        QTest::newRow("reads no other hall's balls") << "sala_sur" << "SELECT count(*) FROM sorteos WHERE sala <> ':propia'" << "0";
-        QTest::newRow("sees no other hall") << "sala_sur" << "SELECT count(*) FROM salas WHERE sala = ':otra'" << "0";
-        QTest::newRow("reads its own games") << "sala_sur" << "SELECT count(*) > 0 FROM juegos WHERE sala = ':propia'" << "true";
+        QTest::newRow("reads no game") << "sala_sur" << "SELECT count(*) FROM juegos" << "error: permission denied for table juegos";
+        QTest::newRow("reads no hall") << "sala_sur" << "SELECT nombre FROM salas" << "error: permission denied for table salas";
         QTest::newRow("no partition read directly") << "sala_sur" << "SELECT count(*) FROM sorteos_2026"
                                                     << "error: permission denied";
-        QTest::newRow("adds no game to another hall")
-            << "sala_sur" << "INSERT INTO juegos(sala, id_ju, fec) VALUES(':otra', 99999, '2026-01-01')"
-            << "error: new row violates row-level security policy";
-        QTest::newRow("takes no other hall's identity")
-            << "sala_sur" << "INSERT INTO salas(sala, nombre) VALUES(':otra', 'Falsa')" << "error: duplicate key";
-        QTest::newRow("renames no other hall") << "sala_sur" << "UPDATE salas SET nombre = 'Falsa' WHERE sala = ':otra'" << "";
-        QTest::newRow("hands its hall to no other role")
-            << "sala_sur" << "UPDATE salas SET rol = 'sala_norte' WHERE sala = ':propia'" << "error: permission denied";
+        QTest::newRow("adds no ball to a sent game")
+            << "sala_sur"
+            << "INSERT INTO sorteos(sala, origen, id_ju, fec, nro, bola) "
+               "VALUES('sala_sur', gen_random_uuid(), 1, '2026-03-14', 99, 1)"
+            << "error: permission denied for table sorteos";
+        QTest::newRow("adds no claim to a sent game")
+            << "sala_sur" << "INSERT INTO reclamos(sala, origen, id_ju, nro, tipo) VALUES('sala_sur', gen_random_uuid(), 1, 99, 'LINEA')"
+            << "error: permission denied for table reclamos";
+        QTest::newRow("creates no hall") << "sala_sur" << "INSERT INTO salas(rol, nombre) VALUES('sala_sur', 'Sala Sur')"
+                                         << "error: permission denied for table salas";
+        QTest::newRow("registers no hall") << "sala_sur" << "SELECT alta_sala('sala_oeste', 'Sala Sur')"
+                                           << "error: permission denied for function alta_sala";
+        QTest::newRow("retires no hall") << "sala_sur" << "SELECT baja_sala('sala_norte')"
+                                         << "error: permission denied for function baja_sala";
         QTest::newRow("changes no game") << "sala_sur" << "UPDATE juegos SET caja = 0" << "error: permission denied";
         QTest::newRow("removes no game") << "sala_sur" << "DELETE FROM juegos" << "error: permission denied";
-        QTest::newRow("removes no ball") << "sala_sur" << "DELETE FROM sorteos" << "error: permission denied";
+        QTest::newRow("empties no table") << "sala_sur" << "TRUNCATE sorteos" << "error: permission denied";
+        QTest::newRow("reads no refusal") << "sala_sur" << "SELECT count(*) FROM rechazos" << "error: permission denied";
+        QTest::newRow("makes no table of its own") << "sala_sur" << "CREATE TABLE juegos_copia(a integer)"
+                                                   << "error: permission denied for schema public";
+        QTest::newRow("learns no role name") << "sala_sur" << "SELECT string_agg(rolname, ',') FROM pg_roles"
+                                             << "error: permission denied for view pg_roles";
+        QTest::newRow("learns no role name from its number") << "sala_sur" << "SELECT pg_get_userbyid(10)"
+                                                             << "error: permission denied for function pg_get_userbyid";
+        QTest::newRow("learns no role of a session") << "sala_sur" << "SELECT usename FROM pg_stat_activity"
+                                                     << "error: permission denied for view pg_stat_activity";
+        QTest::newRow("counts no games in the statistics") << "sala_sur" << "SELECT n_live_tup FROM pg_stat_user_tables"
+                                                           << "error: permission denied for view pg_stat_user_tables";
+        QTest::newRow("counts no games of the database") << "sala_sur" << "SELECT tup_inserted FROM pg_stat_database"
+                                                         << "error: permission denied for view pg_stat_database";
+        QTest::newRow("counts no games by number") << "sala_sur" << "SELECT pg_stat_get_live_tuples('juegos'::regclass)"
+                                                   << "error: permission denied for function pg_stat_get_live_tuples";
+        QTest::newRow("estimates no games") << "sala_sur" << "SELECT reltuples FROM pg_class WHERE relname = 'juegos'"
+                                            << "error: permission denied for table pg_class";
+        QTest::newRow("measures no table") << "sala_sur" << "SELECT pg_total_relation_size('juegos')"
+                                           << "error: permission denied for function pg_total_relation_size";
+        QTest::newRow("explains no count") << "sala_sur" << "EXPLAIN ANALYZE SELECT * FROM juegos"
+                                           << "error: permission denied for table juegos";
         QTest::newRow("reporting reads every hall")
-            << "informe" << "SELECT count(DISTINCT sala) >= 2 FROM juegos WHERE sala IN (':otra', ':propia')" << "true";
+            << "informe" << "SELECT count(DISTINCT sala) >= 2 FROM juegos WHERE sala IN ('sala_norte', 'sala_sur')" << "true";
+        QTest::newRow("reporting reads the role names") << "informe" << "SELECT count(*) > 0 FROM pg_roles" << "true";
         QTest::newRow("reporting writes nothing") << "informe" << "DELETE FROM juegos" << "error: permission denied";
-        QTest::newRow("reporting adds nothing")
-            << "informe" << "INSERT INTO salas(sala, nombre) VALUES(gen_random_uuid(), 'Otra')" << "error: permission denied";
+        QTest::newRow("reporting adds no hall") << "informe" << "INSERT INTO salas(rol, nombre) VALUES('informe', 'Otra')"
+                                                << "error: permission denied";
+        QTest::newRow("reporting registers no hall") << "informe" << "SELECT alta_sala('sala_oeste', 'Otra')"
+                                                     << "error: permission denied for function alta_sala";
+        QTest::newRow("reporting sends no game") << "informe" << "SELECT guardar_juego(2, NULL)"
+                                                 << "error: permission denied for function guardar_juego";
     }
     void rolesKeepEachHallToItself()
     {
         QFETCH(QString, role);
         QFETCH(QString, sql);
         QFETCH(QString, answer);
-        const QString norte = Psql(QStringLiteral("SELECT sala FROM salas WHERE rol = 'sala_norte' LIMIT 1"));
-        const QString sur = Psql(QStringLiteral("SELECT sala FROM salas WHERE rol = 'sala_sur' LIMIT 1"));
-        QVERIFY2(!norte.isEmpty() && !sur.isEmpty(), "the halls have sent their games");
-        const QString before = Psql(QStringLiteral("SELECT count(*), sum(caja), string_agg(nombre, ',' ORDER BY sala) "
-                                                   "FROM juegos JOIN salas USING (sala)"));
-        const QString name = NewConnectionName();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setConnectOptions(server.conninfo(role, Central));
-            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-            QSqlQuery query(db);
-            QString got;
-            if (!query.exec(QString(sql).replace(QLatin1String(":otra"), norte).replace(QLatin1String(":propia"), sur)))
-                got = QStringLiteral("error: ") + query.lastError().databaseText().remove(QStringLiteral("ERROR:  "));
-            else if (query.next())
-                got = query.value(0).toString();
-            QVERIFY2(answer.startsWith(QLatin1String("error: ")) ? got.startsWith(answer) : got == answer, qPrintable(got));
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        QCOMPARE(Psql(QStringLiteral("SELECT count(*), sum(caja), string_agg(nombre, ',' ORDER BY sala) "
-                                     "FROM juegos JOIN salas USING (sala)")),
-                 before);
+        QVERIFY2(ServerCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos")) >= 2, "the halls have sent their games");
+        const QString state = QStringLiteral("SELECT count(*), sum(caja), (SELECT count(*) FROM sorteos), "
+                                             "(SELECT count(*) FROM reclamos), (SELECT string_agg(rol || nombre, ',' ORDER BY rol) "
+                                             "FROM salas), (SELECT count(*) FROM rechazos) FROM juegos");
+        const QString before = Psql(state);
+        const QString got = AsRole(role, sql);
+        QVERIFY2(answer.startsWith(QLatin1String("error: ")) ? got.startsWith(answer) : got == answer, qPrintable(got));
+        QCOMPARE(Psql(state), before);
+    }
+
+    // A game once stored takes nothing more: the same game sent again (its
+    // keys in another order, its amounts written otherwise) changes nothing;
+    // a copy with a ball, a claim or a sale more, or another amount, is
+    // refused, logged once per copy, and the game stays as first stored.
+    void aSentGameTakesNothingMore_data()
+    {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<int>("answer");
+        const QString game = QStringLiteral(
+            "{\"origen\":\"aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa\",\"id_ju\":500,\"fec\":\"2026-05-01\",\"cartones\":10,"
+            "\"bolas\":2,\"linea\":2.5,\"zovev\":7.25,\"caja\":1.25,\"trec\":11,\"lgana\":1,\"bgana\":2,"
+            "\"sorteos\":[{\"nro\":1,\"bola\":7},{\"nro\":2,\"bola\":80}%1],"
+            "\"reclamos\":[{\"nro\":1,\"tipo\":\"LINEA\",\"bolas\":2,\"momento\":\"2026-05-01 20:00:00\",\"respuesta\":\"NO\"}%2],"
+            "\"ventas\":[{\"nro\":1,\"serie\":7,\"primero\":1,\"ultimo\":10}%3]}");
+        QTest::newRow("the same game") << game.arg(QString(), QString(), QString()) << 0;
+        QTest::newRow("the same game written otherwise")
+            << QStringLiteral("{\"bgana\":2,\"lgana\":1,\"trec\":11.00,\"caja\":1.250,\"zovev\":7.25,\"linea\":2.50,\"bolas\":2,"
+                              "\"cartones\":10,\"fec\":\"2026-05-01\",\"id_ju\":500,\"origen\":\"AAAAAAAA-AAAA-4AAA-8AAA-AAAAAAAAAAAA\","
+                              "\"ventas\":[{\"ultimo\":10,\"primero\":1,\"serie\":7,\"nro\":1}],"
+                              "\"sorteos\":[{\"nro\":2,\"bola\":80},{\"nro\":1,\"bola\":7}],"
+                              "\"reclamos\":[{\"nro\":1,\"tipo\":\"LINEA\",\"bolas\":2,\"momento\":\"2026-05-01T20:00:00\","
+                              "\"serie\":null,\"respuesta\":\"NO\"}]}")
+            << 0;
+        QTest::newRow("a ball more") << game.arg(QStringLiteral(",{\"nro\":3,\"bola\":33}"), QString(), QString()) << -1;
+        QTest::newRow("a claim more")
+            << game.arg(QString(), QStringLiteral(",{\"nro\":2,\"tipo\":\"ZOVEV\",\"bolas\":2,\"respuesta\":\"SI\"}"), QString()) << -1;
+        QTest::newRow("a sale more") << game.arg(QString(), QString(), QStringLiteral(",{\"nro\":2,\"serie\":8,\"primero\":1,\"ultimo\":5}"))
+                                     << -1;
+        QTest::newRow("another amount") << game.arg(QString(), QString(), QString())
+                                               .replace(QLatin1String("\"caja\":1.25"), QLatin1String("\"caja\":9999"))
+                                        << -1;
+        QTest::newRow("a claim less") << game.arg(QString(), QString(), QString())
+                                             .replace(QRegularExpression(QStringLiteral("\"reclamos\":\\[[^]]*\\]")),
+                                                      QStringLiteral("\"reclamos\":[]"))
+                                      << -1;
+    }
+    void aSentGameTakesNothingMore()
+    {
+        QFETCH(QString, copy);
+        QFETCH(int, answer);
+        const QString first = QString(QTest::currentDataTag()) == QLatin1String("the same game") ? copy : QString();
+        if (!first.isEmpty())
+            QCOMPARE(AsRole(QStringLiteral("sala_sur"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), first),
+                     QStringLiteral("1"));
+        const QString game = QStringLiteral("SELECT j.caja, (SELECT string_agg(bola::text, ',' ORDER BY nro) FROM sorteos s "
+                                            "WHERE (s.sala, s.origen, s.id_ju) = (j.sala, j.origen, j.id_ju)), "
+                                            "(SELECT count(*) FROM reclamos r WHERE (r.sala, r.origen, r.id_ju) = (j.sala, j.origen, j.id_ju)), "
+                                            "(SELECT count(*) FROM ventas v WHERE (v.sala, v.origen, v.id_ju) = (j.sala, j.origen, j.id_ju)) "
+                                            "FROM juegos j WHERE j.sala = 'sala_sur' AND j.id_ju = 500");
+        QCOMPARE(Psql(game), QStringLiteral("1.25|7,80|1|1"));
+        const int logged = ServerCount(QStringLiteral("SELECT count(*) FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500"));
+        for (int time = 1; time <= 2; ++time)
+            QCOMPARE(AsRole(QStringLiteral("sala_sur"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), copy),
+                     QString::number(answer));
+        QCOMPARE(Psql(game), QStringLiteral("1.25|7,80|1|1"));
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500")),
+                 logged + (answer < 0 ? 1 : 0));
+        if (answer < 0)
+            QCOMPARE(Psql(QStringLiteral("SELECT veces FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500 "
+                                         "ORDER BY primero DESC LIMIT 1")),
+                     QStringLiteral("2"));
+        // Under another hall's role the same number is another game.
+        if (!first.isEmpty())
+            QCOMPARE(AsRole(QStringLiteral("sala_este"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), first),
+                     QStringLiteral("1"));
     }
 
     // The claims and the cards sold of a game travel with it, once the
@@ -463,7 +637,7 @@ private slots:
               "CREATE TABLE IF NOT EXISTS ventas (id_ju INTEGER, serie INTEGER, primero INTEGER, ultimo INTEGER)"})
             QVERIFY2(local.exec(QLatin1String(sql)), qPrintable(local.lastError().text()));
         const int last = hall.LocalCount(QStringLiteral("SELECT max(id_ju) FROM juegos"));
-        QVERIFY(local.exec(QStringLiteral("INSERT INTO reclamos VALUES"
+        QVERIFY(local.exec(QStringLiteral("INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta) VALUES"
                                           "(%1, 'LINEA', 9, '2026-03-14 21:05:09', 7, 1234, 'TARDIO', 'NO'),"
                                           "(%1, 'LINEA', 11, '2026-03-14 21:06:00', NULL, NULL, NULL, 'SI'),"
                                           "(%1, 'ZOVEV', 30, '2026-03-14 21:09:30', 7, 88, 'VALIDO', 'SI')").arg(last)));
@@ -471,13 +645,13 @@ private slots:
         QVERIFY(hall.Send());
         QVERIFY(hall.Send());
         QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        const QString sala = hall.Sala();
+        const QString sala = hall.Origen();
         QCOMPARE(Psql(QStringLiteral("SELECT nro, tipo, bolas, momento, serie, carton, veredicto, respuesta FROM reclamos "
-                                     "WHERE sala = '%1' AND id_ju = %2 ORDER BY nro").arg(sala).arg(last)),
+                                     "WHERE origen = '%1' AND id_ju = %2 ORDER BY nro").arg(sala).arg(last)),
                  QStringLiteral("1|LINEA|9|2026-03-14 21:05:09|7|1234|TARDIO|NO\n"
                                 "2|LINEA|11|2026-03-14 21:06:00||||SI\n"
                                 "3|ZOVEV|30|2026-03-14 21:09:30|7|88|VALIDO|SI"));
-        QCOMPARE(Psql(QStringLiteral("SELECT nro, serie, primero, ultimo FROM ventas WHERE sala = '%1' ORDER BY nro").arg(sala)),
+        QCOMPARE(Psql(QStringLiteral("SELECT nro, serie, primero, ultimo FROM ventas WHERE origen = '%1' ORDER BY nro").arg(sala)),
                  QStringLiteral("1|7|1|120\n2|8|61|90"));
     }
 
@@ -502,9 +676,153 @@ private slots:
                  qPrintable(hall.State()));
         QCOMPARE(hall.LocalText(QStringLiteral("SELECT group_concat(id_ju) FROM (SELECT id_ju FROM enviados ORDER BY id_ju)")),
                  QStringLiteral("2,4"));
-        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(caja::text, ',' ORDER BY id_ju) FROM juegos WHERE sala = '%1'")
-                          .arg(hall.Sala())),
+        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(caja::text, ',' ORDER BY id_ju) FROM juegos WHERE origen = '%1'")
+                          .arg(hall.Origen())),
                  QStringLiteral("1.25,2.50,3.75,5.00"));
+    }
+
+    // A secret an older program kept in the setting is taken out at the
+    // next start, the rest of the connection kept; said once.
+    void keptSecretIsRemovedOnce_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("key's password") << "host=central dbname=zq user=sala sslpassword=secreta sslmode=require"
+                                        << "user='sala' dbname='zq' host='central' sslmode='require'" << true;
+        QTest::newRow("password") << "host=central password=secreta" << "host='central'" << true;
+        QTest::newRow("password in an address") << "postgresql://sala:secreta@central/zq?sslpassword=secreta"
+                                                << "user='sala' dbname='zq' host='central'" << true;
+        QTest::newRow("not libpq's, naming one") << "host=central sslpassword" << "" << true;
+        QTest::newRow("no secret") << "host=central dbname=zq" << "host=central dbname=zq" << false;
+        QTest::newRow("none") << "" << "" << false;
+    }
+    void keptSecretIsRemovedOnce()
+    {
+        QFETCH(QString, kept);
+        QFETCH(QString, after);
+        QFETCH(bool, notice);
+        Hall hall(kept);
+        const QString said = RemoveKeptSecret(*hall.store);
+        QCOMPARE(!said.isEmpty(), notice);
+        QVERIFY(!said.contains(QLatin1String("secreta")));
+        QCOMPARE(hall.store->Setting(QLatin1String(CentralSettingKey)), after);
+        QCOMPARE(RemoveKeptSecret(*hall.store), QString());
+        QCOMPARE(hall.store->Setting(QLatin1String(CentralSettingKey)), after);
+        QVERIFY(ReadConnectionString(after).error.isEmpty());
+    }
+
+    // The server restarted under the hall's open connection: the next game
+    // goes in the same round, on a connection made again at once.
+    void sentAtOnceAfterAServerRestart()
+    {
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
+        hall.AddGames(1);
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(server.stop());
+        QVERIFY2(server.start(), qPrintable(server.why()));
+        hall.AddGames(1);
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(!hall.link->RetryPending());
+        // Again, with two games waiting.
+        QVERIFY(server.stop());
+        QVERIFY2(server.start(), qPrintable(server.why()));
+        hall.AddGames(2);
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(hall.Origen())), 4);
+    }
+
+    // While the server is away the title counts the games waiting, and the
+    // next attempt comes after 5 s, 15 s, 60 s, then every three minutes.
+    void retriesSoonThenEveryThreeMinutes()
+    {
+        using namespace std::chrono;
+        QCOMPARE(CentralLink::RetryDelay(1), milliseconds(seconds(5)));
+        QCOMPARE(CentralLink::RetryDelay(2), milliseconds(seconds(15)));
+        QCOMPARE(CentralLink::RetryDelay(3), milliseconds(seconds(60)));
+        QCOMPARE(CentralLink::RetryDelay(4), milliseconds(minutes(3)));
+        QCOMPARE(CentralLink::RetryDelay(40), milliseconds(minutes(3)));
+
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
+        hall.AddGames(1);
+        QVERIFY(server.stop());
+        QVERIFY(hall.Send());
+        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 1 juego pendiente (")), qPrintable(hall.State()));
+        hall.AddGames(1);
+        for (const milliseconds wait : {milliseconds(seconds(5)), milliseconds(seconds(15)), milliseconds(seconds(60)),
+                                        milliseconds(minutes(3)), milliseconds(minutes(3))}) {
+            if (wait != seconds(5))
+                QVERIFY(hall.Send());
+            QVERIFY(hall.link->RetryPending());
+            QCOMPARE(hall.link->RetryInterval(), wait);
+        }
+        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (")), qPrintable(hall.State()));
+        QVERIFY2(server.start(), qPrintable(server.why()));
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(!hall.link->RetryPending());
+    }
+
+    // A store of version 1 (tests/central/schema-1.sql, as it was made)
+    // brought up to date: every game stays under the role that sent it, the
+    // halls' old ways in are gone, and a hall sending again the games it sent
+    // before the upgrade doubles nothing and is refused nothing.
+    void upgradesAStoreOfVersion1()
+    {
+        const QDir assets = QFileInfo(PgServer::centralSchemaPath()).absoluteDir();
+        const QString old = assets.absoluteFilePath(QStringLiteral("../../tests/central/schema-1.sql"));
+        QVERIFY2(!server.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE zq1")).isNull(), qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(), {QStringLiteral("-1"), QStringLiteral("-f"), old}).isNull(),
+                 qPrintable(server.why()));
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq1")));
+        const QString origen = hall.Origen();
+        // Games 1 and 2 as the program of version 1 sent them (Hall::AddGames'
+        // values), and a hall of another role that took the same name.
+        QVERIFY2(!server.psql(QStringLiteral("zq1"),
+                              QStringLiteral(
+                                  "INSERT INTO salas(sala, nombre, rol) VALUES ('%1', 'Sala Norte', 'sala_norte'), "
+                                  "('bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb', 'Sala Norte', 'sala_sur');"
+                                  "INSERT INTO juegos(sala, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana) "
+                                  "SELECT '%1', n, '2026-03-14', 10 + n % 7, 20 + n % 40, 2.5 * (n % 9), 7.25 + n % 13, "
+                                  "1.25 * (n % 5), 12.5 + n % 13 + 2.5 * (n % 9) + 1.25 * (n % 5), 5 + n % 3, 20 + n % 40 "
+                                  "FROM generate_series(1, 2) n;"
+                                  "INSERT INTO sorteos(sala, id_ju, fec, nro, bola) SELECT '%1', n, '2026-03-14', b, (n + b * 7) % 90 + 1 "
+                                  "FROM generate_series(1, 2) n, generate_series(1, 20 + n % 40) b;"
+                                  "INSERT INTO juegos(sala, id_ju, fec) VALUES ('bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb', 1, '2026-03-14')")
+                                  .arg(origen))
+                      .isNull(),
+                 qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(),
+                              {QStringLiteral("-1"), QStringLiteral("-f"), assets.absoluteFilePath(QStringLiteral("upgrade-1-2.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("2"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT string_agg(rol || '=' || nombre, ',' ORDER BY rol) FROM salas"))
+                     .trimmed(),
+                 QStringLiteral("sala_norte=Sala Norte (sala_norte),sala_sur=Sala Norte (sala_sur)"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT string_agg(sala || ':' || id_ju, ',' ORDER BY sala, id_ju) "
+                                                                   "FROM juegos"))
+                     .trimmed(),
+                 QStringLiteral("sala_norte:1,sala_norte:2,sala_sur:1"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT count(*) FROM pg_class c WHERE c.relnamespace = "
+                                                                   "'public'::regnamespace AND (has_table_privilege('sala_norte', c.oid, "
+                                                                   "'SELECT,INSERT,UPDATE,DELETE,TRUNCATE') OR c.relrowsecurity)"))
+                     .trimmed(),
+                 QStringLiteral("0"));
+
+        hall.AddGames(3);
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT count(*), (SELECT count(*) FROM rechazos), "
+                                                                   "(SELECT count(*) FROM sorteos WHERE origen = '%1') "
+                                                                   "FROM juegos WHERE origen = '%1'").arg(origen))
+                     .trimmed(),
+                 QStringLiteral("3|0|%1").arg(21 + 22 + 23));
+        hall.link.reset();
+        QVERIFY(!server.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE zq1 WITH (FORCE)")).isNull());
     }
 
     void cleanupTestCase()

@@ -3,7 +3,9 @@
 
 #include "pgserver.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,15 +32,17 @@ class TestCentralReport : public QObject
     PgServer server;
     QTemporaryDir dir;
 
-    // zovev-central with the reporting role's connection unless one is given.
-    Run Central_(QStringList arguments, const QString &locale = QStringLiteral("C"), bool withConnection = true)
+    // zovev-central with the reporting role's connection, or another role's,
+    // or none.
+    Run Central_(QStringList arguments, const QString &locale = QStringLiteral("C"), bool withConnection = true,
+                 const QString &role = QStringLiteral("informe"))
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LC_ALL"), locale);
         env.remove(QStringLiteral("ZQ_CENTRAL"));
         if (withConnection)
-            env.insert(QStringLiteral("ZQ_CENTRAL"), server.conninfo(QStringLiteral("informe"), Central));
+            env.insert(QStringLiteral("ZQ_CENTRAL"), server.conninfo(role, Central));
         process.setProcessEnvironment(env);
         process.start(qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/zovev-central"), arguments);
         Run run;
@@ -57,25 +61,32 @@ private slots:
         QVERIFY2(server.createCentralStore(Central), qPrintable(server.why()));
         QVERIFY2(server.addRole(QStringLiteral("informe"), QStringLiteral("zq_informe"), QStringLiteral("clave-informe")),
                  qPrintable(server.why()));
+        QVERIFY2(server.addRole(QStringLiteral("sala_norte"), QStringLiteral("zq_sala"), QStringLiteral("clave-sala_norte")),
+                 qPrintable(server.why()));
         // Two halls, one with a comma in its name; a game of each side of the
-        // year; claims on two games; a hall with no game at all.
+        // year; claims on two games; a hall with no game at all. In 2028, halls
+        // whose names a spreadsheet would take for formulas.
+        const QString norte = QStringLiteral("'sala_norte', '11111111-1111-4111-8111-111111111111'");
+        const QString sur = QStringLiteral("'sala_sur', '22222222-2222-4222-8222-222222222222'");
         const QString games = server.psql(Central, QStringLiteral(
-            "INSERT INTO salas(sala, nombre, rol) VALUES"
-            " ('11111111-1111-4111-8111-111111111111', 'Sala Norte', 'sala_norte'),"
-            " ('22222222-2222-4222-8222-222222222222', 'Sala Sur, Centro', 'sala_sur'),"
-            " ('33333333-3333-4333-8333-333333333333', 'Sala Vacía', 'sala_vacia');"
-            "INSERT INTO juegos(sala, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana) VALUES"
-            " ('11111111-1111-4111-8111-111111111111', 1, '2026-01-05', 100, 30, 50, 187.5, 12.5, 250, 6, 30),"
-            " ('11111111-1111-4111-8111-111111111111', 2, '2026-01-05', 40, 20, 20, 75, 5, 100, 5, 20),"
-            " ('11111111-1111-4111-8111-111111111111', 3, '2026-02-01', 10, 16, 5, 17.5, 2.5, 25, 7, 16),"
-            " ('11111111-1111-4111-8111-111111111111', 4, '2025-12-31', 99, 40, 9, 9, 9, 27, 8, 40),"
-            " ('22222222-2222-4222-8222-222222222222', 1, '2026-01-05', 1200, 41, 600, 2250, 150, 3000, 9, 41),"
-            " ('22222222-2222-4222-8222-222222222222', 2, '2026-03-01', 20, 33, 10, 37.5, 0, 50, 6, 33),"
-            " ('22222222-2222-4222-8222-222222222222', 3, '2027-01-01', 20, 33, 10, 37.5, 2.5, 50, 6, 33);"
-            "INSERT INTO reclamos(sala, id_ju, nro, tipo, respuesta) VALUES"
-            " ('11111111-1111-4111-8111-111111111111', 1, 1, 'LINEA', 'NO'),"
-            " ('11111111-1111-4111-8111-111111111111', 1, 2, 'ZOVEV', 'SI'),"
-            " ('22222222-2222-4222-8222-222222222222', 1, 1, 'ZOVEV', 'SI')"));
+            "INSERT INTO salas(rol, nombre) VALUES"
+            " ('sala_norte', 'Sala Norte'), ('sala_sur', 'Sala Sur, Centro'), ('sala_vacia', 'Sala Vacía'),"
+            " ('f1', '=HYPERLINK(\"http://x\",\"y\")'), ('f2', '+1+1'), ('f3', '-1+1'), ('f4', '@SUM(1+1)'),"
+            " ('f5', E'\\tTab'), ('f6', E'\\rCR');"
+            "INSERT INTO juegos(sala, origen, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana, huella) VALUES"
+            " (%1, 1, '2026-01-05', 100, 30, 50, 187.5, 12.5, 250, 6, 30, ''),"
+            " (%1, 2, '2026-01-05', 40, 20, 20, 75, 5, 100, 5, 20, ''),"
+            " (%1, 3, '2026-02-01', 10, 16, 5, 17.5, 2.5, 25, 7, 16, ''),"
+            " (%1, 4, '2025-12-31', 99, 40, 9, 9, 9, 27, 8, 40, ''),"
+            " (%2, 1, '2026-01-05', 1200, 41, 600, 2250, 150, 3000, 9, 41, ''),"
+            " (%2, 2, '2026-03-01', 20, 33, 10, 37.5, 0, 50, 6, 33, ''),"
+            " (%2, 3, '2027-01-01', 20, 33, 10, 37.5, 2.5, 50, 6, 33, '');"
+            "INSERT INTO juegos(sala, origen, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana, huella) "
+            " SELECT rol, gen_random_uuid(), 1, '2028-06-01', 10, 20, 5, 22.5, -2.5, 25, 5, 20, '' FROM salas WHERE rol LIKE 'f_';"
+            "INSERT INTO reclamos(sala, origen, id_ju, nro, tipo, respuesta) VALUES"
+            " (%1, 1, 1, 'LINEA', 'NO'),"
+            " (%1, 1, 2, 'ZOVEV', 'SI'),"
+            " (%2, 1, 1, 'ZOVEV', 'SI')").arg(norte, sur));
         QVERIFY2(!games.isNull(), qPrintable(server.why()));
     }
 
@@ -179,13 +190,17 @@ private slots:
         QTest::newRow("dates crossed") << QStringList{QStringLiteral("informe"), desde, QStringLiteral("2026-02-01"), hasta,
                                                       QStringLiteral("2026-01-01")}
                                        << true << "--desde es posterior a --hasta";
-        QTest::newRow("unknown option") << args({QStringLiteral("--salas"), QStringLiteral("x")}) << true << "Unknown option";
+        QTest::newRow("unknown option") << args({QStringLiteral("--salas"), QStringLiteral("x")}) << true << "Opción desconocida «salas»";
         QTest::newRow("no such hall") << args({QStringLiteral("--sala"), QStringLiteral("Sala Oeste")}) << true
                                       << "No hay ninguna sala llamada \"Sala Oeste\" en la central";
         QTest::newRow("no connection") << args({}) << false << "no se indicó la central";
         QTest::newRow("password given") << args({QStringLiteral("--conexion"), server.conninfo(QStringLiteral("informe"), Central)
                                                                                  + QStringLiteral(" password=clave-informe")})
                                         << true << "la conexión no debe llevar la contraseña";
+        QTest::newRow("key's password given")
+            << args({QStringLiteral("--conexion"), server.conninfo(QStringLiteral("informe"), Central)
+                                                       + QStringLiteral(" sslpassword=clave-informe")})
+            << true << "la conexión no debe llevar la contraseña";
         QTest::newRow("unreachable server")
             << args({QStringLiteral("--conexion"), QStringLiteral("host=/nonexistent-zq dbname=zq user=informe")}) << true
             << "no se pudo conectar con la central";
@@ -205,6 +220,132 @@ private slots:
         QVERIFY(!run.err.contains(QLatin1String("clave-informe")));
         QCOMPARE(run.out, QString());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("error.csv"))));
+    }
+
+    // A hall's name is the office's text: in the CSV a name that a
+    // spreadsheet would run as a formula is text, led by an apostrophe; the
+    // amounts stay numbers, a negative one too.
+    void csvHoldsNoFormula()
+    {
+        const QString csv = dir.filePath(QStringLiteral("formulas.csv"));
+        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2028-01-01"),
+                                  QStringLiteral("--hasta"), QStringLiteral("2028-12-31"), QStringLiteral("--csv"), csv});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString day = QStringLiteral(",2028-06-01,1,10,25.00,5.00,22.50,-2.50,0");
+        QCOMPARE(file.readAll(),
+                 QByteArray("\xEF\xBB\xBF") + (QStringLiteral("SALA,FECHA,JUEGOS,CARTONES,$ RECAUD.,$ LINEA,$ ZOVEV,$ CAJA,RECLAMOS\r\n")
+                     + QStringLiteral("'\tTab") + day + QStringLiteral("\r\n")
+                     + QStringLiteral("\"'\rCR\"") + day + QStringLiteral("\r\n")
+                     + QStringLiteral("'+1+1") + day + QStringLiteral("\r\n")
+                     + QStringLiteral("'-1+1") + day + QStringLiteral("\r\n")
+                     + QStringLiteral("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"") + day + QStringLiteral("\r\n")
+                     + QStringLiteral("'@SUM(1+1)") + day + QStringLiteral("\r\n")).toUtf8());
+    }
+
+    // Under a hall's role the report is refused, saying why: it never
+    // passes a hall's view for the chain's.
+    void reportUnderAHallsRoleIsRefused()
+    {
+        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+                                  QStringLiteral("--hasta"), QStringLiteral("2026-12-31")},
+                                 QStringLiteral("C"), true, QStringLiteral("sala_norte"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: El rol sala_norte es el de una sala, que solo envía sus juegos: "
+                                                 "el informe de la central se hace con el rol de la oficina")),
+                 qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QVERIFY(!run.err.contains(QLatin1String("todas las salas")));
+    }
+
+    // The office registers a hall by its login role and retires it; only the
+    // store's owner may, and a role that reads for the office is never a hall.
+    void officeRegistersHalls_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("role"); // whose connection runs it
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said"); // on stdout when it worked, else on stderr after "zovev-central: "
+        QTest::addColumn<QString>("hall"); // sala_oeste's row afterwards: name, active, member of zq_sala
+        const QString alta = QStringLiteral("alta"), baja = QStringLiteral("baja"), rol = QStringLiteral("--rol"),
+                      nombre = QStringLiteral("--nombre"), sala = QStringLiteral("sala");
+        QTest::newRow("registered") << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QStringLiteral("Sala Oeste")}
+                                    << "postgres" << 0 << "Sala \"Sala Oeste\" dada de alta con el rol sala_oeste."
+                                    << "Sala Oeste|t|t";
+        QTest::newRow("renamed") << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QStringLiteral("Sala Poniente")}
+                                 << "postgres" << 0 << "Sala \"Sala Poniente\" dada de alta con el rol sala_oeste."
+                                 << "Sala Poniente|t|t";
+        QTest::newRow("a name taken") << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QStringLiteral("Sala Norte")}
+                                      << "postgres" << 1 << "la central no dio de alta la sala: ERROR:  duplicate key value"
+                                      << "Sala Poniente|t|t";
+        QTest::newRow("a hall registers none")
+            << QStringList{sala, alta, rol, QStringLiteral("sala_norte"), nombre, QStringLiteral("Sala Sur, Centro")} << "sala_norte" << 1
+            << "la central no dio de alta la sala: ERROR:  permission denied for function alta_sala" << "Sala Poniente|t|t";
+        QTest::newRow("reporting registers none")
+            << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QStringLiteral("Otra")} << "informe" << 1
+            << "la central no dio de alta la sala: ERROR:  permission denied for function alta_sala" << "Sala Poniente|t|t";
+        QTest::newRow("no such role") << QStringList{sala, alta, rol, QStringLiteral("sala_fantasma"), nombre, QStringLiteral("Fantasma")}
+                                      << "postgres" << 1 << "la central no dio de alta la sala: ERROR:  no existe el rol sala_fantasma"
+                                      << "Sala Poniente|t|t";
+        QTest::newRow("reporting is no hall") << QStringList{sala, alta, rol, QStringLiteral("informe"), nombre, QStringLiteral("Informe")}
+                                              << "postgres" << 1 << "la central no dio de alta la sala: ERROR:  el rol informe no puede ser"
+                                              << "Sala Poniente|t|t";
+        QTest::newRow("no name") << QStringList{sala, alta, rol, QStringLiteral("sala_oeste")} << "postgres" << 1 << "falta --nombre"
+                                 << "Sala Poniente|t|t";
+        QTest::newRow("no role") << QStringList{sala, baja} << "postgres" << 1 << "falta --rol" << "Sala Poniente|t|t";
+        QTest::newRow("retired") << QStringList{sala, baja, rol, QStringLiteral("sala_oeste")} << "postgres" << 0
+                                 << "Sala del rol sala_oeste dada de baja: sus juegos quedan en la central." << "Sala Poniente|f|f";
+        QTest::newRow("no such hall") << QStringList{sala, baja, rol, QStringLiteral("sala_fantasma")} << "postgres" << 1
+                                      << "no hay ninguna sala con el rol sala_fantasma" << "Sala Poniente|f|f";
+        QTest::newRow("back again") << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QStringLiteral("Sala Oeste")}
+                                    << "postgres" << 0 << "Sala \"Sala Oeste\" dada de alta con el rol sala_oeste."
+                                    << "Sala Oeste|t|t";
+        QTest::newRow("key's password given")
+            << QStringList{sala, baja, rol, QStringLiteral("sala_oeste"), QStringLiteral("--conexion"),
+                           server.conninfo(QStringLiteral("postgres"), Central) + QStringLiteral(" sslpassword=x")}
+            << "postgres" << 1 << "la conexión no debe llevar la contraseña" << "Sala Oeste|t|t";
+    }
+    void officeRegistersHalls()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, role);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QFETCH(QString, hall);
+        QVERIFY(!server.psql(Central, QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'sala_oeste') "
+                                                     "THEN CREATE ROLE sala_oeste LOGIN; END IF; END $$"))
+                     .isNull());
+        const Run run = Central_(arguments, QStringLiteral("C"), true, role);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0) {
+            QCOMPARE(run.out, said + QLatin1Char('\n'));
+        } else {
+            QVERIFY2(run.err.contains(QStringLiteral("zovev-central: ") + said), qPrintable(run.err));
+            QCOMPARE(run.out, QString());
+        }
+        QCOMPARE(server.psql(Central, QStringLiteral("SELECT nombre, baja IS NULL, pg_has_role('sala_oeste', 'zq_sala', 'MEMBER') "
+                                                     "FROM salas WHERE rol = 'sala_oeste'"))
+                     .trimmed(),
+                 hall);
+    }
+
+    // A store of the earlier version is named as such, with the way to bring
+    // it up to date, rather than failing on a column it lacks.
+    void storeOfAnEarlierVersion()
+    {
+        const QString old = QFileInfo(PgServer::centralSchemaPath()).absoluteDir().absoluteFilePath(
+            QStringLiteral("../../tests/central/schema-1.sql"));
+        QVERIFY2(!server.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE zq1")).isNull(), qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(), {QStringLiteral("-1"), QStringLiteral("-f"), old}).isNull(),
+                 qPrintable(server.why()));
+        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+                                  QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), QStringLiteral("--conexion"),
+                                  server.conninfo(QStringLiteral("informe"), QStringLiteral("zq1"))});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: La central es de la versión 1 y este programa lee la 2: "
+                                                 "una central de la versión 1 se pone al día con assets/central/upgrade-1-2.sql")),
+                 qPrintable(run.err));
     }
 
     void cleanupTestCase() { QVERIFY(server.stop()); }

@@ -5,6 +5,7 @@
 #include "pgserver.h"
 #include "app/tf_main.h"
 #include "central/connection.h"
+#include "store/gamestore.h"
 #include "ui_tf_main.h"
 
 #include <QSqlQuery>
@@ -32,6 +33,8 @@ private slots:
         QVERIFY2(server.createCentralStore(QStringLiteral("zq")), qPrintable(server.why()));
         QVERIFY2(server.addRole(QStringLiteral("sala_norte"), QStringLiteral("zq_sala"), QStringLiteral("clave-norte")),
                  qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zq"), QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte')")).isNull(),
+                 qPrintable(server.why()));
     }
 
     // The connection comes from ZQ_CENTRAL; the title says how the link
@@ -46,9 +49,10 @@ private slots:
         QTest::newRow("server running") << server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")) << "clave-norte"
                                         << "Central: al día" << 1;
         QTest::newRow("wrong password") << server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")) << "otra"
-                                        << "Central: sin conexión (connection to server on socket" << 0;
+                                        << "Central: sin conexión, 1 juego pendiente (connection to server on socket" << 0;
         QTest::newRow("unreachable server") << QStringLiteral("host=/nonexistent-zq dbname=zq user=sala_norte") << "clave-norte"
-                                            << "Central: sin conexión (connection to server on socket \"/nonexistent-zq" << 0;
+                                            << "Central: sin conexión, 1 juego pendiente (connection to server on socket \"/nonexistent-zq"
+                                            << 0;
     }
     void playedGameReachesTheCentralStore()
     {
@@ -93,13 +97,44 @@ private slots:
         QCOMPARE(server.psql(QStringLiteral("zq"), QStringLiteral("SELECT count(*) FROM juegos")).toInt() - before, onServer);
         if (onServer > 0)
             QCOMPARE(server.psql(QStringLiteral("zq"),
-                                 QStringLiteral("SELECT count(*) FROM sorteos JOIN salas USING (sala) WHERE sala = '%1'")
+                                 QStringLiteral("SELECT count(*) FROM sorteos WHERE sala = 'sala_norte' AND origen = '%1'")
                                      .arg(window.store().Setting(QStringLiteral("sala.id"))))
                          .toInt(),
                      16);
         // The hall has its identity from its first start, central store or not.
         QVERIFY(!QUuid::fromString(window.store().Setting(QStringLiteral("sala.id"))).isNull());
         qunsetenv(CentralEnvironmentVariable);
+    }
+
+    // A key's password an older program kept in the store is taken out at
+    // the next start, with one notice; the start after says nothing.
+    void keptSecretIsRemovedAtStart()
+    {
+        qunsetenv(CentralEnvironmentVariable);
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        {
+            GameStore store(QStringLiteral("tst_centralwindow_secreto"));
+            QVERIFY(store.Connect(world.folder() + QStringLiteral("db/zovev.db")));
+            store.SetSetting(QLatin1String(CentralSettingKey),
+                             QStringLiteral("host=/nonexistent-zq dbname=zq user=sala_norte sslpassword=secreta"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_centralwindow_secreto"));
+        for (int start = 1; start <= 2; ++start) {
+            Tf_main window(world.seams());
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QTRY_VERIFY_WITH_TIMEOUT(window.central() && !window.central()->IsSending(), 60000);
+            const QStringList notices = world.dialogs.notices();
+            QCOMPARE(notices.size(), 1);
+            QVERIFY2(notices.first().contains(QStringLiteral("contraseña")) && !notices.first().contains(QLatin1String("secreta")),
+                     qPrintable(notices.first()));
+            QCOMPARE(window.store().Setting(QLatin1String(CentralSettingKey)),
+                     QStringLiteral("user='sala_norte' dbname='zq' host='/nonexistent-zq'"));
+            QVERIFY(!window.windowTitle().contains(QLatin1String("contraseña")));
+        }
     }
 
     void cleanupTestCase() { QVERIFY(server.stop()); }

@@ -6,7 +6,9 @@
 #include "support/gamefakes.h"
 #include "support/statetable.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -110,6 +112,22 @@ struct Run
         if (!q.exec(sql) || !q.next())
             return -1;
         return q.value(0).toInt();
+    }
+
+    // Each row of the answer, its cells' texts joined by spaces.
+    QStringList rows(const QString &sql) const
+    {
+        QSqlQuery q(store.database());
+        if (!q.exec(sql))
+            return {q.lastError().text()};
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            out << cells.join(' ');
+        }
+        return out;
     }
 
     QList<int> column(const QString &sql) const
@@ -579,6 +597,8 @@ private slots:
             card.carton = typed.section('-', 1, 1).toInt();
             card.valid = card.serie == 7 && card.carton % 2 == 1;
             card.verdict = card.serie != 7 ? "DESCONOCIDO" : card.valid ? "VALIDO" : "NO VALIDO";
+            if (card.serie == 7)
+                card.cells = QVector<int>(27, 1);
             return card;
         });
         run.startGame();
@@ -604,28 +624,132 @@ private slots:
         QCOMPARE(run.core.winningCards().size(), 2);
         QCOMPARE(run.core.winningCards().last().identifier, QStringLiteral("7-5"));
 
-        QSqlQuery q(run.store.database());
-        QVERIFY(q.exec("SELECT quote(id_ju), tipo, bolas, momento, quote(serie), quote(carton), quote(veredicto), "
-                       "respuesta FROM reclamos ORDER BY rowid"));
-        QStringList rows;
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < 8; ++i)
-                cells << q.value(i).toString();
-            rows << cells.join(' ');
-        }
-        QCOMPARE(rows, (QStringList{"1 LINEA 10 2020-10-23 22:01:02 NULL NULL NULL NO",
-                                    "1 LINEA 10 2020-10-23 22:01:02 7 2 'NO VALIDO' NO",
-                                    "1 LINEA 10 2020-10-23 22:01:02 7 1 'VALIDO' SI",
-                                    "1 LINEA 10 2020-10-23 22:01:02 9 5 'DESCONOCIDO' SI",
-                                    "1 ZOVEV 16 2020-10-23 22:01:02 7 3 'VALIDO' SI",
-                                    "1 ZOVEV 16 2020-10-23 22:01:02 7 5 'VALIDO' SI",
-                                    "1 ZOVEV 16 2020-10-23 22:01:02 7 8 'NO VALIDO' SI"}));
+        // Each card under the text as typed, named as a card only when the
+        // hall has it, and paid only when its verdict pays.
+        QCOMPARE(run.rows("SELECT quote(id_ju), tipo, bolas, momento, quote(tecleado), quote(serie), quote(carton), "
+                          "quote(veredicto), respuesta, pagado FROM reclamos ORDER BY rowid"),
+                 (QStringList{"1 LINEA 10 2020-10-23 22:01:02 NULL NULL NULL NULL NO NO",
+                              "1 LINEA 10 2020-10-23 22:01:02 '7-2' 7 2 'NO VALIDO' NO NO",
+                              "1 LINEA 10 2020-10-23 22:01:02 '7-1' 7 1 'VALIDO' SI SI",
+                              "1 LINEA 10 2020-10-23 22:01:02 '9-5' NULL NULL 'DESCONOCIDO' SI NO",
+                              "1 ZOVEV 16 2020-10-23 22:01:02 '7-3' 7 3 'VALIDO' SI SI",
+                              "1 ZOVEV 16 2020-10-23 22:01:02 '7-5' 7 5 'VALIDO' SI SI",
+                              "1 ZOVEV 16 2020-10-23 22:01:02 '7-8' 7 8 'NO VALIDO' SI NO"}));
 
         // The next game starts with no cards on show and takes nothing of these.
         run.core.newGame(dir.path() + "/");
         QVERIFY(run.core.winningCards().isEmpty());
         QCOMPARE(run.count("SELECT COUNT(*) FROM reclamos WHERE id_ju=1"), 7);
+    }
+
+    // What a confirmed or rejected claim pays, card by card. Typed "V1" is a
+    // valid card, "T" late, "N" not valid, "S" not sold, "U" unknown to the
+    // hall; "-" is the claim's own row, written when no card was typed or
+    // when the operator pays with no card the verdicts pay.
+    void claimPayments_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("answer"); // "yes", "no" or "enter"
+        QTest::addColumn<bool>("latePaid");
+        QTest::addColumn<QStringList>("rows");  // verdict respuesta pagado
+        QTest::newRow("valid and not sold, confirmed")
+            << QStringList{"V1", "S2"} << "yes" << false << QStringList{"VALIDO SI SI", "NO VENDIDO SI NO"};
+        QTest::newRow("valid and unknown, Enter")
+            << QStringList{"U1", "V2"} << "enter" << false << QStringList{"DESCONOCIDO SI NO", "VALIDO SI SI"};
+        QTest::newRow("late, not paid: Enter says No")
+            << QStringList{"T1"} << "enter" << false << QStringList{"TARDIO NO NO"};
+        QTest::newRow("late, paid: Enter says Yes")
+            << QStringList{"T1"} << "enter" << true << QStringList{"TARDIO SI SI"};
+        QTest::newRow("late, not paid, confirmed all the same")
+            << QStringList{"T1"} << "yes" << false << QStringList{"TARDIO SI NO", "- SI SI"};
+        QTest::newRow("not valid, confirmed all the same")
+            << QStringList{"N1", "U2"} << "yes" << false << QStringList{"NO VALIDO SI NO", "DESCONOCIDO SI NO", "- SI SI"};
+        QTest::newRow("valid, rejected") << QStringList{"V1"} << "no" << false << QStringList{"VALIDO NO NO"};
+        QTest::newRow("no card, confirmed") << QStringList{} << "yes" << false << QStringList{"- SI SI"};
+        QTest::newRow("no card, rejected") << QStringList{} << "no" << false << QStringList{"- NO NO"};
+    }
+
+    void claimPayments()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, answer);
+        QFETCH(bool, latePaid);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.core.setLateClaimsPaid([latePaid] { return latePaid; });
+        run.core.setCardChecker([](const QString &text, bool, const QVector<int> &) {
+            static const QMap<QChar, QString> words{{'V', "VALIDO"},     {'T', "TARDIO"},
+                                                    {'N', "NO VALIDO"}, {'S', "NO VENDIDO"},
+                                                    {'U', "DESCONOCIDO"}};
+            CheckedCard card;
+            card.identifier = text;
+            card.verdict = words.value(text.at(0));
+            card.valid = text.at(0) == 'V';
+            card.late = text.at(0) == 'T';
+            if (text.at(0) != 'U') {
+                card.serie = 1;
+                card.carton = text.mid(1).toInt();
+                card.cells = QVector<int>(27, 1);
+            }
+            return card;
+        });
+        run.startGame();
+        run.draw(10);
+        run.dialogs.cardsTyped = {typed};
+        if (answer != "enter")
+            run.dialogs.answers = {answer == "yes"};
+        run.core.claimLine();
+        QCOMPARE(run.rows("SELECT ifnull(veredicto, '-'), respuesta, pagado FROM reclamos ORDER BY rowid"), rows);
+    }
+
+    // A card is in the log as soon as it is checked, committed and without an
+    // answer: a program killed before the answer leaves it "sin respuesta".
+    // The confirmed line is in the store before the window can show it.
+    void checkedCardsKeptAtOnce()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.core.setCardChecker([](const QString &text, bool, const QVector<int> &) {
+            CheckedCard card;
+            card.identifier = text;
+            card.verdict = "VALIDO";
+            card.valid = true;
+            return card;
+        });
+        run.startGame();
+        run.draw(10);
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(dir.path() + "/zovev.db");
+        QVERIFY(other.open());
+        const auto read = [&other](const QString &sql) {
+            QSqlQuery q(other);
+            QStringList out;
+            if (!q.exec(sql))
+                return QStringList{q.lastError().text()};
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.value(i).toString();
+                out << cells.join(' ');
+            }
+            return out;
+        };
+        QStringList beforeAnswer;
+        run.dialogs.cardsTyped = {{"<b>1-000045</b>"}};
+        run.dialogs.beforeAnswer = [&] {
+            beforeAnswer = read("SELECT tecleado, quote(respuesta), quote(pagado) FROM reclamos");
+        };
+        QStringList atConfirmation;
+        QObject::connect(&run.core, &GameCore::claimConfirmed, [&] {
+            atConfirmation = read("SELECT (SELECT lgana FROM partida), respuesta, pagado FROM reclamos");
+        });
+        run.core.claimLine();
+        QCOMPARE(beforeAnswer, QStringList{"<b>1-000045</b> NULL NULL"});
+        QCOMPARE(atConfirmation, QStringList{"10 SI SI"});
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
     // A failing store: the move ends where it failed and the game stays as

@@ -113,6 +113,9 @@ private slots:
         QTest::newRow("100 at 2.50") << 100 << 2.50 << 20 << 75 << 250.0 << 50.0 << 187.5 << 12.5;
         // 0.75 x 2.70 lies just above 2.025; the house takes what is left.
         QTest::newRow("6 at 0.45") << 6 << 0.45 << 20 << 75 << 2.70 << 0.54 << 2.03 << 0.13;
+        // 0.30 x 7.75 lies just below 2.325 and 30 x 7.75 / 100 just above
+        // it: the line prize is 2.32 only when the percentage is divided first.
+        QTest::newRow("31 at 0.25, line at 30 %") << 31 << 0.25 << 30 << 70 << 7.75 << 2.32 << 5.42 << 0.01;
         QTest::newRow("halves to even") << 1 << 0.50 << 25 << 75 << 0.50 << 0.12 << 0.38 << 0.0;
         QTest::newRow("sum 95: house 10 %") << 100 << 2.50 << 20 << 70 << 250.0 << 50.0 << 175.0 << 25.0;
         // 12.375 and 15.125 both round up: the bingo prize gives up the cent.
@@ -186,9 +189,18 @@ private slots:
     // Each ball equally likely at a given position of the draw: a chi-square
     // test over seeded games (89 degrees of freedom; 140 is beyond the 0.1 %
     // tail, so a fair draw fails it about once in a thousand seed sets, and
-    // the seeds are fixed).
+    // the seeds are fixed). Rows: how many candidates the loop checks; with
+    // none, every ball of every game comes from the fall-back, so each must
+    // reach every ball whatever is still free.
+    void drawIsFair_data()
+    {
+        QTest::addColumn<int>("attempts");
+        QTest::newRow("the draw's loop") << DrawAttempts;
+        QTest::newRow("the fall-back alone") << 0;
+    }
     void drawIsFair()
     {
+        QFETCH(int, attempts);
         constexpr int Games = 9000;
         const std::array<int, 3> positions{1, 45, 89};
         std::array<std::array<int, 91>, 3> counts{};
@@ -198,8 +210,9 @@ private slots:
             std::set<int> out;
             for (int position = 1; position <= BallCount; ++position) {
                 const int ball = FreeBall(generator, generator.candidate(),
-                                          [&out](int b) { return out.count(b) > 0; }).ball;
-                QVERIFY(ball >= 1 && ball <= BallCount);
+                                          [&out](int b) { return out.count(b) > 0; }, attempts).ball;
+                QVERIFY2(ball >= 1 && ball <= BallCount,
+                         qPrintable(QStringLiteral("game %1, position %2: ball %3").arg(game).arg(position).arg(ball)));
                 QVERIFY(out.insert(ball).second);
                 for (std::size_t p = 0; p < positions.size(); ++p)
                     if (positions[p] == position)

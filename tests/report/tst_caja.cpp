@@ -472,21 +472,32 @@ private slots:
         QVERIFY(dialogs.log.isEmpty());
     }
 
-    // Enter while typing a date must not run a search behind the field's
-    // back: the field has not taken its text yet, so the search would refuse.
-    void enterInADateFieldDoesNotSearch()
+    // Enter in a date field searches with the date just typed, taken by the
+    // field first; a date the field refuses is told and searches nothing.
+    void enterInADateFieldSearches()
     {
         addGame("2020-10-20", 1.0);
+        addGame("2020-10-25", 2.0);
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.form()->fd));
-        QTest::keyClicks(w.form()->fd, QStringLiteral("20/10/2020"));
+        w.form()->fh->setDate(Day("2020-10-31"));
+        // Typed as a person in the test's English locale would.
+        QTest::keyClicks(w.form()->fd, QStringLiteral("10/21/2020"));
         QTest::keyClick(w.form()->fd, Qt::Key_Return);
-        QVERIFY(dialogs.log.isEmpty());
+        QCOMPARE(dialogs.log, QStringList());
         QVERIFY(w.isVisible());
-        QCOMPARE(w.form()->can->text(), QStringLiteral("0"));
+        QCOMPARE(w.form()->can->text(), QStringLiteral("1"));
+
+        w.form()->fd->setFocus(Qt::OtherFocusReason);
+        w.form()->fd->selectAll();
+        QTest::keyClicks(w.form()->fd, QStringLiteral("13/32/2020"));
+        QTest::keyClick(w.form()->fd, Qt::Key_Return);
+        QCOMPARE(dialogs.log.size(), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.form()->fd));
+        QCOMPARE(w.form()->can->text(), QStringLiteral("1"));
     }
 
     // The indicator column marks the current row, and follows it.

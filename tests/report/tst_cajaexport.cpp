@@ -129,18 +129,36 @@ private:
     }
 
     // Claims of games 4 and 2 (found from the 20th to the 22nd) and of game 3
-    // (a zero house share, left out of that search).
+    // (a zero house share, left out of that search). Game 4's line is paid
+    // to one of its two cards; game 2 has a card checked and never answered.
     void addClaims()
     {
         const auto claim = [](int game, const char *tipo, int bolas, int serie, int carton, const char *veredicto,
-                              bool respuesta) {
-            return ClaimRecord{game, QLatin1String(tipo), bolas, QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9)),
-                               serie, carton, QLatin1String(veredicto), respuesta};
+                              bool respuesta, bool pagado) {
+            ClaimRecord record;
+            record.game = game;
+            record.tipo = QLatin1String(tipo);
+            record.bolas = bolas;
+            record.momento = QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9));
+            if (serie != 0)
+                record.tecleado = QStringLiteral("%1-%2").arg(serie).arg(carton);
+            record.serie = serie;
+            record.carton = carton;
+            record.veredicto = QLatin1String(veredicto);
+            record.answered = true;
+            record.respuesta = respuesta;
+            record.pagado = pagado;
+            record.pagadoKnown = true;
+            return record;
         };
-        store->RecordClaims({claim(4, "LINEA", 7, 0, 0, "", false)});
-        store->RecordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false)});
-        store->RecordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true), claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true)});
-        store->RecordClaims({claim(3, "LINEA", 5, 0, 0, "", true)});
+        store->RecordClaims({claim(4, "LINEA", 7, 0, 0, "", false, false)});
+        store->RecordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false, false)});
+        store->RecordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true, true),
+                             claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true, false)});
+        store->RecordClaims({claim(3, "LINEA", 5, 0, 0, "", true, true)});
+        ClaimRecord unanswered = claim(2, "ZOVEV", 41, 12, 4, "VALIDO", false, false);
+        unanswered.answered = false;
+        store->LogCheckedCard(unanswered);
     }
 
     // The claims window's rows, one line each, cells between "|".
@@ -278,12 +296,15 @@ private slots:
 
         w.a_rec()->trigger();
         QCOMPARE(ClaimsShown(w, "Reclamos del juego 4"),
-                 (QStringList{"4|23/10/2020 21:05:09|LINEA|7|||NO", "4|23/10/2020 21:05:09|LINEA|9|7-001234|VALIDO|SI",
-                              "4|23/10/2020 21:05:09|LINEA|9|7-000088|NO VALIDO|SI"}));
+                 (QStringList{"4|23/10/2020 21:05:09|LINEA|7||||NO|NO",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-1234|7-001234|VALIDO|SI|SI",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-88|7-000088|NO VALIDO|SI|NO"}));
 
         const QPoint row = grid->visualRect(grid->model()->index(2, 1)).center();
         QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(&w, row));
-        QCOMPARE(ClaimsShown(w, "Reclamos del juego 2"), QStringList{"2|23/10/2020 21:05:09|ZOVEV|40|12-000003|TARDIO|NO"});
+        QCOMPARE(ClaimsShown(w, "Reclamos del juego 2"),
+                 (QStringList{"2|23/10/2020 21:05:09|ZOVEV|40|12-3|12-000003|TARDIO|NO|NO",
+                              "2|23/10/2020 21:05:09|ZOVEV|41|12-4|12-000004|VALIDO|sin respuesta|"}));
         QVERIFY(dialogs.log.isEmpty());
 
         // A game without claims says so.
@@ -304,16 +325,20 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("decimal comma")
             << QLocale(QLocale::Spanish, QLocale::Argentina)
-            << QStringList{"JUEGO;MOMENTO;TIPO;BOLAS;CARTÓN;VEREDICTO;RESPUESTA",
-                           "4;2020-10-23 21:05:09;LINEA;7;;;NO", "4;2020-10-23 21:05:09;LINEA;9;7-001234;VALIDO;SI",
-                           "4;2020-10-23 21:05:09;LINEA;9;7-000088;NO VALIDO;SI",
-                           "2;2020-10-23 21:05:09;ZOVEV;40;12-000003;TARDIO;NO"};
+            << QStringList{"JUEGO;MOMENTO;TIPO;BOLAS;TECLEADO;CARTÓN;VEREDICTO;RESPUESTA;PAGADO",
+                           "4;2020-10-23 21:05:09;LINEA;7;;;;NO;NO",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-1234;7-001234;VALIDO;SI;SI",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-88;7-000088;NO VALIDO;SI;NO",
+                           "2;2020-10-23 21:05:09;ZOVEV;40;12-3;12-000003;TARDIO;NO;NO",
+                           "2;2020-10-23 21:05:09;ZOVEV;41;12-4;12-000004;VALIDO;sin respuesta;"};
         QTest::newRow("decimal point")
             << QLocale(QLocale::Spanish, QLocale::Mexico)
-            << QStringList{"JUEGO,MOMENTO,TIPO,BOLAS,CARTÓN,VEREDICTO,RESPUESTA",
-                           "4,2020-10-23 21:05:09,LINEA,7,,,NO", "4,2020-10-23 21:05:09,LINEA,9,7-001234,VALIDO,SI",
-                           "4,2020-10-23 21:05:09,LINEA,9,7-000088,NO VALIDO,SI",
-                           "2,2020-10-23 21:05:09,ZOVEV,40,12-000003,TARDIO,NO"};
+            << QStringList{"JUEGO,MOMENTO,TIPO,BOLAS,TECLEADO,CARTÓN,VEREDICTO,RESPUESTA,PAGADO",
+                           "4,2020-10-23 21:05:09,LINEA,7,,,,NO,NO",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-1234,7-001234,VALIDO,SI,SI",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-88,7-000088,NO VALIDO,SI,NO",
+                           "2,2020-10-23 21:05:09,ZOVEV,40,12-3,12-000003,TARDIO,NO,NO",
+                           "2,2020-10-23 21:05:09,ZOVEV,41,12-4,12-000004,VALIDO,sin respuesta,"};
     }
     void claimsCsvFile()
     {
@@ -339,42 +364,75 @@ private slots:
     // The file a spreadsheet opens and sums: a title row and one row per
     // game, ISO dates, the prizes in columns of their own and no totals row;
     // the three games case, with the box ticked and unticked, where the
-    // decimal mark is a comma and where it is a point.
+    // decimal mark is a comma and where it is a point; texts a hand edit put
+    // in the store reach the spreadsheet whole.
     void csvFile_data()
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<bool>("skipZero");
         QTest::addColumn<QStringList>("lines");
+        // Texts a hand edit of the store put in game 4's count and line
+        // prize; none where the cells are as the program wrote them.
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("linePrize");
         const QLocale comma(QLocale::Spanish, QLocale::Argentina);
         const QLocale point(QLocale::Spanish, QLocale::Mexico);
         QTest::newRow("decimal comma, zero shares left out")
             << comma << true
             << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV",
                            "4;2020-10-22;7,25;100,00;40;20,00;72,75",
-                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"};
+                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"}
+            << QString() << QString();
         QTest::newRow("decimal comma, zero shares counted")
             << comma << false
             << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV",
                            "4;2020-10-22;7,25;100,00;40;20,00;72,75", "3;2020-10-21;0,00;55,00;22;11,00;44,00",
-                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"};
+                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"}
+            << QString() << QString();
         QTest::newRow("decimal point, zero shares left out")
             << point << true
             << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV",
                            "4,2020-10-22,7.25,100.00,40,20.00,72.75",
-                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"};
+                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"}
+            << QString() << QString();
         QTest::newRow("decimal point, zero shares counted")
             << point << false
             << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV",
                            "4,2020-10-22,7.25,100.00,40,20.00,72.75", "3,2020-10-21,0.00,55.00,22,11.00,44.00",
-                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"};
+                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"}
+            << QString() << QString();
+        // A cell with the separator in it is quoted, and a quote in it is
+        // doubled inside the quotes.
+        QTest::newRow("decimal comma, texts typed in the store")
+            << comma << true
+            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV",
+                           "4;2020-10-22;7,25;100,00;\"40; cuarenta\";\"20; \"\"a mano\"\"\";72,75",
+                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"}
+            << "40; cuarenta" << "20; \"a mano\"";
+        QTest::newRow("decimal point, texts typed in the store")
+            << point << true
+            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV",
+                           "4,2020-10-22,7.25,100.00,\"40, cuarenta\",\"20, \"\"a mano\"\"\",72.75",
+                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"}
+            << "40, cuarenta" << "20, \"a mano\"";
     }
+
     void csvFile()
     {
         QFETCH(QLocale, locale);
         QFETCH(bool, skipZero);
         QFETCH(QStringList, lines);
+        QFETCH(QString, count);
+        QFETCH(QString, linePrize);
         QLocale::setDefault(locale);
         addTheThreeGames();
+        if (!count.isNull()) {
+            QSqlQuery edit(store->database());
+            edit.prepare(QStringLiteral("UPDATE juegos SET cartones = :CA, linea = :LI WHERE id_ju = 4"));
+            edit.bindValue(QStringLiteral(":CA"), count);
+            edit.bindValue(QStringLiteral(":LI"), linePrize);
+            QVERIFY2(edit.exec(), qPrintable(edit.lastError().text()));
+        }
         Tf_caja w(*store, dialogs, nullptr, seams());
         Search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
         fileAnswer = path(QStringLiteral("caja.csv"));
@@ -401,6 +459,60 @@ private slots:
         }
         QCOMPARE(sum, w.form()->tcaja->value());
         QCOMPARE(QString::number(games.size()), w.form()->can->text());
+    }
+
+    // A search finding more games than the grid reads at once: the count and
+    // the total are of every game, the grid reads on as it is scrolled, and
+    // the file holds every game, newest first, scrolled or not.
+    void longSearchFillsTheGridAsItScrolls()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+        const int games = 1500;
+        {
+            QSqlQuery begin(store->database());
+            QVERIFY(begin.exec(QStringLiteral("BEGIN")));
+            for (int i = 0; i < games; ++i)
+                addGame(qPrintable(GameStore::DateText(QDate(2020, 1, 1).addDays(i / 7))), 1.25 + i % 3);
+            QVERIFY(begin.exec(QStringLiteral("COMMIT")));
+        }
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Search(w, Day("2020-01-01"), Day("2020-12-31"));
+        QCOMPARE(w.form()->can->text(), QString::number(games));
+        QCOMPARE(w.form()->tcaja->value(), 500 * (1.25 + 2.25 + 3.25));
+        QTableView *grid = w.form()->lista;
+        QAbstractItemModel *model = grid->model();
+        QVERIFY(model->rowCount() > 0);
+        QVERIFY(model->rowCount() < games);
+
+        fileAnswer = path(QStringLiteral("caja.csv"));
+        w.a_csv()->trigger();
+        QVERIFY(dialogs.log.isEmpty());
+        QFile file(fileAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).chopped(2).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), games + 1);
+        QStringList numbers, expected;
+        for (const QString &line : lines.mid(1))
+            numbers << line.section(QLatin1Char(','), 0, 0);
+        // Filed in date order, so newest first is the last filed first.
+        for (int id = games; id >= 1; --id)
+            expected << QString::number(id);
+        QCOMPARE(numbers, expected);
+
+        // The grid, read to its end by scrolling, shows the same games.
+        Search(w, Day("2020-01-01"), Day("2020-12-31"));
+        for (int i = 0; i < games && model->canFetchMore(QModelIndex()); ++i) {
+            grid->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(model->rowCount(), games);
+        QStringList shown;
+        for (int r = 0; r < model->rowCount(); ++r)
+            shown << model->index(r, 0).data().toString();
+        QCOMPARE(shown, expected);
+        QCOMPARE(w.form()->can->text(), QString::number(games));
     }
 
     // The PDF of a search over several days with a zero house share: the
@@ -496,6 +608,19 @@ private slots:
                                     "4 01/03/2020 1.00 10.00 diez 9.00 "
                                     "Subtotal 01/03/2020 3.50 35.00 10 5.00 26.50 "
                                     "TOTAL 8.50 115.00 42 21.00 85.50";
+        // Amounts that are not exact in binary (0.29 is 0.28999...): the sums
+        // are of rounded cents, not of cents cut short.
+        QTest::newRow("amounts not exact in binary") << 6
+                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 "
+                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 "
+                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 "
+                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 "
+                                    "4 01/03/2020 1.00 10.00 diez 9.00 "
+                                    "Subtotal 01/03/2020 3.50 35.00 10 5.00 26.50 "
+                                    "3 29/02/2020 0.29 4.35 3 1.15 2.91 "
+                                    "2 29/02/2020 19.99 37.05 39 0.57 16.49 "
+                                    "Subtotal 29/02/2020 20.28 41.40 42 1.72 19.40 "
+                                    "TOTAL 28.78 156.40 84 22.72 104.90";
     }
     void paperSubtotals()
     {
@@ -506,6 +631,8 @@ private slots:
             {6, QDate(2020, 3, 2), 0.0, 30.0, 12, 6.0, 24.0},
             {5, QDate(2020, 3, 1), 2.5, 25.0, 10, 5.0, 17.5},
             {4, QDate(2020, 3, 1), 1.0, 10.0, QStringLiteral("diez"), QVariant(), 9.0},
+            {3, QDate(2020, 2, 29), 0.29, 4.35, 3, 1.15, 2.91},
+            {2, QDate(2020, 2, 29), 19.99, 37.05, 39, 0.57, 16.49},
         };
         const FoundGames found = all.mid(0, games);
         CashReport report;

@@ -178,6 +178,7 @@ ClaimRecord Claim(int game, const char *tipo, int bolas, int serie, int carton, 
     claim.serie = serie;
     claim.carton = carton;
     claim.veredicto = QLatin1String(veredicto);
+    claim.answered = true;
     claim.respuesta = respuesta;
     return claim;
 }
@@ -444,8 +445,8 @@ private slots:
         QList<int> ids;
         QStringList dates;
         for (const FoundGame &game : f.store->ListGames(from, to, skipZero)) {
-            ids << game.id_ju.toInt();
-            dates << GameStore::DateText(game.fec.toDate());
+            ids << game.id_ju().toInt();
+            dates << GameStore::DateText(game.fec().toDate());
         }
         QStringList newestFirst = dates;
         std::sort(newestFirst.begin(), newestFirst.end(), std::greater<QString>());
@@ -454,6 +455,55 @@ private slots:
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         QCOMPARE(got, want);
+    }
+
+    // The cash report reads a search a page at a time, each page going on
+    // after the last game read: the pages give the games of one reading, in
+    // its order, whatever their size and however many games share a day, and
+    // a game filed meanwhile (the newest) neither repeats nor hides one.
+    void searchReadInPages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("skipZero");
+        QTest::newRow("one game a page") << 1 << false;
+        QTest::newRow("pages ending within a day") << 4 << true;
+        QTest::newRow("pages of a day") << 5 << false;
+        QTest::newRow("one page") << 1000 << true;
+    }
+    void searchReadInPages()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, skipZero);
+        Fixture f;
+        QStringList values;
+        // Five games a day, filed out of date order, one of each day with a
+        // house share of zero.
+        for (int i = 0; i < 60; ++i)
+            values << QStringLiteral("('2020-03-%1',%2)").arg(1 + (i * 7) % 12, 2, 10, QLatin1Char('0')).arg(i % 5);
+        Exec(f.db(), QStringLiteral("INSERT INTO juegos(fec,caja) VALUES ") + values.join(QLatin1Char(',')));
+        const QDate from(2020, 3, 2), to(2020, 3, 11);
+        const auto ids = [](const FoundGames &games) {
+            QList<int> list;
+            for (const FoundGame &game : games)
+                list << game.id_ju().toInt();
+            return list;
+        };
+        const QList<int> whole = ids(f.store->ListGames(from, to, skipZero));
+
+        FoundGames read;
+        GameSearch search = f.store->SearchGames(from, to, skipZero, page, read);
+        Exec(f.db(), QStringLiteral("INSERT INTO juegos(fec,caja) VALUES('2020-03-11',2)"));
+        while (!search.done)
+            f.store->ReadMoreGames(search, page, read);
+        QCOMPARE(ids(read), whole);
+        QCOMPARE(search.count, whole.size());
+        QCOMPARE(search.count, skipZero ? 40 : 50);
+        QCOMPARE(search.total, 100.0);
+        QCOMPARE(search.oddShares, 0);
+        QList<QString> dates;
+        for (const FoundGame &game : read)
+            dates << game.fec().toDate().toString(Qt::ISODate);
+        QVERIFY(std::is_sorted(dates.rbegin(), dates.rend()));
     }
 
     // A store edited by hand: each cell comes back as the engine holds it,
@@ -486,10 +536,10 @@ private slots:
         Exec(f.db(), QStringLiteral("INSERT INTO juegos(id_ju,fec,caja) VALUES(1,%1,%2)").arg(fec, caja));
         const FoundGames games = f.store->ListGames(QDate(2020, 1, 1), QDate(2020, 12, 31), false);
         QCOMPARE(games.size(), 1);
-        QCOMPARE(games[0].id_ju, QVariant(qlonglong(1)));
-        QCOMPARE(games[0].fec, date);
-        QCOMPARE(games[0].caja, share);
-        QCOMPARE(games[0].caja.metaType(), share.metaType());
+        QCOMPARE(games[0].id_ju(), QVariant(qlonglong(1)));
+        QCOMPARE(games[0].fec(), date);
+        QCOMPARE(games[0].caja(), share);
+        QCOMPARE(games[0].caja().metaType(), share.metaType());
     }
 
     void folderMissing()
@@ -564,8 +614,8 @@ private slots:
             games = TableRows(store.database(), QStringLiteral("juegos"));
             balls = TableRows(store.database(), QStringLiteral("sorteos"));
             for (const FoundGame &game : store.ListGames(QDate(2020, 1, 1), QDate(2021, 12, 31), false)) {
-                listed << QVariantList{game.id_ju};
-                total += game.caja.toDouble();
+                listed << QVariantList{game.id_ju()};
+                total += game.caja().toDouble();
             }
             // The leftover balls of an older program's game are not a game to take up.
             QVERIFY(!store.FindInterruptedGame());
@@ -593,6 +643,39 @@ private slots:
             QCOMPARE(TableRows(again.database(), QStringLiteral("sorteos")), balls);
         }
         QCOMPARE(FileBytes(path), bytes);
+    }
+
+    // A claims log kept before cards were logged one by one keeps its rows as
+    // they were: nothing typed and nothing said of what was paid.
+    void claimsLogUpgradeKeepsOldRows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zovev.db"));
+        {
+            GameStore made(NewConnectionName());
+            QVERIFY(made.Connect(path));
+            // The log as the earlier version had it.
+            Exec(made.database(), "ALTER TABLE reclamos DROP COLUMN tecleado");
+            Exec(made.database(), "ALTER TABLE reclamos DROP COLUMN pagado");
+            Exec(made.database(), "PRAGMA user_version = 5");
+            Exec(made.database(), "INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                                  "VALUES('2020-10-23',100,30,50,187.5,12.5,250,6,30)");
+            Exec(made.database(), "INSERT INTO reclamos VALUES(1,'LINEA',6,'2020-10-23 21:05:09',7,1234,'VALIDO','SI'),"
+                                  "(1,'ZOVEV',30,'2020-10-23 21:15:00',NULL,NULL,NULL,'SI')");
+            made.database().close();
+        }
+        GameStore store(NewConnectionName());
+        QVERIFY(store.Connect(path));
+        QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
+        QCOMPARE(Select(store.database(), QStringLiteral("SELECT id_ju, tipo, bolas, momento, quote(serie), quote(carton), "
+                                                         "quote(veredicto), respuesta, quote(tecleado), quote(pagado) "
+                                                         "FROM reclamos ORDER BY rowid")),
+                 Rows({{1, "LINEA", 6, "2020-10-23 21:05:09", "7", "1234", "'VALIDO'", "SI", "NULL", "NULL"},
+                       {1, "ZOVEV", 30, "2020-10-23 21:15:00", "NULL", "NULL", "NULL", "SI", "NULL", "NULL"}}));
+        const ClaimRecords read = store.ClaimsOfGames({1});
+        QCOMPARE(read.size(), 2);
+        // Answered, but with nothing said of the payment: never an override.
+        QVERIFY(read[1].answered && read[1].respuesta && !read[1].pagadoKnown && !read[1].override());
     }
 
     // An upgrade that fails half way leaves the store as it was, and closed.

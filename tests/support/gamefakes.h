@@ -44,6 +44,8 @@ public:
             answer.cards << check(card);
             log << QStringLiteral("card: %1 -> %2").arg(card, answer.cards.last().verdict);
         }
+        if (beforeAnswer)
+            beforeAnswer();
         answer.yes = answers.isEmpty() ? DefaultClaimAnswer(answer.cards) : answers.takeFirst();
         return answer;
     }
@@ -59,6 +61,9 @@ public:
     QVector<bool> answers;
     // For each claim question in turn, the cards typed at it.
     QVector<QStringList> cardsTyped;
+    // Lets a test look at the store after the cards are checked and before
+    // the claim is answered.
+    std::function<void()> beforeAnswer;
     // Lets a test look at the window while a notice is open.
     std::function<void(const QString &)> onNotice;
 };

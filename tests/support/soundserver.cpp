@@ -207,7 +207,7 @@ void SoundServer::collect()
 QVector<qint16> SinkSamples(const QString &wavPath)
 {
     const WaveClip clip = ReadWaveFile(wavPath);
-    if (!clip.isPlayable() || clip.format.sampleFormat() != QAudioFormat::Int16
+    if (!clip.isPlayable() || clip.format.sampleFormat() != AudioFormat::Int16
         || clip.format.channelCount() != 1 || clip.format.sampleRate() != SoundServer::Rate)
         return {};
     QVector<qint16> out(clip.samples.size() / 2);

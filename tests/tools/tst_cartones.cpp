@@ -130,6 +130,11 @@ private slots:
         QTest::newRow("no output named") << QStringList{"pdf", "--serie", "1", "--tiras", "1-2"} << "Falta --salida.";
         QTest::newRow("unknown command") << QStringList{"borrar"} << "Orden desconocida \"borrar\"";
         QTest::newRow("missing store") << QStringList{"lista", "--base", "MISSING/zovev.db"} << "No existe la Base de Datos";
+        // A new series goes only into a hall's store that is there already.
+        QTest::newRow("new series, store missing")
+            << QStringList{"nueva", "--tiras", "2", "--base", "otra.db"} << "No existe la Base de Datos otra.db.";
+        QTest::newRow("new series, not a store")
+            << QStringList{"nueva", "--tiras", "2", "--base", "/dev/null"} << "/dev/null no es una Base de Datos de la sala.";
     }
     void refusals()
     {
@@ -157,6 +162,7 @@ private slots:
         ProgramFolder folder;
         const QByteArray store = FileBytes(folder.storePath());
         const QString other = folder.dir.filePath(QStringLiteral("db/otra.db"));
+        QVERIFY(QFile::copy(folder.storePath(), other));
         const Outcome made = folder.run({QStringLiteral("--base"), other, QStringLiteral("nueva"), QStringLiteral("--tiras"), QStringLiteral("2")});
         QCOMPARE(made.status, 0);
         QCOMPARE(folder.run({QStringLiteral("lista")}).out.trimmed(), QStringLiteral("No hay series."));

@@ -82,6 +82,7 @@ private slots:
     void scannerPath_data();
     void scannerPath();
     void severalCardsInOneQuestion();
+    void typedTextShownAsText();
 };
 
 void tst_ClaimQuestion::emptyFieldAnswersAsThePlainQuestion_data()
@@ -198,6 +199,43 @@ void tst_ClaimQuestion::severalCardsInOneQuestion()
     none.key(Qt::Key_Return);
     QVERIFY(none.closedWith(false));
     QCOMPARE(none.box->answer().cards.size(), 2);
+}
+
+// Markup typed (or scanned) is shown as the characters typed, never drawn;
+// the field takes 40 characters at most, and the question keeps its size
+// however many cards are checked in it.
+void tst_ClaimQuestion::typedTextShownAsText()
+{
+    Question q({});
+    q.type(QStringLiteral("<h1>7</h1><img src=\"x.png\">"));
+    q.key(Qt::Key_Return);
+    // Every label that shows what was typed or checked shows it as text.
+    for (QLabel *label : q.box->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty() && label->text() != QStringLiteral("Nº de cartón"))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    const auto shown = [&q] {
+        QStringList texts;
+        for (QLabel *label : q.box->findChildren<QLabel *>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+    QVERIFY2(shown().contains(QStringLiteral("Cartón <H1>7</H1><IMG SRC=\"X.PNG\">")), qPrintable(shown()));
+
+    const QSize first = q.box->sizeHint();
+    for (int i = 0; i < 60; ++i) {
+        q.box->cardField()->clear();
+        q.type(QString(100, QLatin1Char(char('0' + i % 10))));
+        QCOMPARE(q.box->cardField()->text().size(), ClaimQuestion::MaxTypedLength);
+        q.key(Qt::Key_Return);
+    }
+    QCOMPARE(q.checker.asked.size(), 61);
+    QCOMPARE(q.checker.asked.last(), QString(40, QLatin1Char('9')));
+    const QSize last = q.box->sizeHint();
+    QVERIFY2(last.width() <= first.width() + 400 && last.height() <= first.height() + 120,
+             qPrintable(QStringLiteral("%1x%2 after one card, %3x%4 after 61")
+                            .arg(first.width()).arg(first.height()).arg(last.width()).arg(last.height())));
+    QVERIFY2(shown().contains(QStringLiteral(" y 56 más")), qPrintable(shown()));
 }
 
 QTEST_MAIN(tst_ClaimQuestion)

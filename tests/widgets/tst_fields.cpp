@@ -154,6 +154,9 @@ private slots:
     void labelIsPlacedFromTheField_data();
     void labelIsPlacedFromTheField();
     void labelFollowsTheFieldsState();
+    void orderLineShowsItsNewestEntries_data();
+    void orderLineShowsItsNewestEntries();
+    void orderLineIsALineEditWithTheFocus();
 };
 
 void TestFields::typedTextIsTakenOnLeaving_data()
@@ -863,6 +866,85 @@ void TestFields::labelFollowsTheFieldsState()
     other->show();
     hidden->bindLabel(other, LabelPlace::Right, 5);
     QVERIFY(!other->isVisible());
+}
+
+// The order of exit paints only the entries in view: it must look as the
+// line edit it is, its caret at the end, whether the text fits or not.
+void TestFields::orderLineShowsItsNewestEntries_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("fits") << 3;
+    QTest::newRow("just overflows") << 30;
+    QTest::newRow("a whole game") << 90;
+}
+
+void TestFields::orderLineShowsItsNewestEntries()
+{
+    QFETCH(int, entries);
+    QString order;
+    for (int i = 1; i <= entries; ++i)
+        order += QStringLiteral("(%1) ").arg((i * 37) % 90 + 1, 2, 10, QLatin1Char('0'));
+    QWidget window;
+    window.resize(560, 60);
+    OrderLine line(&window);
+    TextLine plain(&window);
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(21);
+    QPalette colours = line.palette();
+    colours.setColor(QPalette::Text, Qt::green);
+    colours.setColor(QPalette::Base, Qt::black);
+    for (TextLine *field : {static_cast<TextLine *>(&line), &plain}) {
+        field->setGeometry(16, 10, 504, 34);
+        field->setFont(face);
+        field->setPalette(colours);
+        field->setReadOnly(true);
+        field->setText(order);
+        field->end(false);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(line.text(), order);
+    QCOMPARE(line.cursorPosition(), order.size());
+
+    const QImage drawn = line.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.size(), expected.size());
+    // The same glyphs in the same places; a glyph's edge may be shaded a
+    // little differently where the line edit's text starts between pixels.
+    int differ = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            differ += qAbs(qGreen(drawn.pixel(x, y)) - qGreen(expected.pixel(x, y))) > 64;
+    QVERIFY2(differ <= drawn.width() * drawn.height() / 200, qPrintable(QString::number(differ)));
+
+    // Another ball: the newest entry comes into view at the right.
+    if (entries > 0) {
+        line.setText(order + QStringLiteral("(77) "));
+        line.end(false);
+        plain.setText(line.text());
+        plain.end(false);
+        QVERIFY(line.grab().toImage().convertToFormat(QImage::Format_RGB32) != drawn);
+    }
+}
+
+void TestFields::orderLineIsALineEditWithTheFocus()
+{
+    QWidget window;
+    OrderLine line(&window);
+    QLineEdit other(&window);
+    other.move(0, 40);
+    line.setReadOnly(true);
+    line.setText(QStringLiteral("(10) (25) (89) "));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    line.setFocus();
+    QVERIFY(line.hasFocus());
+    line.selectAll();
+    line.copy();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("(10) (25) (89) "));
+    other.setFocus();
+    QCOMPARE(line.text(), QStringLiteral("(10) (25) (89) "));
 }
 
 QTEST_MAIN(TestFields)

@@ -5,11 +5,13 @@
 #include "cards/cardfiles.h"
 #include "cards/series.h"
 #include "common/programfolder.h"
+#include "common/qtspanish.h"
 #include "store/gamestore.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
@@ -56,16 +58,32 @@ QString StorePath(const QCommandLineParser &parser, const QCommandLineOption &ba
     return InFolder(folder, QLatin1String(place::Store));
 }
 
+// A store named with --base must be a hall's store already: a mistyped path
+// would otherwise get a new store, and the series' key would live outside the
+// hall's store.
+void RequireHallStore(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw Refusal(QStringLiteral("No existe la Base de Datos %1.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Refusal(QStringLiteral("No se pudo leer la Base de Datos %1 (%2).").arg(path, file.errorString()));
+    static const QByteArray SqliteHeader("SQLite format 3\0", 16);
+    if (file.read(SqliteHeader.size()) != SqliteHeader)
+        throw Refusal(QStringLiteral("%1 no es una Base de Datos de la sala.").arg(path));
+}
+
 void OpenStore(GameStore &store, const QString &path, bool mayCreate)
 {
-    if (!mayCreate && !QFileInfo::exists(path))
-        throw Refusal(QStringLiteral("No existe la Base de Datos %1.").arg(path));
-    const ConnectResult connected = store.Connect(path);
+    if (!mayCreate)
+        RequireHallStore(path);
+    const ConnectResult connected =
+        store.Connect(path, mayCreate ? GameStore::IfMissing::Create : GameStore::IfMissing::Refuse);
     switch (connected.kind) {
     case ConnectResult::Connected:
         return;
     case ConnectResult::Damaged:
-        throw Refusal(QStringLiteral("La Base de Datos %1 está dañada: %2").arg(path, connected.message));
+        throw Refusal(QStringLiteral("La Base de Datos %1 está dañada (%2).").arg(path, connected.message));
     case ConnectResult::NotUpToDate:
         throw StoreError(connected.message);
     case ConnectResult::NotOpened:
@@ -115,14 +133,14 @@ void WriteFile(const QString &path, const std::function<bool(QSaveFile &, QStrin
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Refusal(QStringLiteral("No se pudo escribir %1: %2").arg(path, file.errorString()));
+        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, file.errorString()));
     QString why;
     if (!write(file, why)) {
         file.cancelWriting();
-        throw Refusal(QStringLiteral("No se pudo escribir %1: %2").arg(path, why.isEmpty() ? file.errorString() : why));
+        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, why.isEmpty() ? file.errorString() : why));
     }
     if (!file.commit())
-        throw Refusal(QStringLiteral("No se pudo escribir %1: %2").arg(path, file.errorString()));
+        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, file.errorString()));
 }
 
 void Print(const char *line)
@@ -138,16 +156,18 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zovev-cartones"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Hace las series de cartones de la sala y sus tiras en PDF o CSV.\n\n"
-        "  zovev-cartones nueva --tiras N [--nombre TEXTO]\n"
-        "  zovev-cartones pdf --serie S --tiras A-B --salida ARCHIVO\n"
-        "  zovev-cartones csv --serie S --tiras A-B --salida ARCHIVO\n"
-        "  zovev-cartones lista"));
-    parser.addHelpOption();
+    SetUpTool(parser, QStringLiteral("zovev-cartones"),
+              QStringLiteral("Hace las series de cartones de la sala y sus tiras en PDF o CSV.\n\n"
+                             "  zovev-cartones nueva --tiras N [--nombre TEXTO]\n"
+                             "  zovev-cartones pdf --serie S --tiras A-B --salida ARCHIVO\n"
+                             "  zovev-cartones csv --serie S --tiras A-B --salida ARCHIVO\n"
+                             "  zovev-cartones lista"),
+              {QStringLiteral("zovev-cartones nueva --tiras 1000 --nombre \"Navidad\""),
+               QStringLiteral("zovev-cartones pdf --serie 1 --tiras 1-10 --salida tiras.pdf"),
+               QStringLiteral("zovev-cartones csv --serie 1 --tiras 1-10 --salida tiras.csv"),
+               QStringLiteral("zovev-cartones lista --base /srv/bingo/db/zovev.db")});
     parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("nueva, pdf, csv o lista."));
     const QCommandLineOption base(QStringLiteral("base"),
                                   QStringLiteral("La Base de Datos (la de la carpeta del programa si falta)."),
@@ -181,7 +201,9 @@ int main(int argc, char *argv[])
             made.created.setTime(QTime(made.created.time().hour(), made.created.time().minute(),
                                        made.created.time().second()));
             made.key = NewSeriesKey();
-            OpenStore(store, StorePath(parser, base), true);
+            // The hall's own store is made when missing; one named with
+            // --base must be there already.
+            OpenStore(store, StorePath(parser, base), !parser.isSet(base));
             made.number = store.AddSeries(made);
             std::printf("Serie %d: %d tiras, cartones 1 a %d, %s\n", made.number, made.strips, made.cards(),
                         qPrintable(made.created.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));

@@ -7,6 +7,8 @@
 #include "tools/fairness/fairness.h"
 #include "tools/fairness/report.h"
 
+#include "common/qtspanish.h"
+
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,7 +38,7 @@ bool WriteReport(const QString &path, const QString &html)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
-        std::fprintf(stderr, "No se pudo escribir el informe %s: %s\n", qPrintable(file.fileName()),
+        std::fprintf(stderr, "No se pudo escribir el informe %s (%s).\n", qPrintable(file.fileName()),
                      qPrintable(file.errorString()));
         return false;
     }
@@ -52,13 +54,14 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zovev-fairness"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Juega muchas partidas con el mismo sorteo que Zovev Quelva y prueba si es justo.\n"
-        "Sale con 0 si pasa todas las pruebas al 99 % de confianza y con 1 si no."));
-    parser.addHelpOption();
+    zq::SetUpTool(parser, QStringLiteral("zovev-fairness"),
+              QStringLiteral("Juega muchas partidas con el mismo sorteo que Zovev Quelva y prueba si es justo.\n"
+                             "Sale con 0 si pasa todas las pruebas al 99 % de confianza y con 1 si no."),
+              {QStringLiteral("zovev-fairness --games 1000000 --seed 20261215 --report justicia.html"),
+               QStringLiteral("zovev-fairness --cartones 100000 --report cartones.html"),
+               QStringLiteral("zovev-fairness --games 10000 --threads 2")});
     const QCommandLineOption gamesOption(QStringLiteral("games"), QStringLiteral("Partidas a jugar (1.000.000)."),
                                          QStringLiteral("N"), QStringLiteral("1000000"));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
