@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "hall/hallscreens.h"
 #include "widgets/fonts.h"
-#include "widgets/icons.h"
+#include "widgets/theme.h"
 #include "app/realseams.h"
 #include "app/startuptrace.h"
 #include "report/tf_caja.h"
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     Mark("application");
     fontConfiguration.join();
     zq::InstallFontSubstitutes();
-    app.setWindowIcon(zq::WindowIcon());
+    app.setWindowIcon(zq::theme::windowIcon());
     Mark("fonts and icon");
 
     zq::RealSeams real;

@@ -1,4 +1,5 @@
 #include "announcer/soundoutput.h"
+#include "common/logging.h"
 #include "common/programfolder.h"
 
 #include <QCoreApplication>
@@ -81,12 +82,15 @@ void QtSoundOutput::loaded(const QString &path, const WaveClip &clip)
         m_requested.clear();
         if (playable)
             start(path, clip);
+        else
+            qCWarning(lcSound) << "cannot play" << path << "(missing, empty or not a sound)";
     }
     emit loadFinished(path, playable);
 }
 
 void QtSoundOutput::start(const QString &path, const WaveClip &clip)
 {
+    qCDebug(lcSound) << "playing" << path;
     m_sounding = path;
     m_voice.play(clip);
 }

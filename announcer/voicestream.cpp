@@ -1,4 +1,5 @@
 #include "announcer/voicestream.h"
+#include "common/logging.h"
 
 #include "announcer/pulselibrary.h"
 
@@ -143,9 +144,11 @@ bool VoiceStream::streamReady(const AudioFormat &format)
     while (m_pulse->pa_stream_get_state(m_stream) == PA_STREAM_CREATING || m_pulse->pa_stream_get_state(m_stream) == PA_STREAM_UNCONNECTED)
         m_pulse->pa_threaded_mainloop_wait(m_loop);
     if (m_pulse->pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+        qCWarning(lcSound) << "the sound server did not take the voice's stream";
         dropStream();
         return false;
     }
+    qCDebug(lcSound) << "the voice's stream is ready," << format.sampleRate() << "Hz";
     return true;
 }
 

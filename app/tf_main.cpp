@@ -7,9 +7,11 @@
 
 #include "game/board.h"
 #include "common/dialogs.h"
+#include "hall/ballpicture.h"
 #include "hall/halldisplay.h"
 #include "hall/hallscreens.h"
 #include "widgets/handlerguard.h"
+#include "widgets/theme.h"
 #include "game/money.h"
 #include "game/prizesplit.h"
 #include "store/hallstore.h"
@@ -52,7 +54,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     , m_hallDisplay(std::make_unique<HallDisplay>(m_core))
     , m_hallScreens(std::make_unique<HallScreens>(*m_hallDisplay, *this))
 {
-    DrawMainPicturesAhead();
+    DrawMainPicturesAhead(InFolder(ProgramFolder(m_seams.executablePath()), QLatin1String(place::Theme)));
     ui->setupUi(this);
     SetUpMainLayout(*ui, *this);
     if (m_seams.now)
@@ -543,26 +545,11 @@ void Tf_main::paintEndedGame()
         focusIfEnabled(ui->b_ini);
 }
 
-// Shows the picture under the last ball's number.
+// Shows the picture under the last ball's number: the theme's ball at the
+// picture's size (a plain placeholder, logged, if the theme lacks it).
 void Tf_main::showBallPicture(const QString &name)
 {
-    const QString picture = InFolder(m_core.variables().ruta, QStringLiteral("img\\") + name);
-    auto known = m_ballPictures.find(picture);
-    QPixmap pixmap;
-    if (known == m_ballPictures.end() && pixmap.load(picture))
-        known = m_ballPictures.emplace(picture, pixmap).first;
-    if (known != m_ballPictures.end()) {
-        ui->bg_bola->setPixmap(known->second);
-    } else {
-        // The hall still sees the number; the operator hears of the missing
-        // picture once per run instead of at every ball.
-        ui->bg_bola->clear();
-        if (!m_pictureErrorShown) {
-            m_pictureErrorShown = true;
-            m_seams.dialogs->notice(
-                QStringLiteral("No se pudo cargar la imagen de la bola:\r%1").arg(picture));
-        }
-    }
+    ui->bg_bola->setPixmap(theme::pixmap(ballElement(name), ballpicture::Size));
 }
 
 void Tf_main::bg_bolaClick()
@@ -597,7 +584,7 @@ void Tf_main::keepDailyCopy()
     // The game is stored by now; a copy that cannot be made costs the hall
     // nothing tonight, so it is told once and the evening goes on.
     try {
-        KeepDailyCopy(m_store, InFolder(workingFolder(), QStringLiteral("db\\copias\\")), m_seams.today());
+        KeepDailyCopy(m_store, InFolder(workingFolder(), QLatin1String(place::Copies)), m_seams.today());
     } catch (const StoreError &error) {
         if (!m_copyErrorShown) {
             m_copyErrorShown = true;

@@ -115,9 +115,6 @@ private:
     std::unique_ptr<HallScreens> m_hallScreens;
     bool m_activatedOnce = false;
     bool m_interruptedGameOffered = false;
-    bool m_pictureErrorShown = false;
-    // The ball pictures read so far, by file: each is read from disk once.
-    std::map<QString, QPixmap> m_ballPictures;
     bool m_copyErrorShown = false;
     // The hall's cards sold for the game in set-up, entered in the "Cartones"
     // window: a set-up field, like the number of cards it then fills in.

@@ -4,7 +4,7 @@
 #include "widgets/childnamed.h"
 #include "widgets/fields.h"
 #include "widgets/handlerguard.h"
-#include "widgets/icons.h"
+#include "widgets/theme.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -99,20 +99,22 @@ const char *const SelfSizingLabels[] = {"idb", "cb", "idb1", "idb2", "idb4", "id
 struct ButtonPicture
 {
     const char *name;
-    Icon icon;
-    int gap; // between picture and caption
+    const char *element; // of the theme
+    int gap;             // between picture and caption
 };
 
+namespace element = theme::element;
 const ButtonPicture ButtonPictures[] = {
-    {"b_ok", Icon::Play, 10},     {"b_ini", Icon::New, 6},      {"b_bola", Icon::Ball, 8},
-    {"b_lin", Icon::Line, 6},     {"b_bin", Icon::Trophy, 10},  {"b_cgen", Icon::Printer, 8},
-    {"b_vcaj", Icon::Cash, 5},    {"b_close", Icon::Close, 0},
+    {"b_ok", element::Play, 10},     {"b_ini", element::New, 6},     {"b_bola", element::Ball, 8},
+    {"b_lin", element::Line, 6},     {"b_bin", element::Trophy, 10}, {"b_cgen", element::Printer, 8},
+    {"b_vcaj", element::Cash, 5},    {"b_close", element::Close, 0},
 };
 
 const char *const IconGapProperty = "zqIconGap";
 
-const QColor BoardBackground(0x23, 0x23, 0x23);
-const QColor BoardLines(0x58, 0x58, 0x58);
+// The window's colours: the theme's swatches "colour-main-…".
+QColor BoardBackground() { return theme::colour(QStringLiteral("main-board")); }
+QColor BoardLines() { return theme::colour(QStringLiteral("main-board-lines")); }
 
 QPalette::ColorRole TextRole(const QWidget *widget)
 {
@@ -225,14 +227,14 @@ void SetUpBoard(QTableWidget *board)
 {
     QPalette palette = board->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, BoardBackground);
-        palette.setColor(group, QPalette::Window, BoardBackground);
+        palette.setColor(group, QPalette::Base, BoardBackground());
+        palette.setColor(group, QPalette::Window, BoardBackground());
     }
     board->setPalette(palette);
     // The platform's style derives the colour of the lines between cells from
     // the background; a style sheet is the one way to name it. Nothing else
     // of the board is styled there.
-    board->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(BoardLines.name()));
+    board->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(BoardLines().name()));
 
     board->setItemDelegate(new BoardDelegate(board));
     board->setShowGrid(true);
@@ -281,13 +283,17 @@ void FitWidestDate(DateEdit &field)
 
 } // namespace
 
-void DrawMainPicturesAhead()
+void DrawMainPicturesAhead(const QString &themeFile)
 {
-    // The buttons draw their pictures at 32 pixels on the screen's own scale.
-    std::vector<Icon> pictures;
+    // The buttons draw their pictures at 32 pixels on the screen's own scale,
+    // the window manager asks for the icon at each of its sizes.
+    const int side = qRound(32 * qApp->devicePixelRatio());
+    std::vector<theme::Picture> pictures;
     for (const ButtonPicture &entry : ButtonPictures)
-        pictures.push_back(entry.icon);
-    DrawAhead(pictures, qRound(32 * qApp->devicePixelRatio()));
+        pictures.push_back({QLatin1String(entry.element), QSize(side, side)});
+    for (int size : {16, 32, 64})
+        pictures.push_back({QLatin1String(theme::element::WindowIcon), QSize(size, size)});
+    theme::load(themeFile, pictures);
 }
 
 void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
@@ -297,15 +303,15 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint);
     window.move(323, 172);
-    window.setWindowIcon(WindowIcon());
+    window.setWindowIcon(theme::windowIcon());
 
     // A control missing from the form is reported, and the rest is laid out.
     for (const Look &look : Looks)
         Guard([&] { ApplyLook(window, look); });
 
-    PaintPanel(ui.Shape4, QColor(0xEB, 0xEB, 0xD8));
-    PaintPanel(ui.Shape3, Qt::white);
-    PaintPanel(ui.Shape2, Qt::white);
+    PaintPanel(ui.Shape4, theme::colour(QStringLiteral("main-panel")));
+    PaintPanel(ui.Shape3, theme::colour(QStringLiteral("main-sheet")));
+    PaintPanel(ui.Shape2, theme::colour(QStringLiteral("main-sheet")));
     PaintPanel(ui.bord_bol, QColor());
 
     // One digit or two, the last ball stays centred in the same box.
@@ -320,7 +326,7 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
     for (const ButtonPicture &entry : ButtonPictures) {
         Guard([&] {
             QPushButton &button = ChildNamed<QPushButton>(window, entry.name);
-            button.setIcon(ButtonIcon(entry.icon));
+            button.setIcon(theme::icon(QLatin1String(entry.element)));
             button.setIconSize(QSize(32, 32));
             button.setProperty(IconGapProperty, entry.gap);
             button.setStyle(gapStyle);
@@ -351,7 +357,7 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
     // The order of exit: bright green on the board's dark background.
     QPalette orden = ui.orden->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        orden.setColor(group, QPalette::Base, BoardBackground);
+        orden.setColor(group, QPalette::Base, BoardBackground());
     ui.orden->setPalette(orden);
 
     // Read-only fields, the percentages' three characters, the alignment and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 namespace Ui { class Tf_main; }
 
@@ -10,8 +12,9 @@ namespace zq {
 // colours and fonts. Called once, right after the form is set up.
 void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window);
 
-// Starts drawing the window's pictures (its buttons' and its icon) on another
-// thread, to be ready by the first paint. Called before the form is set up.
-void DrawMainPicturesAhead();
+// Reads the theme `themeFile` and draws the window's pictures (its buttons'
+// and its icon) on another thread, to be ready by the first paint. Called
+// before the form is set up.
+void DrawMainPicturesAhead(const QString &themeFile);
 
 } // namespace zq

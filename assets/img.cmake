@@ -1,24 +1,16 @@
-# img/: the three ball pictures of the last-ball display. They are drawn by a
-# small generator at build time rather than kept as binary files, so a change
-# of colour or shape is a change of source.
-add_executable(zq_drawballs ${CMAKE_SOURCE_DIR}/tools/drawballs.cpp)
-target_link_libraries(zq_drawballs PRIVATE zq_ballpicture zq_warnings)
-set_target_properties(zq_drawballs PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tools")
-
-set(ZQ_BALL_PICTURES
-  "${ZQ_PROGRAM_DIR}/img/b_rojo_200.png"
-  "${ZQ_PROGRAM_DIR}/img/b_azul_200.png"
-  "${ZQ_PROGRAM_DIR}/img/b_verde_200.png"
-)
-# Naming the generator target in DEPENDS redraws the pictures whenever the
-# generator is rebuilt.
+# img/: the theme, the program's artwork (assets/theme/zovev.svg): the button
+# pictures, the window's icon, the three balls and the colours of the main
+# window and of the hall's screen. The program reads it from here, so a change
+# made to this file in Inkscape shows at the next start, with no build.
+set(ZQ_THEME_SOURCE "${CMAKE_CURRENT_SOURCE_DIR}/theme/zovev.svg")
+set(ZQ_THEME_FILE "${ZQ_PROGRAM_DIR}/img/zovev.svg")
 add_custom_command(
-  OUTPUT ${ZQ_BALL_PICTURES}
+  OUTPUT "${ZQ_THEME_FILE}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${ZQ_PROGRAM_DIR}/img"
-  COMMAND zq_drawballs "${ZQ_PROGRAM_DIR}/img"
-  DEPENDS zq_drawballs
-  COMMENT "Drawing the ball pictures into ${ZQ_PROGRAM_DIR}/img"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${ZQ_THEME_SOURCE}" "${ZQ_THEME_FILE}"
+  DEPENDS "${ZQ_THEME_SOURCE}"
+  COMMENT "Laying out the theme in ${ZQ_PROGRAM_DIR}/img"
   VERBATIM
 )
-add_custom_target(zq_ball_pictures DEPENDS ${ZQ_BALL_PICTURES})
-add_dependencies(zq_assets zq_ball_pictures)
+add_custom_target(zq_theme_file_layout DEPENDS "${ZQ_THEME_FILE}")
+add_dependencies(zq_assets zq_theme_file_layout)

@@ -46,9 +46,8 @@ foreach(_zq_tool zovev-fairness zovev-cartones zovev-central)
            ${_zq_read} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
   endif()
 endforeach()
-foreach(_zq_picture b_rojo_200.png b_azul_200.png b_verde_200.png)
-  zq_put("${ZQ_FROM}/img/${_zq_picture}" "${ZQ_TO}/img/${_zq_picture}" ${_zq_read})
-endforeach()
+# The theme: the program's pictures and colours.
+zq_put("${ZQ_FROM}/img/zovev.svg" "${ZQ_TO}/img/zovev.svg" ${_zq_read})
 
 # The hall's guide with its pictures: the program's, replaced as the program is.
 file(GLOB_RECURSE _zq_guide RELATIVE "${ZQ_FROM}/guia" "${ZQ_FROM}/guia/*")

@@ -134,9 +134,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("db"));
     QDir(dir.path()).mkpath(QStringLiteral("img"));
-    for (const char *name : {"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"})
-        QFile::copy(programDir + QStringLiteral("/img/") + QLatin1String(name),
-                    dir.path() + QStringLiteral("/img/") + QLatin1String(name));
+    QFile::copy(programDir + QStringLiteral("/img/zovev.svg"), dir.path() + QStringLiteral("/img/zovev.svg"));
     if (!QFile::copy(programDir + QStringLiteral("/db/zovev.db"), dir.path() + QStringLiteral("/db/zovev.db"))) {
         std::fprintf(stderr, "no store in %s: build the program first\n", qPrintable(programDir));
         return 1;

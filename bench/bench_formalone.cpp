@@ -2,12 +2,15 @@
 // program shows it at start-up (the generated form, its faces, sizes,
 // captions, colours and pictures, the window's icon), with none of the
 // program's logic, store or voice behind it, timed the way the program is.
+// It reads the theme the program reads: img/zovev.svg in the program folder
+// (ZQ_PROGRAM_DIR, else the build's).
 
 #include "app/startuptrace.h"
+#include "common/programfolder.h"
 #include "app/tf_main_layout.h"
 #include "ui_tf_main.h"
 #include "widgets/fonts.h"
-#include "widgets/icons.h"
+#include "widgets/theme.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -23,12 +26,13 @@ int main(int argc, char *argv[])
     Mark("application");
     fontConfiguration.join();
     zq::InstallFontSubstitutes();
-    app.setWindowIcon(zq::WindowIcon());
+    app.setWindowIcon(zq::theme::windowIcon());
     Mark("fonts and icon");
 
     QWidget window;
     Ui::Tf_main form;
-    zq::DrawMainPicturesAhead();
+    const QString programDir = qEnvironmentVariable("ZQ_PROGRAM_DIR", QStringLiteral(ZQ_PROGRAM_DIR_DEFAULT));
+    zq::DrawMainPicturesAhead(zq::InFolder(programDir, QLatin1String(zq::place::Theme)));
     form.setupUi(&window);
     zq::SetUpMainLayout(form, window);
     Mark("main window");

@@ -1,4 +1,5 @@
 #include "cards/series.h"
+#include "common/logging.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -84,8 +85,12 @@ std::optional<CardId> ParseCardId(const QString &text)
 
 bool CheckCodeMatches(const Series &series, const CardId &id)
 {
-    return id.series == series.number && HasCard(series, id.card) && !series.key.isEmpty()
-           && id.code == CheckCode(series.key, series.number, id.card);
+    const bool matches = id.series == series.number && HasCard(series, id.card) && !series.key.isEmpty()
+                         && id.code == CheckCode(series.key, series.number, id.card);
+    // The series' key stays out of the log: it makes every card's code.
+    if (!matches)
+        qCDebug(lcCards) << "the check code of card" << id.card << "of series" << id.series << "does not match";
+    return matches;
 }
 
 } // namespace zq::cards

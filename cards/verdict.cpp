@@ -1,4 +1,5 @@
 #include "cards/verdict.h"
+#include "common/logging.h"
 
 #include <QHash>
 #include <QSet>
@@ -186,6 +187,8 @@ CheckedCard CheckedCardOf(const QString &identifier, int serie, int carton, cons
     card.hallWords = HallVerdict(verdict.verdict, kind);
     card.valid = verdict.defaultYes();
     card.late = verdict.verdict == Verdict::Late;
+    qCDebug(lcCards).noquote() << "card" << identifier << "checked with" << balls.size() << "balls:" << card.verdict
+                               << card.detail;
     return card;
 }
 
@@ -198,6 +201,7 @@ CheckedCard UnknownCard(const QString &typed, int serie, int carton, const QStri
     card.verdict = VerdictWord(Verdict::Unknown);
     card.detail = reason;
     card.hallWords = HallVerdict(Verdict::Unknown, kind);
+    qCDebug(lcCards).noquote() << "card" << typed << "not found:" << reason;
     return card;
 }
 

@@ -1,5 +1,7 @@
 #include "central/centrallink.h"
 
+#include "common/logging.h"
+
 #include "central/outbox.h"
 #include "central/sender.h"
 #include "store/gamestore.h"
@@ -146,6 +148,8 @@ void CentralLink::SendNextBatch()
     if (!games.isEmpty())
         m_cursor = games.last().id_ju;
     m_inBatch = int(games.size());
+    // The connection's words (its password among them) stay out of the log.
+    qCDebug(lcCentral) << "sending" << games.size() << "games to the central store";
     CentralBatch batch{m_connection.conninfo, m_origen, games};
     m_busy = true;
     CentralSender *sender = m_sender;
@@ -154,6 +158,7 @@ void CentralLink::SendNextBatch()
 
 void CentralLink::OnConfirmed(const QList<int> &ids)
 {
+    qCDebug(lcCentral) << "the central store confirmed games" << ids;
     Guarded([&] {
         m_outbox->RecordConfirmed(ids, now());
         m_state.pending = m_outbox->PendingCount();
@@ -163,6 +168,7 @@ void CentralLink::OnConfirmed(const QList<int> &ids)
 
 void CentralLink::OnRefused(int id_ju, const QString &why)
 {
+    qCWarning(lcCentral) << "the central store refused game" << id_ju << why;
     m_state.refusal = QStringLiteral("juego %1: %2").arg(id_ju).arg(why);
 }
 
@@ -170,6 +176,8 @@ void CentralLink::OnFinished(const QString &connectionError)
 {
     m_busy = false;
     m_state.connectionError = connectionError;
+    if (!connectionError.isEmpty())
+        qCDebug(lcCentral) << "the central store could not be reached:" << connectionError;
     if (!connectionError.isEmpty() || m_inBatch == 0) {
         EndRound();
         return;

@@ -20,9 +20,9 @@ QString ProgramFolder(const QString &executablePath)
 
 QString InFolder(const QString &folder, const QString &name)
 {
-    QString native = name;
-    native.replace(QLatin1Char('\\'), QDir::separator());
-    return folder + native;
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder + path;
 }
 
 ExecutablePath RunningExecutable()
@@ -32,8 +32,8 @@ ExecutablePath RunningExecutable()
 
 bool StoreWritableIn(const QString &folder)
 {
-    const QFileInfo db(InFolder(folder, QStringLiteral("db")));
-    const QFileInfo store(InFolder(folder, QStringLiteral("db\\zovev.db")));
+    const QFileInfo db(InFolder(folder, QLatin1String(place::StoreFolder)));
+    const QFileInfo store(InFolder(folder, QLatin1String(place::Store)));
     // The engine writes its journal beside the store, so the folder counts too.
     const bool folderWritable = db.exists() ? db.isDir() && db.isWritable() : QFileInfo(folder).isWritable();
     if (!folderWritable)
@@ -87,18 +87,18 @@ bool CopyInPlace(const QString &from, const QString &to)
 QString LayOutUserFolder(const QString &programFolder, const QString &userFolder)
 {
     QStringList failed;
-    for (const char *sub : {"db", "img", "son"}) {
+    for (const char *sub : {place::StoreFolder, place::Pictures, place::Sounds}) {
         if (!QDir().mkpath(InFolder(userFolder, QLatin1String(sub))))
             failed << InFolder(userFolder, QLatin1String(sub));
     }
-    const QString store = InFolder(userFolder, QStringLiteral("db\\zovev.db"));
-    const QString model = InFolder(programFolder, QStringLiteral("db\\zovev.db"));
+    const QString store = InFolder(userFolder, QLatin1String(place::Store));
+    const QString model = InFolder(programFolder, QLatin1String(place::Store));
     if (!QFileInfo::exists(store) && QFileInfo::exists(model) && !CopyInPlace(model, store))
         failed << store;
 
-    for (const char *sub : {"img", "son"}) {
-        const QString subFolder = QLatin1String(sub) + QStringLiteral("\\");
-        const bool pictures = qstrcmp(sub, "img") == 0;
+    for (const char *sub : {place::Pictures, place::Sounds}) {
+        const QString subFolder = QLatin1String(sub) + QLatin1Char('/');
+        const bool pictures = qstrcmp(sub, place::Pictures) == 0;
         const QDir from(InFolder(programFolder, QLatin1String(sub)));
         for (const QString &name : from.entryList(QDir::Files)) {
             const QString source = from.filePath(name);

@@ -13,9 +13,21 @@ namespace zq {
 // full path. The trailing separator is kept, so names are appended as they are.
 QString ProgramFolder(const QString &executablePath);
 
-// The folder followed by a name written with backslashes ("son\7.wav"), with
-// each backslash turned into the platform's separator. This is the one place
-// where the names of the catalogue become real paths.
+// The places in the program folder (and in the working folder laid out like
+// it), relative to it. Paths are written with "/", as Qt takes them everywhere.
+namespace place {
+inline constexpr char Store[] = "db/zovev.db";    // the store
+inline constexpr char StoreFolder[] = "db";
+inline constexpr char Copies[] = "db/copias/";    // the store's daily copies
+inline constexpr char Theme[] = "img/zovev.svg";  // the artwork
+inline constexpr char Pictures[] = "img";
+inline constexpr char Sounds[] = "son";
+} // namespace place
+
+// The folder followed by a name inside it. The names of the sound catalogue
+// are written with a backslash ("son\7.wav"), as the catalogue and the game
+// keep them; each backslash becomes "/" here, the one place where a name
+// becomes a path.
 QString InFolder(const QString &folder, const QString &name);
 
 // Where the running executable lives; tests replace it with a temporary folder.

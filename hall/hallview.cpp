@@ -5,6 +5,7 @@
 #include "game/board.h"
 #include "game/gamecore.h"
 #include "game/money.h"
+#include "widgets/theme.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -47,6 +48,11 @@ HallCard CardOf(const CheckedCard &checked)
 
 } // namespace
 
+QColor HallBall::colour() const
+{
+    return BallPictureColour(picture);
+}
+
 HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
 {
     HallView view;
@@ -69,7 +75,7 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
     QVector<HallBall> inOrder;
     QString picture = QString::fromLatin1(RedBall);
     for (int ball : balls) {
-        inOrder.append({ball, BallPictureColour(picture)});
+        inOrder.append({ball, picture});
         picture = NextBallPicture(picture);
         if (ball >= 1 && ball <= BallCount)
             view.lit[ball] = true;
@@ -118,18 +124,42 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
 
 namespace {
 
-const QColor Background(0x0B, 0x1A, 0x2E);
-const QColor BackgroundLow(0x05, 0x0D, 0x18);
-const QColor Panel(0x13, 0x26, 0x40);
-const QColor Ink(0xF4, 0xF1, 0xE8);
-const QColor Muted(0x8A, 0x9B, 0xB4);
-const QColor DimCell(0x17, 0x29, 0x42);
-const QColor DimNumber(0x3E, 0x52, 0x70);
-const QColor LitCell(0xFF, 0xD5, 0x4F);
-const QColor LitNumber(0x1A, 0x12, 0x00);
-const QColor Gold(0xFF, 0xC1, 0x07);
-const QColor Confirmed(0x4C, 0xD9, 0x64);
-const QColor Rejected(0xFF, 0x5A, 0x4F);
+// The screen's colours: the theme's swatches "colour-hall-…", taken once per
+// picture (TakeColours) rather than at each of the hundred parts drawn.
+struct HallColours
+{
+    QColor background, backgroundLow, panel, ink, muted, dimCell, dimNumber, litCell, litNumber, gold, confirmed,
+        rejected, ballNumber;
+};
+
+HallColours &Colours()
+{
+    static HallColours colours;
+    return colours;
+}
+
+void TakeColours()
+{
+    const auto swatch = [](const char *name) { return theme::colour(QLatin1String(name)); };
+    Colours() = {swatch("hall-background"), swatch("hall-background-low"), swatch("hall-panel"), swatch("hall-ink"),
+                 swatch("hall-muted"),      swatch("hall-dim-cell"),       swatch("hall-dim-number"),
+                 swatch("hall-lit-cell"),   swatch("hall-lit-number"),     swatch("hall-gold"),
+                 swatch("hall-confirmed"),  swatch("hall-rejected"),       swatch("hall-ball-number")};
+}
+
+QColor Background() { return Colours().background; }
+QColor BackgroundLow() { return Colours().backgroundLow; }
+QColor Panel() { return Colours().panel; }
+QColor Ink() { return Colours().ink; }
+QColor Muted() { return Colours().muted; }
+QColor DimCell() { return Colours().dimCell; }
+QColor DimNumber() { return Colours().dimNumber; }
+QColor LitCell() { return Colours().litCell; }
+QColor LitNumber() { return Colours().litNumber; }
+QColor Gold() { return Colours().gold; }
+QColor Confirmed() { return Colours().confirmed; }
+QColor Rejected() { return Colours().rejected; }
+QColor BallNumber() { return Colours().ballNumber; }
 
 QFont Face()
 {
@@ -173,26 +203,28 @@ void Text(QPainter &p, const QRectF &box, const QString &text, const QColor &col
 }
 
 // The ball's gradients are costly over a screen-sized ball and the same from
-// one ball to the next: each colour and size is drawn once, at the device's
+// one ball to the next: each picture and size is drawn once, at the device's
 // own pixels, and copied from then on.
-const QImage &BallImage(const QColor &colour, qreal scale, qreal pixelRatio)
+const QImage &BallImage(const QString &element, qreal scale, qreal pixelRatio)
 {
     static QHash<QString, QImage> cache;
-    const QString key = QStringLiteral("%1 %2 %3").arg(colour.rgba()).arg(scale).arg(pixelRatio);
+    static int drawnFrom = -1;
+    if (drawnFrom != theme::generation() || cache.size() > 64) {
+        cache.clear();
+        drawnFrom = theme::generation();
+    }
+    const QString key = QStringLiteral("%1 %2 %3").arg(element).arg(scale).arg(pixelRatio);
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
-    if (cache.size() > 64)
-        cache.clear();
     const QSizeF size = ballpicture::Extent.size() * scale * pixelRatio;
     QImage image(qCeil(size.width()), qCeil(size.height()), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
     painter.translate(-ballpicture::Extent.topLeft());
-    PaintBallPicture(painter, colour);
+    theme::paint(painter, element, QRectF(QPointF(0, 0), QSizeF(ballpicture::Size)));
     painter.end();
     return *cache.insert(key, image);
 }
@@ -207,7 +239,7 @@ void Ball(QPainter &p, const QRectF &box, const HallBall &ball)
     const qreal scale = std::min(box.width() / extent.width(), box.height() / extent.height());
     const QPointF origin = box.center() - extent.center() * scale;
     const qreal ratio = p.device()->devicePixelRatioF();
-    const QImage &image = BallImage(ball.colour, scale, ratio);
+    const QImage &image = BallImage(ballElement(ball.picture), scale, ratio);
     // Copied pixel for pixel, at a whole device pixel: a scaled copy would come
     // out a shade apart where only part of the ball is repainted.
     const QPointF corner = p.transform().map(origin + extent.topLeft() * scale) * ratio;
@@ -220,14 +252,14 @@ void Ball(QPainter &p, const QRectF &box, const HallBall &ball)
     const qreal r = ballpicture::DiscRadius * scale;
     const QPointF disc = origin + ballpicture::DiscCentre * scale;
     const QRectF digits(disc.x() - r * 0.72, disc.y() - r * 0.62, r * 1.44, r * 1.24);
-    Text(p, digits, QString::number(ball.number), QColor(0x10, 0x10, 0x10));
+    Text(p, digits, QString::number(ball.number), BallNumber());
 }
 
 // A dim outline where the big ball will be, before the first ball.
 void EmptyBall(QPainter &p, const QRectF &box)
 {
     const qreal d = std::min(box.width(), box.height()) * 0.9;
-    p.setPen(QPen(Panel.lighter(150), std::max<qreal>(1, d * 0.02), Qt::DashLine));
+    p.setPen(QPen(Panel().lighter(150), std::max<qreal>(1, d * 0.02), Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d));
 }
@@ -264,8 +296,8 @@ void Board(QPainter &p, const QRectF &box, const HallView &view)
             continue;
         const bool lit = ball < view.lit.size() && view.lit[ball];
         const bool last = ball == view.last.number;
-        RoundedPanel(p, cell, lit ? (last ? Ink : LitCell) : DimCell, last ? view.last.colour : QColor());
-        p.setPen(lit ? LitNumber : DimNumber);
+        RoundedPanel(p, cell, lit ? (last ? Ink() : LitCell()) : DimCell(), last ? view.last.colour() : QColor());
+        p.setPen(lit ? LitNumber() : DimNumber());
         p.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, TwoDigitText(ball));
     }
 }
@@ -275,22 +307,22 @@ void PrizeBox(QPainter &p, const QRectF &box, const QString &caption, const QStr
 {
     if (!Touched(p, box))
         return;
-    RoundedPanel(p, box, Panel, state.isEmpty() ? QColor() : Confirmed);
+    RoundedPanel(p, box, Panel(), state.isEmpty() ? QColor() : Confirmed());
     const qreal pad = box.height() * 0.08;
     const QRectF inner = box.adjusted(pad * 2, pad, -pad * 2, -pad);
     const qreal h = inner.height();
-    Text(p, QRectF(inner.left(), inner.top(), inner.width(), h * 0.3), caption, Muted);
-    Text(p, QRectF(inner.left(), inner.top() + h * 0.3, inner.width(), h * 0.45), amount, Gold);
-    Text(p, QRectF(inner.left(), inner.top() + h * 0.76, inner.width(), h * 0.24), state, Confirmed);
+    Text(p, QRectF(inner.left(), inner.top(), inner.width(), h * 0.3), caption, Muted());
+    Text(p, QRectF(inner.left(), inner.top() + h * 0.3, inner.width(), h * 0.45), amount, Gold());
+    Text(p, QRectF(inner.left(), inner.top() + h * 0.76, inner.width(), h * 0.24), state, Confirmed());
 }
 
 void Banner(QPainter &p, const QRectF &band, const HallView &view)
 {
-    QColor shade = BackgroundLow;
+    QColor shade = BackgroundLow();
     shade.setAlpha(235);
-    const QColor edge = view.banner == QLatin1String("NO HAY PREMIO") ? Rejected
-                        : view.bannerDetail.isEmpty()                ? Gold
-                                                                     : Confirmed;
+    const QColor edge = view.banner == QLatin1String("NO HAY PREMIO") ? Rejected()
+                        : view.bannerDetail.isEmpty()                ? Gold()
+                                                                     : Confirmed();
     RoundedPanel(p, band, shade, edge);
     const qreal pad = band.height() * 0.1;
     const QRectF inner = band.adjusted(pad * 2, pad, -pad * 2, -pad);
@@ -300,18 +332,21 @@ void Banner(QPainter &p, const QRectF &band, const HallView &view)
     }
     const qreal h = inner.height();
     Text(p, QRectF(inner.left(), inner.top(), inner.width(), h * 0.64), view.banner, edge);
-    Text(p, QRectF(inner.left(), inner.top() + h * 0.66, inner.width(), h * 0.34), view.bannerDetail, Ink);
+    Text(p, QRectF(inner.left(), inner.top() + h * 0.66, inner.width(), h * 0.34), view.bannerDetail, Ink());
 }
 
-const cards::CardPalette HallCardPalette{
-    Panel,                  // paper
-    BackgroundLow,          // blank
-    DimCell,                // a number not drawn
-    Ink,
-    LitCell,                // a number drawn
-    LitNumber,
-    Confirmed,              // a complete row
-};
+cards::CardPalette HallCardPalette()
+{
+    return {
+        Panel(),         // paper
+        BackgroundLow(), // blank
+        DimCell(),       // a number not drawn
+        Ink(),
+        LitCell(),       // a number drawn
+        LitNumber(),
+        Confirmed(),     // a complete row
+    };
+}
 
 // A card with its identifier above it and, when given, its verdict below.
 void CardPanel(QPainter &p, const QRectF &box, const HallCard &card, const QString &below, const QColor &belowColour)
@@ -319,16 +354,16 @@ void CardPanel(QPainter &p, const QRectF &box, const HallCard &card, const QStri
     const qreal h = box.height();
     const qreal idH = h * 0.16;
     const qreal belowH = below.isEmpty() ? 0 : h * 0.2;
-    Text(p, QRectF(box.left(), box.top(), box.width(), idH), card.identifier, Muted);
+    Text(p, QRectF(box.left(), box.top(), box.width(), idH), card.identifier, Muted());
     const QRectF cardBox(box.left(), box.top() + idH + h * 0.02, box.width(), h - idH - belowH - h * 0.04);
     if (!card.cells.isEmpty())
-        cards::PaintCard(p, cardBox, card.cells, card.marked, card.completeRows, HallCardPalette);
+        cards::PaintCard(p, cardBox, card.cells, card.marked, card.completeRows, HallCardPalette());
     Text(p, QRectF(box.left(), box.bottom() - belowH, box.width(), belowH), below, belowColour);
 }
 
 QColor VerdictColour(const HallCard &card)
 {
-    return card.valid ? Confirmed : card.verdict.contains(QStringLiteral("TARD")) ? Gold : Rejected;
+    return card.valid ? Confirmed() : card.verdict.contains(QStringLiteral("TARD")) ? Gold() : Rejected();
 }
 
 void Idle(QPainter &p, const QRectF &area, const HallView &view)
@@ -338,10 +373,10 @@ void Idle(QPainter &p, const QRectF &area, const HallView &view)
     const char *const pictures[] = {RedBall, BlueBall, GreenBall};
     for (int i = 0; i < 3; ++i) {
         const QRectF box(area.center().x() + (i - 1.5) * ballBox, area.top() + h * 0.14, ballBox, ballBox);
-        Ball(p, box, {0, BallPictureColour(QString::fromLatin1(pictures[i]))});
+        Ball(p, box, {0, QString::fromLatin1(pictures[i])});
     }
-    Text(p, QRectF(area.left(), area.top() + h * 0.5, area.width(), h * 0.2), QStringLiteral("ZOVEV QUELVA"), Ink);
-    Text(p, QRectF(area.left(), area.top() + h * 0.74, area.width(), h * 0.08), view.idleLine, Muted);
+    Text(p, QRectF(area.left(), area.top() + h * 0.5, area.width(), h * 0.2), QStringLiteral("ZOVEV QUELVA"), Ink());
+    Text(p, QRectF(area.left(), area.top() + h * 0.74, area.width(), h * 0.08), view.idleLine, Muted());
 }
 
 // Where each part of a game in play goes on a screen of a given size. The
@@ -405,10 +440,11 @@ bool PlainPlay(const HallView &view)
 
 void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
 {
+    TakeColours();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(QRectF(QPointF(0, 0), size), Background);
+    p.fillRect(QRectF(QPointF(0, 0), size), Background());
 
     const Layout l = LayoutOf(size, view);
     if (view.idle) {
@@ -417,8 +453,8 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
         return;
     }
 
-    Text(p, l.gameNumber, view.gameNumber, Ink, 1.0, Qt::AlignLeft | Qt::AlignVCenter);
-    Text(p, l.ballCount, view.ballCount, Gold, 1.0, Qt::AlignRight | Qt::AlignVCenter);
+    Text(p, l.gameNumber, view.gameNumber, Ink(), 1.0, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, l.ballCount, view.ballCount, Gold(), 1.0, Qt::AlignRight | Qt::AlignVCenter);
     const QRectF &left = l.left;
     const bool checking = !view.card.identifier.isEmpty();
     const bool winnersShown = view.finalBoard && !view.winningCards.isEmpty();
@@ -426,11 +462,11 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
         const int shown = int(std::min<qsizetype>(view.winningCards.size(), 3));
         const qreal titleH = left.height() * 0.1;
         Text(p, QRectF(left.left(), left.top(), left.width(), titleH),
-             shown > 1 ? QStringLiteral("CARTONES GANADORES") : QStringLiteral("CARTÓN GANADOR"), Gold);
+             shown > 1 ? QStringLiteral("CARTONES GANADORES") : QStringLiteral("CARTÓN GANADOR"), Gold());
         const qreal slot = (left.height() - titleH) / shown;
         for (int i = 0; i < shown; ++i)
             CardPanel(p, QRectF(left.left(), left.top() + titleH + i * slot, left.width(), slot * 0.94),
-                      view.winningCards[i], QString(), Ink);
+                      view.winningCards[i], QString(), Ink());
     } else {
         if (view.last.number > 0)
             Ball(p, l.bigBall, view.last);
@@ -441,7 +477,7 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
             const QRectF panel(left.left(), l.bigBall.bottom() + l.margin, left.width(),
                                left.bottom() - l.bigBall.bottom() - l.margin - winnersH);
             CardPanel(p, panel, view.card, view.card.verdict, VerdictColour(view.card));
-            Text(p, QRectF(left.left(), left.bottom() - winnersH, left.width(), winnersH), view.winners, Gold);
+            Text(p, QRectF(left.left(), left.bottom() - winnersH, left.width(), winnersH), view.winners, Gold());
         } else {
             for (int i = 0; i < view.previous.size() && i < PreviousShown; ++i)
                 Ball(p, l.previous[i], view.previous[i]);
@@ -479,7 +515,7 @@ QRegion ChangedArea(const QSizeF &size, const HallView &before, const HallView &
         add(l.gameNumber);
     if (before.ballCount != after.ballCount)
         add(l.ballCount);
-    if (before.last.number != after.last.number || before.last.colour != after.last.colour) {
+    if (before.last.number != after.last.number || before.last.picture != after.last.picture) {
         add(l.bigBall);
         addCell(before.last.number);
         addCell(after.last.number);
@@ -488,7 +524,7 @@ QRegion ChangedArea(const QSizeF &size, const HallView &before, const HallView &
         const HallBall none;
         const HallBall &b = i < before.previous.size() ? before.previous[i] : none;
         const HallBall &a = i < after.previous.size() ? after.previous[i] : none;
-        if (b.number != a.number || b.colour != a.colour)
+        if (b.number != a.number || b.picture != a.picture)
             add(l.previous[i]);
     }
     for (int ball = 1; ball <= BallCount; ++ball) {

@@ -12,11 +12,13 @@ namespace zq {
 
 class GameCore;
 
-// One ball as the hall sees it: its number and the colour of its picture.
+// One ball as the hall sees it: its number and its picture.
 struct HallBall
 {
     int number = 0;
-    QColor colour;
+    QString picture; // the game's name of it: "b_rojo_200.png", "b_azul_200.png"…
+    // The body colour of the picture, which edges the ball's cell on the board.
+    QColor colour() const;
 };
 
 // A card checked at a claim, as the hall sees it.

@@ -5,7 +5,7 @@
 #include "widgets/fields.h"
 #include "store/gamestore.h"
 #include "widgets/handlerguard.h"
-#include "widgets/icons.h"
+#include "widgets/theme.h"
 #include "game/money.h"
 
 #include <QColor>
@@ -304,7 +304,7 @@ void Tf_caja::setUpLayout()
     ui->tcaja->setValue(0);
 
     ui->b_loc->setFont(labelFont);
-    ui->b_loc->setIcon(ButtonIcon(Icon::Magnifier));
+    ui->b_loc->setIcon(theme::icon(QLatin1String(theme::element::Magnifier)));
     ui->b_loc->setIconSize(QSize(32, 32));
     // Enter in a date field must not search before the field has taken its text.
     ui->b_loc->setAutoDefault(false);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 ZQ_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libfontconfig-dev
   libqt6sql6-sqlite libsqlite3-dev sqlite3
   espeak-ng sox fonts-dejavu-core fonts-liberation
   pulseaudio pulseaudio-utils libpulse-dev

@@ -1,4 +1,6 @@
 #include "store/gamestore.h"
+
+#include "common/logging.h"
 #include "store/storecopies.h"
 #include "store/storeschema.h"
 
@@ -109,12 +111,15 @@ ConnectResult GameStore::OpenFile(QSqlDatabase &db, IfMissing ifMissing)
     if (ifMissing == IfMissing::Refuse && StoreMissing(m_databasePath))
         return {ConnectResult::NotOpened, QString()};
     db.setDatabaseName(m_databasePath);
-    if (!db.open())
+    if (!db.open()) {
+        qCWarning(lcStore) << "could not open" << m_databasePath << db.lastError().text();
         return {ConnectResult::NotOpened, QString()};
+    }
     if (sqlite3 *handle = Handle(db))
         sqlite3_busy_handler(handle, &GameStore::WaitForLock, this);
     const StoreCheck check = QuickCheck(db);
     if (check.result != StoreCheck::Sound) {
+        qCWarning(lcStore) << "the quick check refused" << m_databasePath << check.words;
         db.close();
         if (check.result == StoreCheck::Damaged)
             return {ConnectResult::Damaged, check.words};
@@ -123,6 +128,7 @@ ConnectResult GameStore::OpenFile(QSqlDatabase &db, IfMissing ifMissing)
     try {
         BringUpToDate(db);
     } catch (const StoreError &error) {
+        qCWarning(lcStore) << "could not bring" << m_databasePath << "up to date:" << error.message();
         // Left open, the next statement would run against tables it does not know.
         db.close();
         return {ConnectResult::NotUpToDate, error.message()};
@@ -130,6 +136,7 @@ ConnectResult GameStore::OpenFile(QSqlDatabase &db, IfMissing ifMissing)
         db.close();
         throw;
     }
+    qCDebug(lcStore) << "opened" << m_databasePath;
     return {ConnectResult::Connected, QString()};
 }
 
@@ -194,8 +201,11 @@ void GameStore::Run(QSqlQuery &query, const QString &sql,
         query.bindValue(QLatin1String(name), value);
     const bool done = query.exec();
     EndLockWait();
-    if (!done)
+    if (!done) {
+        // The statement only: the values bound to it stay out of the log.
+        qCDebug(lcStore) << "failed:" << sql << query.lastError().text();
         throw EngineError(query.lastError());
+    }
 }
 
 void GameStore::Begin(QSqlDatabase &db)
@@ -219,6 +229,7 @@ int GameStore::WaitForLock(void *self, int attempts)
     auto *store = static_cast<GameStore *>(self);
     if (attempts == 0) {
         store->m_lockClock.start();
+        qCDebug(lcStore) << "waiting for another program's lock";
         if (!store->m_waitingForLock) {
             store->m_waitingForLock = true;
             try {
@@ -229,8 +240,10 @@ int GameStore::WaitForLock(void *self, int attempts)
             }
         }
     }
-    if (store->m_lockClock.elapsed() >= store->m_lockPatience)
+    if (store->m_lockClock.elapsed() >= store->m_lockPatience) {
+        qCWarning(lcStore) << "gave up waiting for the lock after" << store->m_lockClock.elapsed() << "ms";
         return 0;
+    }
     sqlite3_sleep(10);
     return 1;
 }
@@ -255,6 +268,7 @@ auto GameStore::Writing(Step step) -> decltype(step())
     } catch (const StoreError &error) {
         if (!MovedAway())
             throw;
+        qCWarning(lcStore) << "the store was removed while open; putting it back at" << m_databasePath;
         PutBack(error);
     }
     if (m_notice)

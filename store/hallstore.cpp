@@ -55,8 +55,8 @@ bool OfferCopy(Dialogs &dialogs, const HallStorePlace &place, const QString &cop
 
 HallStorePlace HallStoreIn(const QString &workingFolder)
 {
-    return {workingFolder, InFolder(workingFolder, QStringLiteral("db\\zovev.db")),
-            InFolder(workingFolder, QStringLiteral("db\\copias\\"))};
+    return {workingFolder, InFolder(workingFolder, QLatin1String(place::Store)),
+            InFolder(workingFolder, QLatin1String(place::Copies))};
 }
 
 bool OpenHallStore(GameStore &store, Dialogs &dialogs, const QString &programFolder, const QString &userFolder)

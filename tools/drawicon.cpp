@@ -1,11 +1,12 @@
 // Draws the program's icon for the desktop's icon theme:
 //   zq_drawicon <theme folder> <size>...
 // writes <theme folder>/<size>x<size>/apps/zovev-quelva.png for each size,
-// from the same drawing as the window's own icon.
+// from the theme's element of the window's own icon.
 
-#include "widgets/icons.h"
+#include "widgets/theme.h"
 
 #include <QDir>
+#include <QImage>
 #include <QString>
 
 #include <cstdio>
@@ -25,7 +26,8 @@ int main(int argc, char **argv)
         }
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(theme).arg(size);
         const QString file = folder + QStringLiteral("/zovev-quelva.png");
-        if (!QDir().mkpath(folder) || !zq::WindowIconImage(size).save(file, "PNG")) {
+        const QImage icon = zq::theme::image(QLatin1String(zq::theme::element::WindowIcon), QSize(size, size));
+        if (!QDir().mkpath(folder) || !icon.save(file, "PNG")) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             return 1;
         }

@@ -19,6 +19,12 @@
 #include <QtTest>
 #include <set>
 
+#include "hall/ballpicture.h"
+#include "widgets/theme.h"
+
+#include <QRegularExpression>
+#include <functional>
+
 using namespace zq;
 using namespace zq::testing;
 
@@ -27,11 +33,14 @@ namespace {
 // One main window on a temporary program folder with a fresh store.
 struct Hall
 {
-    // `dialogs`: the notices and questions, the recording ones when null.
-    explicit Hall(Dialogs *dialogs = nullptr)
+    // `dialogs`: the notices and questions, the recording ones when null;
+    // `prepare` changes the program folder before the window starts on it.
+    explicit Hall(Dialogs *dialogs = nullptr, const std::function<void(const QString &folder)> &prepare = {})
     {
         QVERIFY(world.makeStore());
         world.copyPictures();
+        if (prepare)
+            prepare(world.folder());
         Seams seams = world.seams();
         if (dialogs)
             seams.dialogs = dialogs;
@@ -144,15 +153,15 @@ void WhenABoxOpens(const std::function<void(Box *)> &answer)
     });
 }
 
-// The ball picture on show, to compare with a picture file.
+// The ball picture on show, to compare with the theme's picture of a ball.
 QImage Shown(const QLabel *picture)
 {
     return picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage PictureFile(const QString &path)
+QImage BallPicture(const QString &name)
 {
-    return QImage(path).convertToFormat(QImage::Format_ARGB32);
+    return theme::image(ballElement(name), ballpicture::Size).convertToFormat(QImage::Format_ARGB32);
 }
 
 // The balls a game seeded with `words` draws in the fairness report's
@@ -584,7 +593,7 @@ private slots:
         // starts red.
         hall.click(ui.b_ok);
         hall.draw(1);
-        QCOMPARE(Shown(ui.bg_bola), PictureFile(hall.path("img/b_rojo_200.png")));
+        QCOMPARE(Shown(ui.bg_bola), BallPicture("b_rojo_200.png"));
     }
 
     // A whole game of 90 balls with a fixed seed.
@@ -609,7 +618,7 @@ private slots:
             QCOMPARE(ui.grilla->item((ball - 1) / 10, (ball - 1) % 10)->text(),
                      QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0')));
             if (k <= 4)
-                QCOMPARE(Shown(ui.bg_bola), PictureFile(hall.path("img/" + picture)));
+                QCOMPARE(Shown(ui.bg_bola), BallPicture(picture));
             QCOMPARE(ui.b_lin->isEnabled(), k >= 5);
             QCOMPARE(ui.b_bin->isEnabled(), k >= 15);
         }
@@ -1068,17 +1077,35 @@ private slots:
         QVERIFY(QFile::exists(hall.path("db/copias/zovev-2020-10-23.db")));
     }
 
-    // Without its picture a ball is still drawn whole: recorded, counted, shown
-    // as a number and placed; the operator is told once.
+    // A ball whose picture the theme lacks is still drawn whole: recorded,
+    // counted, shown as a number over a plain placeholder and placed. The
+    // missing element is logged once; the operator is not interrupted.
     void missingPicture()
     {
-        Hall hall;
+        Hall hall(nullptr, [](const QString &folder) {
+            QFile file(folder + "img/zovev.svg");
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray svg = file.readAll();
+            file.close();
+            QVERIFY(svg.contains("id=\"ball-blue\""));
+            svg.replace("id=\"ball-blue\"", "id=\"renamed\"");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(svg);
+        });
         Ui::Tf_main &ui = hall.ui();
-        QVERIFY(QFile::remove(hall.path("img/b_azul_200.png")));
         hall.startGame();
-        hall.draw(90);
-        QCOMPARE(hall.world.dialogs.notices().count(), 1);
-        QVERIFY(hall.world.dialogs.notices().first().contains("b_azul_200.png"));
+        hall.draw(1);
+        const QImage red = Shown(ui.bg_bola);
+        QCOMPARE(red, BallPicture("b_rojo_200.png"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no element ball-blue"));
+        hall.draw(1);
+        const QImage placeholder = Shown(ui.bg_bola);
+        QCOMPARE(placeholder.size(), red.size());
+        QVERIFY(placeholder != red);
+        QCOMPARE(placeholder.pixelColor(100, 65).hsvSaturation(), 0);
+        QCOMPARE(placeholder.pixelColor(100, 65).alpha(), 255);
+        hall.draw(88);
+        QVERIFY(hall.world.dialogs.notices().isEmpty());
         QCOMPARE(ui.cb->text(), QString("90"));
         QSqlQuery q(hall.db());
         QVERIFY(q.exec("SELECT COUNT(*), COUNT(DISTINCT bola), MIN(nro), MAX(nro) FROM temp"));

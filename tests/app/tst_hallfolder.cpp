@@ -251,8 +251,8 @@ private slots:
         QCOMPARE(ReadFile(user + "son/1.wav"), QByteArray("voz del programa 1.wav"));
         QCOMPARE(ReadFile(user + "son/2.wav"), QByteArray("grabación de la sala"));
         QCOMPARE(ReadFile(user + "son/3.wav"), QByteArray("voz del programa 3.wav"));
-        QCOMPARE(ReadFile(user + "img/b_rojo_200.png"), ReadFile(program + "img/b_rojo_200.png"));
-        QVERIFY(!ReadFile(user + "img/b_rojo_200.png").isEmpty());
+        QCOMPARE(ReadFile(user + "img/zovev.svg"), ReadFile(program + "img/zovev.svg"));
+        QVERIFY(!ReadFile(user + "img/zovev.svg").isEmpty());
     }
 
     // The store deleted while a game is played (a mistaken rm): the next ball

@@ -32,12 +32,25 @@ private slots:
         QCOMPARE(ProgramFolder(exe), folder);
     }
 
-    void namesBecomePlatformPaths()
+    void namesBecomePaths_data()
     {
-        const QString sep = QDir::separator();
-        QCOMPARE(InFolder("/opt/zq/", "son\\7.wav"), "/opt/zq/son" + sep + "7.wav");
-        QCOMPARE(InFolder("/opt/zq/", "db\\zovev.db"), "/opt/zq/db" + sep + "zovev.db");
-        QCOMPARE(InFolder("/", "img\\b_rojo_200.png"), "/img" + sep + "b_rojo_200.png");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a sound of the catalogue") << "/opt/zq/" << "son\\7.wav" << "/opt/zq/son/7.wav";
+        QTest::newRow("a catalogue name at the root") << "/" << "son\\hay_linea.wav" << "/son/hay_linea.wav";
+        QTest::newRow("the store") << "/opt/zq/" << place::Store << "/opt/zq/db/zovev.db";
+        QTest::newRow("the daily copies") << "/srv/bingo hall/" << place::Copies << "/srv/bingo hall/db/copias/";
+        QTest::newRow("the theme") << "/opt/zq/" << place::Theme << "/opt/zq/img/zovev.svg";
+    }
+    // Every path in the folder is written with "/", whatever the name's own
+    // separator.
+    void namesBecomePaths()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QCOMPARE(InFolder(folder, name), path);
     }
 
     void workingDirectoryIsNeverUsed()

@@ -201,9 +201,9 @@ void tst_Hall::followsTheBalls()
     const QColor red = BallPictureColour("b_rojo_200.png");
     const QColor blue = BallPictureColour("b_azul_200.png");
     const QColor green = BallPictureColour("b_verde_200.png");
-    QCOMPARE(view.last.colour, blue);
-    QCOMPARE(view.previous[0].colour, red);
-    QCOMPARE(view.previous[1].colour, green);
+    QCOMPARE(view.last.colour(), blue);
+    QCOMPARE(view.previous[0].colour(), red);
+    QCOMPARE(view.previous[1].colour(), green);
 
     // The next game starts again from red, with an empty board.
     caller.window->b_linClick();
@@ -211,7 +211,7 @@ void tst_Hall::followsTheBalls()
     caller.startGame();
     caller.draw(1);
     const HallView next = caller.view();
-    QCOMPARE(next.last.colour, red);
+    QCOMPARE(next.last.colour(), red);
     QCOMPARE(next.previous.size(), 0);
     QCOMPARE(std::count(next.lit.begin(), next.lit.end(), true), 1);
 }
@@ -363,11 +363,11 @@ void tst_Hall::resumedGame()
     QCOMPARE(view.gameNumber, before.gameNumber);
     QCOMPARE(view.ballCount, QStringLiteral("BOLAS 20"));
     QCOMPARE(view.last.number, before.last.number);
-    QCOMPARE(view.last.colour, before.last.colour);
+    QCOMPARE(view.last.colour(), before.last.colour());
     QCOMPARE(view.previous.size(), before.previous.size());
     for (int i = 0; i < view.previous.size(); ++i) {
         QCOMPARE(view.previous[i].number, before.previous[i].number);
-        QCOMPARE(view.previous[i].colour, before.previous[i].colour);
+        QCOMPARE(view.previous[i].colour(), before.previous[i].colour());
     }
     QCOMPARE(view.lit, before.lit);
     QCOMPARE(view.linePrize, linePrize);
@@ -581,7 +581,7 @@ void tst_Hall::cardPaintedBesideTheBoard()
             drawn << ball;
     for (int ball : drawn)
         view.lit[ball] = true;
-    const QColor red = BallPictureColour("b_rojo_200.png");
+    const QString red = QStringLiteral("b_rojo_200.png");
     view.last = {77, red};
     for (int i = 0; i < 5; ++i)
         view.previous << HallBall{drawn[size_t(i)], red};

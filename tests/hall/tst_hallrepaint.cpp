@@ -29,7 +29,7 @@ HallView Playing(int game, const QVector<int> &balls)
     const char *const pictures[] = {RedBall, BlueBall, GreenBall};
     QVector<HallBall> inOrder;
     for (int i = 0; i < balls.size(); ++i) {
-        inOrder.append({balls[i], BallPictureColour(QString::fromLatin1(pictures[i % 3]))});
+        inOrder.append({balls[i], QString::fromLatin1(pictures[i % 3])});
         view.lit[balls[i]] = true;
     }
     if (!inOrder.isEmpty())

@@ -36,7 +36,7 @@ store_game "$work/build/zovev-quelva/db/zovev.db"
 "$source_dir/scripts/layout.sh" "$home" "$work/build/zovev-quelva" >/dev/null
 
 check "the program is laid out" test -x "$home/zovev-quelva"
-check "the pictures are laid out" test -s "$home/img/b_verde_200.png"
+check "the pictures are laid out" test -s "$home/img/zovev.svg"
 check "every sound is laid out" equal "$(ls "$home/son" | grep -c '\.wav$')" 98
 check "the games played from the build carry over" equal "$(games "$home/db/zovev.db")" 1
 check "the store may be written" test -w "$home/db/zovev.db"
@@ -49,14 +49,14 @@ rm "$home/son/8.wav"
 # A rebuild: a new program and a new picture, a build store with other games.
 fake_build
 printf 'x' >> "$work/build/zovev-quelva/zovev-quelva"
-printf 'x' >> "$work/build/zovev-quelva/img/b_rojo_200.png"
+printf '<!-- x -->' >> "$work/build/zovev-quelva/img/zovev.svg"
 store_game "$work/build/zovev-quelva/db/zovev.db"
 store_game "$work/build/zovev-quelva/db/zovev.db"
 store_game "$work/build/zovev-quelva/db/zovev.db"
 "$source_dir/scripts/layout.sh" "$home" "$work/build/zovev-quelva" >/dev/null
 
 check "a rebuild updates the program" same_file "$home/zovev-quelva" "$work/build/zovev-quelva/zovev-quelva"
-check "a rebuild updates the pictures" same_file "$home/img/b_rojo_200.png" "$work/build/zovev-quelva/img/b_rojo_200.png"
+check "a rebuild updates the pictures" same_file "$home/img/zovev.svg" "$work/build/zovev-quelva/img/zovev.svg"
 check "a rebuild keeps the store" equal "$(games "$home/db/zovev.db")" 2
 check "a rebuild keeps a recording" equal "$(cat "$home/son/7.wav")" 'grabación de la sala'
 check "a rebuild brings back a lost sound" same_file "$home/son/8.wav" "$program_dir/son/8.wav"

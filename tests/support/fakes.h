@@ -48,13 +48,12 @@ public:
         return RunSqlFile(folder() + QStringLiteral("db/zovev.db"), SuppliedSchemaPath());
     }
 
-    // Copies the build's ball pictures into img/.
+    // Copies the build's theme (the pictures) into img/.
     void copyPictures() const
     {
         QDir(folder()).mkpath(QStringLiteral("img"));
-        const QString from = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/");
-        for (const char *name : {"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"})
-            QFile::copy(from + QLatin1String(name), folder() + QStringLiteral("img/") + QLatin1String(name));
+        const QString theme = QStringLiteral("img/zovev.svg");
+        QFile::copy(qEnvironmentVariable("ZQ_PROGRAM_DIR") + QLatin1Char('/') + theme, folder() + theme);
     }
 
     Seams seams()

@@ -1,8 +1,12 @@
-#include "widgets/icons.h"
+#include "widgets/theme.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zq;
@@ -61,18 +65,22 @@ HueShare ShareOfHue(const QImage &image, int hue)
     return share;
 }
 
-const std::pair<const char *, Icon> AllIcons[] = {
-    {"database", Icon::Database},   {"new", Icon::New},           {"save", Icon::Save},
-    {"cash", Icon::Cash},           {"calendar", Icon::Calendar}, {"close", Icon::Close},
-    {"play", Icon::Play},           {"trophy", Icon::Trophy},     {"line", Icon::Line},
-    {"speaker", Icon::Speaker},     {"check", Icon::Check},       {"info", Icon::Info},
-    {"board", Icon::Board},         {"ball", Icon::Ball},         {"printer", Icon::Printer},
-    {"magnifier", Icon::Magnifier}, {"globe", Icon::Globe},
-};
+QIcon IconOf(const char *name) { return theme::icon(QLatin1String(name)); }
 
-QString ImgFolder()
+QByteArray BuiltInTheme()
 {
-    return qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/");
+    QFile file(theme::builtInFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A theme file in a temporary folder, made from the built-in one.
+QString WriteTheme(const QTemporaryDir &dir, const QByteArray &svg)
+{
+    const QString path = dir.filePath(QStringLiteral("zovev.svg"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size())
+        return QString();
+    return path;
 }
 
 } // namespace
@@ -81,39 +89,50 @@ class TestPictures : public QObject
 {
     Q_OBJECT
 private slots:
-    // First, before any other case draws the window's icon: a picture drawn
-    // ahead on another thread is the one drawn on the spot, pixel for pixel,
-    // at each size, and asked again it is the same pixmap.
+    void cleanup()
+    {
+        // Each case starts from the program's own theme.
+        theme::load(theme::builtInFile());
+    }
+
+    // A picture drawn ahead on another thread is the one drawn on the spot,
+    // pixel for pixel, at each size, and asked again it is the same pixmap.
     void drawnAheadIsTheSame()
     {
-        DrawAhead({Icon::Close, Icon::Trophy}, 48);
+        std::vector<theme::Picture> ahead{{theme::element::Close, QSize(48, 48)}, {theme::element::Trophy, QSize(48, 48)}};
+        for (int side : {16, 32, 64})
+            ahead.push_back({theme::element::WindowIcon, QSize(side, side)});
+        theme::load(theme::builtInFile(), ahead);
+        QList<QImage> drawnAhead;
+        for (const theme::Picture &picture : ahead)
+            drawnAhead << theme::image(picture.element, picture.size);
         for (int side : {16, 32, 64}) {
-            const QPixmap ahead = WindowIcon().pixmap(QSize(side, side));
-            QCOMPARE(ahead.toImage().convertToFormat(QImage::Format_ARGB32),
-                     WindowIconImage(side).convertToFormat(QImage::Format_ARGB32));
-            QCOMPARE(WindowIcon().pixmap(QSize(side, side)).cacheKey(), ahead.cacheKey());
+            const QPixmap shown = theme::windowIcon().pixmap(QSize(side, side));
+            QCOMPARE(theme::windowIcon().pixmap(QSize(side, side)).cacheKey(), shown.cacheKey());
         }
+        // Read again without drawing ahead: the same pictures drawn on the spot.
+        theme::load(theme::builtInFile());
+        for (qsizetype i = 0; i < qsizetype(ahead.size()); ++i)
+            QCOMPARE(theme::image(ahead[size_t(i)].element, ahead[size_t(i)].size), drawnAhead[i]);
         // The buttons' pictures drawn ahead are each its own drawing.
-        const QImage close = ButtonIcon(Icon::Close).pixmap(QSize(48, 48)).toImage();
-        const QImage trophy = ButtonIcon(Icon::Trophy).pixmap(QSize(48, 48)).toImage();
-        QCOMPARE(close.size(), QSize(48, 48));
-        QCOMPARE(trophy.size(), QSize(48, 48));
-        QVERIFY(close != trophy);
-        QVERIFY(ShareOfHue(trophy, 0).coloured > 0);
+        QCOMPARE(drawnAhead[0].size(), QSize(48, 48));
+        QVERIFY(drawnAhead[0] != drawnAhead[1]);
+        QVERIFY(ShareOfHue(drawnAhead[1].convertToFormat(QImage::Format_ARGB32), 45).coloured > 0);
     }
 
     void buttonIcons_data()
     {
-        QTest::addColumn<int>("icon");
-        for (const auto &[name, icon] : AllIcons)
-            QTest::newRow(name) << int(icon);
+        QTest::addColumn<QString>("name");
+        for (const char *name : theme::buttonIcons())
+            QTest::newRow(name) << QString::fromLatin1(name);
     }
     // Each picture of the list is a real 32 x 32 drawing with a transparent
     // background, so it sits on the button's face rather than as a square.
     void buttonIcons()
     {
-        QFETCH(int, icon);
-        const QIcon picture = ButtonIcon(Icon(icon));
+        QFETCH(QString, name);
+        QVERIFY(theme::hasElement(name));
+        const QIcon picture = theme::icon(name);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.availableSizes().contains(QSize(32, 32)));
 
@@ -126,37 +145,39 @@ private slots:
         QVERIFY2(c.visible >= 32 * 32 / 5, qPrintable(QString::number(c.visible)));
 
         // Drawn once: a second request hands out the same picture.
-        QCOMPARE(ButtonIcon(Icon(icon)).cacheKey(), picture.cacheKey());
+        QCOMPARE(theme::icon(name).cacheKey(), picture.cacheKey());
     }
 
     // Two buttons showing the same picture would mean a name points to the
     // wrong drawing.
     void buttonIconsDiffer()
     {
+        const std::vector<const char *> &names = theme::buttonIcons();
+        QCOMPARE(names.size(), size_t(17));
         QList<QImage> images;
-        for (const auto &entry : AllIcons)
-            images << At32(ButtonIcon(entry.second));
+        for (const char *name : names)
+            images << At32(IconOf(name));
         for (qsizetype i = 0; i < images.size(); ++i)
             for (qsizetype j = i + 1; j < images.size(); ++j)
                 QVERIFY2(images.at(i) != images.at(j),
-                         qPrintable(QStringLiteral("%1 == %2").arg(AllIcons[i].first, AllIcons[j].first)));
+                         qPrintable(QStringLiteral("%1 == %2").arg(names[size_t(i)], names[size_t(j)])));
     }
 
     void buttonColours_data()
     {
-        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("hue");
-        QTest::newRow("close is red") << int(Icon::Close) << 0;
-        QTest::newRow("Jugar! is green") << int(Icon::Play) << 120;
-        QTest::newRow("PREMIO is gold") << int(Icon::Trophy) << 45;
+        QTest::newRow("close is red") << theme::element::Close << 0;
+        QTest::newRow("Jugar! is green") << theme::element::Play << 120;
+        QTest::newRow("PREMIO is gold") << theme::element::Trophy << 45;
     }
     // The buttons whose colour carries their meaning; a list shifted by one
     // would put every picture on the wrong button.
     void buttonColours()
     {
-        QFETCH(int, icon);
+        QFETCH(QString, name);
         QFETCH(int, hue);
-        const HueShare share = ShareOfHue(At32(ButtonIcon(Icon(icon))), hue);
+        const HueShare share = ShareOfHue(At32(theme::icon(name)), hue);
         QVERIFY(share.coloured > 0);
         QVERIFY2(share.ofHue >= share.coloured * 3 / 4,
                  qPrintable(QStringLiteral("%1 of %2").arg(share.ofHue).arg(share.coloured)));
@@ -175,7 +196,7 @@ private slots:
     void drawnAtTheSizeAsked()
     {
         QFETCH(int, side);
-        const QIcon icon = ButtonIcon(Icon::Close);
+        const QIcon icon = IconOf(theme::element::Close);
         const QPixmap picture = icon.pixmap(QSize(side, side));
         QCOMPARE(picture.size(), QSize(side, side));
         const Coverage c = CoverageOf(picture.toImage().convertToFormat(QImage::Format_ARGB32));
@@ -189,8 +210,8 @@ private slots:
     // A disabled button shows its picture greyed, in the same shape.
     void disabledIsGrey()
     {
-        QFETCH(int, icon);
-        const QIcon picture = ButtonIcon(Icon(icon));
+        QFETCH(QString, name);
+        const QIcon picture = theme::icon(name);
         const QImage normal = At32(picture);
         const QImage disabled =
             picture.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -200,23 +221,35 @@ private slots:
         QCOMPARE(CoverageOf(disabled).transparent, CoverageOf(normal).transparent);
     }
 
-    void outOfRange_data()
+    void missingElement_data()
     {
-        QTest::addColumn<int>("icon");
-        QTest::newRow("one past the end") << int(Icon::Globe) + 1;
-        QTest::newRow("negative") << -1;
-        QTest::newRow("far away") << 1000;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("an icon the theme lacks") << "icon-nothing" << QSize(32, 32);
+        QTest::newRow("a ball the theme lacks") << "ball-purple" << QSize(200, 130);
+        QTest::newRow("a group's frame alone") << "icon-close-frame-not" << QSize(16, 16);
     }
-    // A value that names no picture gives none.
-    void outOfRange()
+    // A name the theme lacks gives a plain, opaque grey placeholder of the
+    // size asked for, and a line in the log, once.
+    void missingElement()
     {
-        QFETCH(int, icon);
-        QVERIFY(ButtonIcon(Icon(icon)).isNull());
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QVERIFY(!theme::hasElement(name));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no element " + QRegularExpression::escape(name)));
+        const QImage placeholder = theme::image(name, size).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(placeholder.size(), size);
+        const Coverage c = CoverageOf(placeholder);
+        QCOMPARE(c.opaque, size.width() * size.height());
+        const QColor middle = placeholder.pixelColor(size.width() / 2, size.height() / 2);
+        QCOMPARE(middle.hsvSaturation(), 0);
+        // Logged once: the second request says nothing more.
+        theme::image(name, size * 2);
     }
 
     void windowIcon()
     {
-        const QIcon icon = WindowIcon();
+        const QIcon icon = theme::windowIcon();
         QVERIFY(!icon.isNull());
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
         const QImage image = At32(icon);
@@ -227,26 +260,26 @@ private slots:
 
     void ballPictures_data()
     {
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<int>("hue");
-        QTest::newRow("red") << "b_rojo_200.png" << 0;
-        QTest::newRow("blue") << "b_azul_200.png" << 220;
-        QTest::newRow("green") << "b_verde_200.png" << 130;
+        QTest::newRow("red") << theme::element::RedBall << 0;
+        QTest::newRow("blue") << theme::element::BlueBall << 220;
+        QTest::newRow("green") << theme::element::GreenBall << 130;
     }
-    // The pictures the build lays out in the program folder: the size of the
-    // picture area, a see-through background, the ball's colour, and a light
-    // place under the black number.
+    // The ball pictures of the theme the build lays out in the program
+    // folder: at the size of the picture area, a see-through background, the
+    // ball's colour, and a light place under the black number.
     void ballPictures()
     {
-        QFETCH(QString, file);
+        QFETCH(QString, name);
         QFETCH(int, hue);
         QVERIFY2(qEnvironmentVariableIsSet("ZQ_PROGRAM_DIR"), "ZQ_PROGRAM_DIR is not set");
-        const QString path = ImgFolder() + file;
-        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
-        QImage image;
-        QVERIFY2(image.load(path), qPrintable(path));
+        const QString laidOut = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/zovev.svg");
+        QVERIFY2(QFileInfo::exists(laidOut), qPrintable(laidOut));
+        theme::load(laidOut);
+        QCOMPARE(theme::currentFile(), laidOut);
+        const QImage image = theme::image(name, QSize(200, 130)).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(200, 130));
-        image = image.convertToFormat(QImage::Format_ARGB32);
 
         for (const QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 129), QPoint(199, 129)})
             QCOMPARE(qAlpha(image.pixel(corner)), 0);
@@ -265,6 +298,96 @@ private slots:
                 QVERIFY2(c.alpha() == 255 && c.lightness() >= 200,
                          qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(c.name(QColor::HexArgb))));
             }
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("the hall's background") << "hall-background" << QColor(0x0B, 0x1A, 0x2E);
+        QTest::newRow("a ball drawn on the hall's board") << "hall-lit-cell" << QColor(0xFF, 0xD5, 0x4F);
+        QTest::newRow("a rejected claim") << "hall-rejected" << QColor(0xFF, 0x5A, 0x4F);
+        QTest::newRow("the main window's board") << "main-board" << QColor(0x23, 0x23, 0x23);
+        QTest::newRow("the panel of the game's fields") << "main-panel" << QColor(0xEB, 0xEB, 0xD8);
+        QTest::newRow("the red ball") << "ball-red" << QColor(0xD7, 0x26, 0x1E);
+    }
+    // The swatches give the colours the screens were drawn with.
+    void colours()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        QCOMPARE(theme::colour(name), colour);
+    }
+
+    void designerEdits_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("swatch");
+        QTest::addColumn<QColor>("colour");
+        // Inkscape writes a changed fill into the style attribute.
+        QTest::newRow("a fill in the style, as Inkscape writes it")
+            << QByteArray("id=\"colour-main-board\"")
+            << QByteArray("id=\"colour-main-board\" style=\"stroke:none;fill:#102030\"")
+            << "main-board" << QColor(0x10, 0x20, 0x30);
+        QTest::newRow("a fill attribute by name")
+            << QByteArray("fill=\"#0b1a2e\"") << QByteArray("fill=\"navy\"") << "hall-background"
+            << QColor(Qt::darkBlue);
+    }
+    // A colour changed in the file is the colour the program uses, with no
+    // change to the program.
+    void designerEdits()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, swatch);
+        QFETCH(QColor, colour);
+        QByteArray svg = BuiltInTheme();
+        QVERIFY2(svg.contains(from), from.constData());
+        svg.replace(from, to);
+        QTemporaryDir dir;
+        const QString file = WriteTheme(dir, svg);
+        QVERIFY(!file.isEmpty());
+        theme::load(file);
+        QCOMPARE(theme::colour(swatch), colour);
+        QCOMPARE(theme::currentFile(), file);
+    }
+
+    void unreadableFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not SVG") << QByteArray("<html><body>no</body></html>");
+    }
+    // A theme file that is not there or not an SVG leaves the program with
+    // its built-in pictures, and says so in the log.
+    void unreadableFile()
+    {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir dir;
+        QString file = dir.filePath(QStringLiteral("zovev.svg"));
+        if (!contents.isEmpty())
+            file = WriteTheme(dir, contents);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not read the theme"));
+        theme::load(file);
+        QCOMPARE(theme::currentFile(), theme::builtInFile());
+        QVERIFY(theme::hasElement(QLatin1String(theme::element::RedBall)));
+        QCOMPARE(theme::colour(QStringLiteral("main-board")), QColor(0x23, 0x23, 0x23));
+    }
+
+    // Drawn into a part of a larger picture, an element fills the rectangle
+    // given and leaves the rest alone (the hall's screen draws balls so).
+    void paintsIntoARectangle()
+    {
+        QImage canvas(100, 60, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter p(&canvas);
+        theme::paint(p, QLatin1String(theme::element::Close), QRectF(40, 10, 40, 40));
+        p.end();
+        const QImage alone = theme::image(QLatin1String(theme::element::Close), QSize(40, 40));
+        QCOMPARE(canvas.copy(40, 10, 40, 40).convertToFormat(QImage::Format_ARGB32),
+                 alone.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(CoverageOf(canvas.copy(0, 0, 40, 60).convertToFormat(QImage::Format_ARGB32)).transparent, 40 * 60);
     }
 };
 

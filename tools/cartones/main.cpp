@@ -55,7 +55,7 @@ QString StorePath(const QCommandLineParser &parser, const QCommandLineOption &ba
         if (!problem.isEmpty())
             throw Refusal(problem);
     }
-    return InFolder(folder, QStringLiteral("db\\zovev.db"));
+    return InFolder(folder, QLatin1String(place::Store));
 }
 
 // A store named with --base must be a hall's store already: a mistyped path
