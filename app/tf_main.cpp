@@ -16,7 +16,7 @@
 #include "store/storecopies.h"
 #include "report/tf_caja.h"
 #include "app/tf_main_layout.h"
-#include "app/cardcheck.h"
+#include "cards/cardcheck.h"
 #include "app/keyhints.h"
 #include "help/guidewindow.h"
 
@@ -58,7 +58,8 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     if (m_seams.now)
         m_core.setClock(m_seams.now);
     m_core.setCardChecker([this](const QString &typed, bool bingo, const QVector<int> &balls) {
-        return CheckTypedCard(m_store, typed, bingo, balls, m_core.setUp().sale);
+        return cards::CheckTypedCard(typed, bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line, balls,
+                                     [this](int number) { return m_store.FindSeries(number); }, m_core.setUp().sale);
     });
     m_core.setLateClaimsPaid([this] {
         // A setting that cannot be read pays nothing the hall did not ask for.

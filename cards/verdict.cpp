@@ -181,11 +181,9 @@ CheckedCard CheckedCardOf(const QString &identifier, int serie, int carton, cons
         }
     }
     card.completeRows = verdict.completeRows;
-    card.verdict = VerdictWord(verdict.verdict);
+    card.kind = kind;
+    card.verdict = verdict.verdict;
     card.detail = VerdictDetail(verdict);
-    card.hallWords = HallVerdict(verdict.verdict, kind);
-    card.valid = verdict.defaultYes();
-    card.late = verdict.verdict == Verdict::Late;
     return card;
 }
 
@@ -195,9 +193,9 @@ CheckedCard UnknownCard(const QString &typed, int serie, int carton, const QStri
     card.identifier = typed;
     card.serie = serie;
     card.carton = carton;
-    card.verdict = VerdictWord(Verdict::Unknown);
+    card.kind = kind;
+    card.verdict = Verdict::Unknown;
     card.detail = reason;
-    card.hallWords = HallVerdict(Verdict::Unknown, kind);
     return card;
 }
 
