@@ -58,7 +58,7 @@ QString SeriesDate(const CardSeries &series)
 } // namespace
 
 Tf_cartones::Tf_cartones(GameStore &store, Dialogs &dialogs, const CardSale &sale, QWidget *parent,
-                         CajaSeams seams)
+                         FileSeams seams)
     : QDialog(parent)
     , m_store(store)
     , m_dialogs(dialogs)
