@@ -1,6 +1,7 @@
 #include "app/tf_cartones.h"
 
 #include "cards/cardfiles.h"
+#include "cards/sale.h"
 #include "cards/series.h"
 #include "common/dialogs.h"
 #include "widgets/handlerguard.h"
@@ -57,7 +58,7 @@ QString SeriesDate(const CardSeries &series)
 } // namespace
 
 Tf_cartones::Tf_cartones(GameStore &store, Dialogs &dialogs, const CardSale &sale, QWidget *parent,
-                         CajaSeams seams)
+                         FileSeams seams)
     : QDialog(parent)
     , m_store(store)
     , m_dialogs(dialogs)
@@ -359,24 +360,10 @@ void Tf_cartones::b_vanadirClick()
     if (!series)
         return;
     const CardRange range{series->number, e_vprimero->value(), e_vultimo->value()};
-    if (range.first < 1 || range.last < range.first || range.last > series->cards()) {
-        m_dialogs.notice(QStringLiteral("Los cartones %1 a %2 no están en la serie %3, que tiene los cartones 1 a %4.")
-                             .arg(range.first)
-                             .arg(range.last)
-                             .arg(series->number)
-                             .arg(series->cards()));
+    const QString refusal = RangeRefusal(m_sale, range, *series);
+    if (!refusal.isEmpty()) {
+        m_dialogs.notice(refusal);
         return;
-    }
-    for (const CardRange &sold : std::as_const(m_sale)) {
-        if (sold.series == range.series && sold.first <= range.last && range.first <= sold.last) {
-            m_dialogs.notice(QStringLiteral("Los cartones %1 a %2 de la serie %3 ya están en la venta (%4 a %5).")
-                                 .arg(range.first)
-                                 .arg(range.last)
-                                 .arg(range.series)
-                                 .arg(sold.first)
-                                 .arg(sold.last));
-            return;
-        }
     }
     m_sale.append(range);
     showSale();

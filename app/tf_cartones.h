@@ -1,11 +1,12 @@
 #pragma once
 
-#include "report/tf_caja.h"
+#include "widgets/filedialogs.h"
 #include "store/gamestore.h"
 
 #include <QDialog>
 
 class QComboBox;
+class QPagedPaintDevice;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -20,14 +21,14 @@ class Dialogs;
 // The hall's cards: make a series, print a range of its strips (a PDF or a
 // printer, with a progress bar), see the series, and enter which cards were
 // sold for the game being set up. The file and print dialogs and the clock
-// are the cash report's seams.
+// are its seams (the real ones by default).
 class Tf_cartones : public QDialog
 {
     Q_OBJECT
 public:
     // `sale` is the sale of the game in set-up, as entered so far.
     Tf_cartones(GameStore &store, Dialogs &dialogs, const CardSale &sale, QWidget *parent = nullptr,
-                CajaSeams seams = CajaSeams::Real());
+                FileSeams seams = RealFileSeams());
 
     // The sale as the operator left it.
     CardSale sale() const { return m_sale; }
@@ -71,7 +72,7 @@ private:
 
     GameStore &m_store;
     Dialogs &m_dialogs;
-    CajaSeams m_seams;
+    FileSeams m_seams;
     CardSale m_sale;
 };
 

@@ -18,7 +18,7 @@
 #include "store/storecopies.h"
 #include "report/tf_caja.h"
 #include "app/tf_main_layout.h"
-#include "app/cardcheck.h"
+#include "cards/cardcheck.h"
 #include "app/keyhints.h"
 #include "help/guidewindow.h"
 
@@ -29,7 +29,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QShortcut>
+#include <QAction>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <QUrl>
@@ -60,7 +60,8 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     if (m_seams.now)
         m_core.setClock(m_seams.now);
     m_core.setCardChecker([this](const QString &typed, bool bingo, const QVector<int> &balls) {
-        return CheckTypedCard(m_store, typed, bingo, balls, m_core.setUp().sale);
+        return cards::CheckTypedCard(typed, bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line, balls,
+                                     [this](int number) { return m_store.FindSeries(number); }, m_core.setUp().sale);
     });
     m_core.setLateClaimsPaid([this] {
         // A setting that cannot be read pays nothing the hall did not ask for.
@@ -95,11 +96,15 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     });
 
     // Every handler runs under the guard: an error ends it and is reported.
-    GuardedConnect(ui->b_ini, &QPushButton::clicked, this, &Tf_main::b_iniClick);
+    // The game's commands are actions that a button and a key share, enabled
+    // as the core's commands say (paintCommands). The claims' keys thus work
+    // only while their buttons are enabled.
+    m_newGame = addCommand(ui->b_ini, QKeySequence(), &Tf_main::b_iniClick);
     GuardedConnect(ui->b_ok, &QPushButton::clicked, this, &Tf_main::b_okClick);
-    GuardedConnect(ui->b_bola, &QPushButton::clicked, this, &Tf_main::b_bolaClick);
-    GuardedConnect(ui->b_lin, &QPushButton::clicked, this, &Tf_main::b_linClick);
-    GuardedConnect(ui->b_bin, &QPushButton::clicked, this, &Tf_main::b_binClick);
+    // Enter presses the ball button as it presses any focused button (keyPressEvent).
+    m_draw = addCommand(ui->b_bola, QKeySequence(), &Tf_main::b_bolaClick);
+    m_line = addCommand(ui->b_lin, QKeySequence(Qt::Key_F5), &Tf_main::b_linClick);
+    m_bingo = addCommand(ui->b_bin, QKeySequence(Qt::Key_F6), &Tf_main::b_binClick);
     GuardedConnect(ui->b_cgen, &QPushButton::clicked, this, &Tf_main::b_cgenClick);
     GuardedConnect(ui->b_vcaj, &QPushButton::clicked, this, &Tf_main::b_vcajClick);
     GuardedConnect(ui->b_close, &QPushButton::clicked, this, &Tf_main::b_closeClick);
@@ -112,26 +117,14 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     GuardedConnect(ui->snro, &Field::entered, this, &Tf_main::plinEnter);
     GuardedConnect(ui->pbin, &Field::clicked, this, &Tf_main::pbinClick);
     GuardedConnect(ui->pbin, &Field::entered, this, &Tf_main::pbinEnter);
-    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this,
-                   &Tf_main::hallKeyPress);
-    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
-                   &Tf_main::ajustesKeyPress);
-    // The claims' keys press their buttons, and only while they are enabled.
-    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
-        if (ui->b_lin->isEnabled())
-            b_linClick();
-    });
-    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this, [this] {
-        if (ui->b_bin->isEnabled())
-            b_binClick();
-    });
+    addCommand(nullptr, QKeySequence(Qt::Key_F11), &Tf_main::hallKeyPress);
+    addCommand(nullptr, QKeySequence(Qt::Key_F2), &Tf_main::ajustesKeyPress);
 
     // The number sits on the picture: a click on either calls the ball again.
     ui->bg_bola->installEventFilter(this);
     ui->bola->installEventFilter(this);
     // A text field that has the focus keeps its R: fields take their typing first.
-    GuardedConnect(new QShortcut(QKeySequence(Qt::Key_R), this), &QShortcut::activated, this,
-                   &Tf_main::bg_bolaClick);
+    addCommand(nullptr, QKeySequence(Qt::Key_R), &Tf_main::bg_bolaClick);
     // F1: the hall's guide, with "Acerca de"; every key shown in its control's hint.
     InstallGuideKey(*this, [this] {
         return AboutFacts{programFolder(), InFolder(workingFolder(), QStringLiteral("db\\zovev.db"))};
@@ -224,6 +217,20 @@ QString Tf_main::programFolder() const
 QString Tf_main::workingFolder() const
 {
     return WorkingFolder(programFolder(), m_seams.userFolder ? m_seams.userFolder() : QString());
+}
+
+QAction *Tf_main::addCommand(QPushButton *button, const QKeySequence &key, void (Tf_main::*handler)())
+{
+    auto *action = new QAction(this);
+    action->setShortcut(key);
+    addAction(action);
+    GuardedConnect(action, &QAction::triggered, this, handler);
+    if (button) {
+        action->setEnabled(button->isEnabled());
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    }
+    return action;
 }
 
 void Tf_main::focusIfEnabled(QWidget *widget)
@@ -403,10 +410,10 @@ void Tf_main::DrawBall()
 void Tf_main::paintCommands()
 {
     const GameCommands open = m_core.commands();
-    ui->b_ini->setEnabled(open.newGame);
-    ui->b_bola->setEnabled(open.draw);
-    ui->b_lin->setEnabled(open.line);
-    ui->b_bin->setEnabled(open.bingo);
+    m_newGame->setEnabled(open.newGame);
+    m_draw->setEnabled(open.draw);
+    m_line->setEnabled(open.line);
+    m_bingo->setEnabled(open.bingo);
     ui->b_vcaj->setEnabled(open.cashReport);
     ui->ck_caj->setEnabled(open.houseSwitch);
     ui->trec->setEnabled(open.collected);

@@ -10,6 +10,9 @@
 #include <map>
 #include <memory>
 
+class QAction;
+class QKeySequence;
+class QPushButton;
 namespace Ui { class Tf_main; }
 
 namespace zq {
@@ -105,9 +108,17 @@ private:
     QString workingFolder() const;
     void keepDailyCopy();
     void focusIfEnabled(QWidget *widget);
+    // An action of the window that `button` (when given) and `key` share: the
+    // button follows its enabled state and triggers it.
+    QAction *addCommand(QPushButton *button, const QKeySequence &key, void (Tf_main::*handler)());
     void takeSale(const CardSale &sale);
 
     std::unique_ptr<Ui::Tf_main> ui;
+    // The game's commands: "Nuevo", the ball, "LINEA!" and "PREMIO".
+    QAction *m_newGame = nullptr;
+    QAction *m_draw = nullptr;
+    QAction *m_line = nullptr;
+    QAction *m_bingo = nullptr;
     Seams m_seams;
     GameStore m_store;
     GameCore m_core;

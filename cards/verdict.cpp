@@ -182,12 +182,10 @@ CheckedCard CheckedCardOf(const QString &identifier, int serie, int carton, cons
         }
     }
     card.completeRows = verdict.completeRows;
-    card.verdict = VerdictWord(verdict.verdict);
+    card.kind = kind;
+    card.verdict = verdict.verdict;
     card.detail = VerdictDetail(verdict);
-    card.hallWords = HallVerdict(verdict.verdict, kind);
-    card.valid = verdict.defaultYes();
-    card.late = verdict.verdict == Verdict::Late;
-    qCDebug(lcCards).noquote() << "card" << identifier << "checked with" << balls.size() << "balls:" << card.verdict
+    qCDebug(lcCards).noquote() << "card" << identifier << "checked with" << balls.size() << "balls:" << VerdictWord(card.verdict)
                                << card.detail;
     return card;
 }
@@ -198,9 +196,9 @@ CheckedCard UnknownCard(const QString &typed, int serie, int carton, const QStri
     card.identifier = typed;
     card.serie = serie;
     card.carton = carton;
-    card.verdict = VerdictWord(Verdict::Unknown);
+    card.kind = kind;
+    card.verdict = Verdict::Unknown;
     card.detail = reason;
-    card.hallWords = HallVerdict(Verdict::Unknown, kind);
     qCDebug(lcCards).noquote() << "card" << typed << "not found:" << reason;
     return card;
 }

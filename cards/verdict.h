@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/dialogs.h"
+#include "cards/checkedcard.h"
 
 #include <QString>
 #include <QVector>
@@ -10,18 +10,6 @@ namespace zq::cards {
 
 // A card's cells as printed: 3 rows of 9 columns, 0 for a blank.
 using CardCells = std::array<std::array<int, 9>, 3>;
-
-// What a player claims with a card.
-enum class ClaimKind { Line, Bingo };
-
-// The outcome of checking a claimed card against the balls drawn.
-enum class Verdict {
-    Valid,    // the prize is on the card and the last ball is one of its numbers
-    Late,     // the prize is on the card but was complete before the last ball
-    NotValid, // the prize is not on the card
-    NotSold,  // the card is outside the sale entered for the game
-    Unknown,  // no such series or card, or its check code does not match
-};
 
 // The word kept in the claims log: "VALIDO", "TARDIO", "NO VALIDO",
 // "NO VENDIDO", "DESCONOCIDO".

@@ -1,52 +1,22 @@
 #pragma once
 
+#include "cards/checkedcard.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
 
 namespace zq {
 
-// One card checked at a claim question: what the question and the hall's
-// screen show of it, and what the claims log keeps.
-struct CheckedCard
-{
-    QString identifier;   // as printed, "7-001234-K3QF"; as typed when no card has it
-    int serie = 0;        // 0 when the text names no card
-    int carton = 0;
-    QVector<int> cells;   // 27 numbers row by row, 0 for a blank; empty when no card was found
-    QVector<bool> marked; // beside `cells`: the numbers drawn
-    QVector<int> completeRows; // rows 0..2 whose five numbers are all drawn
-    QString verdict;      // as the log keeps it: "VALIDO", "TARDIO", "NO VALIDO", "NO VENDIDO", "DESCONOCIDO"
-    QString detail;       // what the operator reads under it
-    QString hallWords;    // the verdict for the hall: "LÍNEA VÁLIDA", "NO HAY LÍNEA"…
-    bool valid = false;   // only a valid card makes Yes the answer to a reflex Enter
-    bool late = false;    // the prize is on the card but was complete before the last ball
-    // The hall has this card: its cells are known.
-    bool known() const { return !cells.isEmpty(); }
-};
-
 // Checks the card whose identifier the operator typed.
-using CardCheck = std::function<CheckedCard(const QString &typed)>;
+using CardCheck = std::function<cards::CheckedCard(const QString &typed)>;
 
 // The operator's answer to a claim and the cards checked before it, in order.
 struct ClaimAnswer
 {
     bool yes = false;
-    QVector<CheckedCard> cards;
+    QVector<cards::CheckedCard> cards;
 };
-
-// What Enter answers at a claim question: Yes while no card has been checked,
-// as the plain question has it; once cards are checked, Yes only when one of
-// them is valid (a late card counts as valid where the hall pays late claims).
-inline bool DefaultClaimAnswer(const QVector<CheckedCard> &cards)
-{
-    if (cards.isEmpty())
-        return true;
-    for (const CheckedCard &card : cards)
-        if (card.valid)
-            return true;
-    return false;
-}
 
 // The kinds of modal box the operator answers. The real ones are message
 // boxes; tests record what was asked and answer at once.

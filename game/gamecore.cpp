@@ -1,5 +1,6 @@
 #include "game/gamecore.h"
 
+#include "cards/verdict.h"
 #include "game/board.h"
 #include "game/prizesplit.h"
 #include "common/dialogs.h"
@@ -260,16 +261,15 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
     emit claimAsked(claim);
     announce(claimSound);
     const CardCheck check = [this, claim, balls, moment](const QString &typed) {
-        CheckedCard card;
+        cards::CheckedCard card;
         if (m_cardChecker) {
             card = m_cardChecker(typed, claim == Claim::Bingo, m_balls);
         } else {
             card.identifier = typed;
-            card.verdict = QStringLiteral("DESCONOCIDO");
+            card.kind = claim == Claim::Bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
         }
         // A late card is paid where the hall pays late claims.
-        if (card.late && m_lateClaimsPaid && m_lateClaimsPaid())
-            card.valid = true;
+        card.latePaid = card.late() && m_lateClaimsPaid && m_lateClaimsPaid();
         // The check is in the log before it is shown: a claim cut short by a
         // crash still says which cards were checked, "sin respuesta".
         ClaimRecord row = claimRow(claim, balls, moment);
@@ -278,7 +278,7 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
             row.serie = card.serie;
             row.carton = card.carton;
         }
-        row.veredicto = card.verdict;
+        row.veredicto = cards::VerdictWord(card.verdict);
         keepInProgress([this, &row] { row.rowid = m_store.LogCheckedCard(row); });
         m_loggedCards << row;
         m_checked << card;
@@ -317,7 +317,7 @@ ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment
         row.respuesta = answer.yes;
         // Only a card the verdict pays is paid: a valid one, or a late one
         // where the hall pays late claims.
-        row.pagado = answer.yes && answer.cards[i].valid;
+        row.pagado = answer.yes && answer.cards[i].valid();
         row.pagadoKnown = true;
         paidCard = paidCard || row.pagado;
         rows << row;
@@ -405,8 +405,8 @@ void GameCore::closeBingo(bool saving)
         keepInProgress([this] { m_store.ForgetGameInProgress(); });
         m_bingoUnsaved = false;
     }
-    for (const CheckedCard &card : m_checked)
-        if (card.valid)
+    for (const cards::CheckedCard &card : m_checked)
+        if (card.valid())
             m_winners << card;
     // Closed for every claim: a second bingo or a line now would file it, or
     // a made-up one, again.

@@ -4,6 +4,7 @@
 #include "game/gamevariables.h"
 #include "announcer/announcer.h"
 #include "store/gamestore.h"
+#include "cards/checkedcard.h"
 #include "common/dialogs.h"
 
 #include <QObject>
@@ -112,7 +113,7 @@ public:
     // How a card typed at a claim question is checked: its identifier as
     // typed, whether the claim is a bingo, and the balls in draw order. Until
     // one is given, every card is unknown.
-    using CardChecker = std::function<CheckedCard(const QString &typed, bool bingo, const QVector<int> &balls)>;
+    using CardChecker = std::function<cards::CheckedCard(const QString &typed, bool bingo, const QVector<int> &balls)>;
     void setCardChecker(CardChecker checker) { m_cardChecker = std::move(checker); }
     // The computer's local time, written with each claim; the system clock
     // until another is given.
@@ -123,9 +124,9 @@ public:
 
     // The cards checked at the last claim, in order, until the next ball, the
     // next claim or the next game.
-    const QVector<CheckedCard> &checkedCards() const { return m_checked; }
+    const QVector<cards::CheckedCard> &checkedCards() const { return m_checked; }
     // The valid cards of the confirmed bingo, until the next game.
-    const QVector<CheckedCard> &winningCards() const { return m_winners; }
+    const QVector<cards::CheckedCard> &winningCards() const { return m_winners; }
 
 signals:
     void newGameBegun();
@@ -194,8 +195,8 @@ private:
     CardChecker m_cardChecker;
     std::function<QDateTime()> m_clock;
     std::function<bool()> m_lateClaimsPaid;
-    QVector<CheckedCard> m_checked;
-    QVector<CheckedCard> m_winners;
+    QVector<cards::CheckedCard> m_checked;
+    QVector<cards::CheckedCard> m_winners;
     ClaimRecords m_claimRows; // the rows of the claim being answered
     ClaimRecords m_loggedCards; // the cards of the claim being asked, as logged when checked
 };

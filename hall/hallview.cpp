@@ -2,6 +2,7 @@
 
 #include "hall/ballpicture.h"
 #include "cards/cardpicture.h"
+#include "cards/verdict.h"
 #include "game/board.h"
 #include "game/gamecore.h"
 #include "game/money.h"
@@ -34,15 +35,16 @@ QString WithBalls(const char *what, int balls)
 
 namespace {
 
-HallCard CardOf(const CheckedCard &checked)
+HallCard CardOf(const cards::CheckedCard &checked)
 {
     HallCard card;
     card.identifier = QStringLiteral("CARTÓN ") + checked.identifier;
     card.cells = checked.cells;
     card.marked = checked.marked;
     card.completeRows = checked.completeRows;
-    card.verdict = checked.hallWords;
-    card.valid = checked.valid;
+    card.kind = checked.kind;
+    card.verdict = checked.verdict;
+    card.valid = checked.valid();
     return card;
 }
 
@@ -93,7 +95,7 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
 
     if (finalBoard && game.bingoBalls() > 0) {
         view.finalBoard = true;
-        for (const CheckedCard &card : game.winningCards())
+        for (const cards::CheckedCard &card : game.winningCards())
             view.winningCards << CardOf(card);
         return view;
     }
@@ -112,10 +114,10 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
     }
 
     // The card checked last stays beside the board while the claim's message is up.
-    const QVector<CheckedCard> &checked = game.checkedCards();
+    const QVector<cards::CheckedCard> &checked = game.checkedCards();
     if (!view.banner.isEmpty() && !checked.isEmpty()) {
         view.card = CardOf(checked.last());
-        const auto winners = std::count_if(checked.begin(), checked.end(), [](const CheckedCard &c) { return c.valid; });
+        const auto winners = std::count_if(checked.begin(), checked.end(), [](const cards::CheckedCard &c) { return c.valid(); });
         if (winners > 1)
             view.winners = QStringLiteral("%1 CARTONES GANADORES").arg(winners);
     }
@@ -363,7 +365,7 @@ void CardPanel(QPainter &p, const QRectF &box, const HallCard &card, const QStri
 
 QColor VerdictColour(const HallCard &card)
 {
-    return card.valid ? Confirmed() : card.verdict.contains(QStringLiteral("TARD")) ? Gold() : Rejected();
+    return card.valid ? Confirmed() : card.verdict == cards::Verdict::Late ? Gold() : Rejected();
 }
 
 void Idle(QPainter &p, const QRectF &area, const HallView &view)
@@ -476,7 +478,7 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
             const qreal winnersH = view.winners.isEmpty() ? 0 : left.height() * 0.07;
             const QRectF panel(left.left(), l.bigBall.bottom() + l.margin, left.width(),
                                left.bottom() - l.bigBall.bottom() - l.margin - winnersH);
-            CardPanel(p, panel, view.card, view.card.verdict, VerdictColour(view.card));
+            CardPanel(p, panel, view.card, cards::HallVerdict(view.card.verdict, view.card.kind), VerdictColour(view.card));
             Text(p, QRectF(left.left(), left.bottom() - winnersH, left.width(), winnersH), view.winners, Gold());
         } else {
             for (int i = 0; i < view.previous.size() && i < PreviousShown; ++i)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cards/checkedcard.h"
+
 #include <QColor>
 #include <QRegion>
 #include <QSizeF>
@@ -28,8 +30,9 @@ struct HallCard
     QVector<int> cells;   // 27 numbers row by row, 0 for a blank; empty for an unknown card
     QVector<bool> marked; // beside `cells`: drawn
     QVector<int> completeRows;
-    QString verdict;      // "LÍNEA VÁLIDA", "NO HAY LÍNEA"…
-    bool valid = false;
+    cards::ClaimKind kind = cards::ClaimKind::Line;
+    cards::Verdict verdict = cards::Verdict::Unknown;
+    bool valid = false;   // paid: a valid card, or a late one where the hall pays late claims
 };
 
 // Everything the hall's display shows at one moment, in words and numbers; the

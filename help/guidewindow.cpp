@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QAction>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextBlock>
@@ -174,8 +175,10 @@ void GuideWindow::showAbout()
 
 void InstallGuideKey(QWidget &window, std::function<AboutFacts()> facts)
 {
-    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), &window);
-    QObject::connect(key, &QShortcut::activated, &window, [&window, facts] {
+    auto *key = new QAction(&window);
+    key->setShortcut(QKeySequence(Qt::Key_F1));
+    window.addAction(key);
+    QObject::connect(key, &QAction::triggered, &window, [&window, facts] {
         auto *guide = window.findChild<GuideWindow *>(QString(), Qt::FindDirectChildrenOnly);
         if (!guide)
             guide = new GuideWindow(facts().programFolder, facts, &window);

@@ -14,13 +14,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPixmapCache>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -212,32 +210,7 @@ private:
     FoundGames m_games;
 };
 
-CajaSeams CajaSeams::Real()
-{
-    CajaSeams seams;
-    seams.saveFileName = [](QWidget *parent, const QString &caption, const QString &suggested,
-                            const QString &filter) {
-        const QFileInfo file(suggested);
-        QFileDialog dialog(parent, caption, file.absolutePath(), filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // Qt's own dialog, in the program's Spanish: the desktop's would
-        // speak the system's language.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setDefaultSuffix(file.suffix());
-        dialog.selectFile(file.fileName());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
-    };
-    seams.choosePrinter = [](QWidget *parent, QPrinter &printer) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    seams.now = [] { return QDateTime::currentDateTime(); };
-    return seams;
-}
-
-Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent, CajaSeams seams)
+Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent, FileSeams seams)
     : QDialog(parent)
     , ui(std::make_unique<Ui::Tf_caja>())
     , m_store(store)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/cashreport.h"
+#include "widgets/filedialogs.h"
 
 #include <QDialog>
 #include <functional>
@@ -16,21 +17,6 @@ class GameStore;
 class Dialogs;
 class GamesFound;
 
-// What the cash report asks of the world outside it. The real ones are the
-// file dialog, the print dialog and the system clock; tests answer at once.
-struct CajaSeams
-{
-    // The file to write, from a suggested path; empty when the operator cancels.
-    std::function<QString(QWidget *parent, const QString &caption, const QString &suggested, const QString &filter)>
-        saveFileName;
-    // Lets the operator choose and set up the printer; false when cancelled.
-    std::function<bool(QWidget *parent, QPrinter &printer)> choosePrinter;
-    // When a printout is made, as it says at its foot.
-    std::function<QDateTime()> now;
-
-    static CajaSeams Real();
-};
-
 // The cash report: the stored games between two dates and their house share.
 // It only reads the store. The games found can be saved as a spreadsheet
 // file or a PDF, or printed, from the grid's context menu or with the keys.
@@ -38,7 +24,7 @@ class Tf_caja : public QDialog
 {
     Q_OBJECT
 public:
-    Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent = nullptr, CajaSeams seams = CajaSeams::Real());
+    Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent = nullptr, FileSeams seams = RealFileSeams());
     ~Tf_caja() override;
     Ui::Tf_caja *form() const { return ui.get(); }
 
@@ -73,7 +59,7 @@ private:
     std::unique_ptr<Ui::Tf_caja> ui;
     GameStore &m_store;
     Dialogs &m_dialogs;
-    CajaSeams m_seams;
+    FileSeams m_seams;
     GamesFound *m_games = nullptr; // the rows of the last search, shown in `lista`
 
     // The search the grid shows, as it was run: the fields may have changed since.

@@ -1,6 +1,7 @@
 #include "widgets/claimquestion.h"
 
 #include "cards/cardpicture.h"
+#include "cards/verdict.h"
 #include "widgets/handlerguard.h"
 
 #include <QApplication>
@@ -31,11 +32,11 @@ const cards::CardPalette BoxPalette{
     QColor(0x1E, 0x8E, 0x3E), // complete row
 };
 
-QColor VerdictColour(const CheckedCard &card)
+QColor VerdictColour(const cards::CheckedCard &card)
 {
-    if (card.valid)
+    if (card.valid())
         return QColor(0x1E, 0x8E, 0x3E);
-    if (card.verdict == QLatin1String("TARDIO"))
+    if (card.late())
         return QColor(0xB2, 0x6A, 0x00);
     return QColor(0xC6, 0x28, 0x28);
 }
@@ -47,7 +48,7 @@ CardView::CardView(QWidget *parent) : QWidget(parent)
     setMinimumSize(9 * 30, 3 * 28);
 }
 
-void CardView::setCard(const CheckedCard &card)
+void CardView::setCard(const cards::CheckedCard &card)
 {
     m_card = card;
     update();
@@ -168,7 +169,7 @@ void ClaimQuestion::enterPressed()
 {
     const QString typed = m_field->text().trimmed();
     if (typed.isEmpty() || typed == m_lastTyped) {
-        if (DefaultClaimAnswer(m_cards))
+        if (cards::DefaultClaimAnswer(m_cards))
             accept();
         else
             reject();
@@ -180,14 +181,14 @@ void ClaimQuestion::enterPressed()
 void ClaimQuestion::checkCard(const QString &typed)
 {
     m_lastTyped = typed;
-    const CheckedCard card = m_check(typed);
+    const cards::CheckedCard card = m_check(typed);
     if (!m_cards.isEmpty()) {
         // The newest few, so the question keeps its size however many cards
         // are checked in it.
         QStringList earlier;
         const qsizetype from = std::max<qsizetype>(0, m_cards.size() - EarlierShown);
         for (qsizetype i = m_cards.size() - 1; i >= from; --i)
-            earlier << QStringLiteral("%1: %2").arg(m_cards[i].identifier, m_cards[i].verdict);
+            earlier << QStringLiteral("%1: %2").arg(m_cards[i].identifier, cards::VerdictWord(m_cards[i].verdict));
         QString text = QStringLiteral("Revisados antes: ") + earlier.join(QStringLiteral("; "));
         if (from > 0)
             text += QStringLiteral(" y %1 más").arg(from);
@@ -200,7 +201,7 @@ void ClaimQuestion::checkCard(const QString &typed)
     m_identifier->show();
     m_card->setCard(card);
     m_card->setVisible(!card.cells.isEmpty());
-    m_verdict->setText(card.verdict);
+    m_verdict->setText(cards::VerdictWord(card.verdict));
     QPalette palette = m_verdict->palette();
     palette.setColor(QPalette::WindowText, VerdictColour(card));
     m_verdict->setPalette(palette);
@@ -216,7 +217,7 @@ void ClaimQuestion::checkCard(const QString &typed)
 
 void ClaimQuestion::showDefault()
 {
-    const bool yes = DefaultClaimAnswer(m_cards);
+    const bool yes = cards::DefaultClaimAnswer(m_cards);
     m_yes->setAutoDefault(false);
     m_no->setAutoDefault(false);
     m_yes->setDefault(yes);

@@ -18,15 +18,15 @@ class CardView : public QWidget
     Q_OBJECT
 public:
     explicit CardView(QWidget *parent = nullptr);
-    void setCard(const CheckedCard &card);
-    const CheckedCard &card() const { return m_card; }
+    void setCard(const cards::CheckedCard &card);
+    const cards::CheckedCard &card() const { return m_card; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    CheckedCard m_card;
+    cards::CheckedCard m_card;
 };
 
 // The claim question: its title, its text, the question icon, Yes and No, and
@@ -65,7 +65,7 @@ private:
     void showDefault();
 
     CardCheck m_check;
-    QVector<CheckedCard> m_cards;
+    QVector<cards::CheckedCard> m_cards;
     QString m_lastTyped;
     QLabel *m_text = nullptr;
     QLineEdit *m_field = nullptr;

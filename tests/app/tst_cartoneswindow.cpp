@@ -33,9 +33,9 @@ struct Window
         QVERIFY2(store.Connect(dir.filePath(QStringLiteral("zovev.db"))), "store");
     }
 
-    CajaSeams seams()
+    FileSeams seams()
     {
-        CajaSeams s;
+        FileSeams s;
         s.saveFileName = [this](QWidget *, const QString &, const QString &suggested, const QString &) {
             asked << QFileInfo(suggested).fileName();
             return fileAnswer;

@@ -110,7 +110,7 @@ private slots:
         QString chosen = QStringLiteral("not answered");
         const BoxSeen seen = PressOn(
             [&] {
-                chosen = CajaSeams::Real().saveFileName(nullptr, QStringLiteral("Exportar CSV"), suggested,
+                chosen = RealFileSeams().saveFileName(nullptr, QStringLiteral("Exportar CSV"), suggested,
                                                         QStringLiteral("Archivos CSV (*.csv)"));
             },
             Qt::Key_G);

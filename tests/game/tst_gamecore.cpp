@@ -593,12 +593,13 @@ private slots:
         QStringList asked;
         run.core.setCardChecker([&](const QString &typed, bool bingo, const QVector<int> &balls) {
             asked << QStringLiteral("%1 %2 %3").arg(typed, bingo ? "bingo" : "line").arg(balls.size());
-            CheckedCard card;
+            cards::CheckedCard card;
             card.identifier = typed;
             card.serie = typed.section('-', 0, 0).toInt();
             card.carton = typed.section('-', 1, 1).toInt();
-            card.valid = card.serie == 7 && card.carton % 2 == 1;
-            card.verdict = card.serie != 7 ? "DESCONOCIDO" : card.valid ? "VALIDO" : "NO VALIDO";
+            card.verdict = card.serie != 7 ? cards::Verdict::Unknown
+                           : card.carton % 2 == 1 ? cards::Verdict::Valid
+                                                  : cards::Verdict::NotValid;
             if (card.serie == 7)
                 card.cells = QVector<int>(27, 1);
             return card;
@@ -681,14 +682,12 @@ private slots:
         Run run(dir.path() + "/");
         run.core.setLateClaimsPaid([latePaid] { return latePaid; });
         run.core.setCardChecker([](const QString &text, bool, const QVector<int> &) {
-            static const QMap<QChar, QString> words{{'V', "VALIDO"},     {'T', "TARDIO"},
-                                                    {'N', "NO VALIDO"}, {'S', "NO VENDIDO"},
-                                                    {'U', "DESCONOCIDO"}};
-            CheckedCard card;
+            static const QMap<QChar, cards::Verdict> verdicts{
+                {'V', cards::Verdict::Valid},    {'T', cards::Verdict::Late},   {'N', cards::Verdict::NotValid},
+                {'S', cards::Verdict::NotSold}, {'U', cards::Verdict::Unknown}};
+            cards::CheckedCard card;
             card.identifier = text;
-            card.verdict = words.value(text.at(0));
-            card.valid = text.at(0) == 'V';
-            card.late = text.at(0) == 'T';
+            card.verdict = verdicts.value(text.at(0));
             if (text.at(0) != 'U') {
                 card.serie = 1;
                 card.carton = text.mid(1).toInt();
@@ -713,10 +712,9 @@ private slots:
         QTemporaryDir dir;
         Run run(dir.path() + "/");
         run.core.setCardChecker([](const QString &text, bool, const QVector<int> &) {
-            CheckedCard card;
+            cards::CheckedCard card;
             card.identifier = text;
-            card.verdict = "VALIDO";
-            card.valid = true;
+            card.verdict = cards::Verdict::Valid;
             return card;
         });
         run.startGame();

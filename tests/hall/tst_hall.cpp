@@ -541,11 +541,12 @@ namespace {
 
 // A card as the claim check leaves it: rows 3 15 31 52 77 / 17 24 46 63 85 /
 // 8 29 38 59 79, the numbers in `drawn` marked.
-HallCard SampleCard(const QString &identifier, const QString &verdict, bool valid, const QVector<int> &drawn,
-                    const QVector<int> &completeRows)
+HallCard SampleCard(const QString &identifier, cards::Verdict verdict, cards::ClaimKind kind, bool valid,
+                    const QVector<int> &drawn, const QVector<int> &completeRows)
 {
     HallCard card;
     card.identifier = identifier;
+    card.kind = kind;
     card.verdict = verdict;
     card.valid = valid;
     card.cells = {3, 15, 0, 31, 0, 52, 0, 77, 0, 0, 17, 24, 0, 46, 0, 63, 0, 85, 8, 0, 29, 38, 0, 59, 0, 79, 0};
@@ -585,22 +586,22 @@ void tst_Hall::cardPaintedBesideTheBoard()
     view.last = {77, red};
     for (int i = 0; i < 5; ++i)
         view.previous << HallBall{drawn[size_t(i)], red};
-    const HallCard valid = SampleCard("CARTÓN 7-001234-K3QF", "LÍNEA VÁLIDA", true, drawn, {0});
+    const HallCard valid = SampleCard("CARTÓN 7-001234-K3QF", cards::Verdict::Valid, cards::ClaimKind::Line, true, drawn, {0});
     if (moment == "line checked") {
         view.banner = QStringLiteral("LINEA!");
         view.card = valid;
     } else if (moment == "two winners") {
         view.banner = QStringLiteral("ZOVEV!");
-        view.card = SampleCard("CARTÓN 7-004321-ABCD", "ZOVEV VÁLIDO", true, drawn, {0, 1, 2});
+        view.card = SampleCard("CARTÓN 7-004321-ABCD", cards::Verdict::Valid, cards::ClaimKind::Bingo, true, drawn, {0, 1, 2});
         view.winners = QStringLiteral("2 CARTONES GANADORES");
     } else if (moment == "unknown card") {
         view.banner = QStringLiteral("LINEA!");
         view.card.identifier = QStringLiteral("CARTÓN 7-1234-XXXX");
-        view.card.verdict = QStringLiteral("CARTÓN DESCONOCIDO");
+        view.card.verdict = cards::Verdict::Unknown;
     } else {
         view.finalBoard = true;
         view.bingoState = QStringLiteral("CONFIRMADO CON 40 BOLAS");
-        view.winningCards = {valid, SampleCard("CARTÓN 7-004321-ABCD", QString(), true, drawn, {0, 1, 2})};
+        view.winningCards = {valid, SampleCard("CARTÓN 7-004321-ABCD", cards::Verdict::Valid, cards::ClaimKind::Bingo, true, drawn, {0, 1, 2})};
     }
 
     PaintRecorder recorder(size);
@@ -648,7 +649,8 @@ void tst_Hall::cardPaintedBesideTheBoard()
     for (const HallCard &card : cards) {
         QVERIFY2(shown.contains(card.identifier), qPrintable(card.identifier));
         if (!view.finalBoard)
-            QVERIFY2(shown.contains(card.verdict), qPrintable(card.verdict));
+            QVERIFY2(shown.contains(cards::HallVerdict(card.verdict, card.kind)),
+                     qPrintable(cards::HallVerdict(card.verdict, card.kind)));
         for (int number : card.cells)
             if (number > 0)
                 QVERIFY2(shown.count(QString::number(number)) >= 1, qPrintable(QString::number(number)));

@@ -55,7 +55,7 @@ HallView WithBanner(HallView view, const QString &banner, const QString &detail 
 }
 
 // A card checked at a claim, shown beside the board.
-HallCard Card(const QString &verdict, bool valid)
+HallCard Card(cards::Verdict verdict, bool valid)
 {
     HallCard card;
     card.identifier = QStringLiteral("CARTÓN 7-001234-K3QF");
@@ -114,14 +114,14 @@ private slots:
         QTest::newRow("line confirmed") << WithBanner(thirteen, QStringLiteral("LINEA!")) << lineConfirmed;
         QTest::newRow("the ball after the line") << lineConfirmed << afterLine;
         HallView checking = WithBanner(thirteen, QStringLiteral("LINEA!"));
-        checking.card = Card(QStringLiteral("LÍNEA VÁLIDA"), true);
+        checking.card = Card(cards::Verdict::Valid, true);
         HallView twoWinners = checking;
         twoWinners.winners = QStringLiteral("2 CARTONES GANADORES");
         HallView finalBoard = Playing(7, FirstBalls(30));
         finalBoard.bingoState = QStringLiteral("CONFIRMADO CON 30 BOLAS");
         HallView winners = finalBoard;
         winners.finalBoard = true;
-        winners.winningCards = {Card(QString(), true)};
+        winners.winningCards = {Card(cards::Verdict::Valid, true)};
         QTest::newRow("a card checked") << WithBanner(thirteen, QStringLiteral("LINEA!")) << checking;
         QTest::newRow("a second winning card") << checking << twoWinners;
         QTest::newRow("the ball after the card") << checking << Playing(7, FirstBalls(14));

@@ -98,9 +98,9 @@ private:
         addGame("2020-10-23", 900.0);
     }
 
-    CajaSeams seams()
+    FileSeams seams()
     {
-        CajaSeams s;
+        FileSeams s;
         s.saveFileName = [this](QWidget *, const QString &caption, const QString &suggested, const QString &filter) {
             asked << QStringLiteral("file: %1 | %2 | %3").arg(caption, QFileInfo(suggested).fileName(), filter);
             return fileAnswer;

@@ -4,6 +4,7 @@
 // free of widgets, so the core's own tests use them too.
 
 #include "announcer/announcer.h"
+#include "cards/verdict.h"
 #include "common/dialogs.h"
 
 #include <QString>
@@ -42,11 +43,11 @@ public:
         ClaimAnswer answer;
         for (const QString &card : typed) {
             answer.cards << check(card);
-            log << QStringLiteral("card: %1 -> %2").arg(card, answer.cards.last().verdict);
+            log << QStringLiteral("card: %1 -> %2").arg(card, cards::VerdictWord(answer.cards.last().verdict));
         }
         if (beforeAnswer)
             beforeAnswer();
-        answer.yes = answers.isEmpty() ? DefaultClaimAnswer(answer.cards) : answers.takeFirst();
+        answer.yes = answers.isEmpty() ? cards::DefaultClaimAnswer(answer.cards) : answers.takeFirst();
         return answer;
     }
     QStringList notices() const

@@ -3,6 +3,7 @@
 // Enter answers.
 
 #include "widgets/claimquestion.h"
+#include "support/verdictwords.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,14 +23,13 @@ const QVector<int> Cells{
 // A check that answers `verdict` for any typed text, and notes what it was asked.
 struct Checker
 {
-    CheckedCard operator()(const QString &typed)
+    cards::CheckedCard operator()(const QString &typed)
     {
         asked << typed;
-        CheckedCard card;
+        cards::CheckedCard card;
         card.identifier = typed.toUpper();
-        card.verdict = verdicts.value(int(asked.size()) - 1, QStringLiteral("DESCONOCIDO"));
-        card.valid = card.verdict == QLatin1String("VALIDO");
-        if (card.verdict != QLatin1String("DESCONOCIDO")) {
+        card.verdict = testing::VerdictOfWord(verdicts.value(int(asked.size()) - 1));
+        if (card.verdict != cards::Verdict::Unknown) {
             card.serie = 7;
             card.carton = 1234;
             card.cells = Cells;
@@ -163,7 +163,7 @@ void tst_ClaimQuestion::scannerPath()
     QVERIFY(q.closedWith(yes));
     QCOMPARE(q.checker.asked.size(), 1);
     QCOMPARE(q.box->answer().cards.size(), 1);
-    QCOMPARE(q.box->answer().cards.first().verdict, verdict);
+    QCOMPARE(cards::VerdictWord(q.box->answer().cards.first().verdict), verdict);
 }
 
 void tst_ClaimQuestion::severalCardsInOneQuestion()
@@ -185,8 +185,8 @@ void tst_ClaimQuestion::severalCardsInOneQuestion()
     q.key(Qt::Key_Return);
     QVERIFY(q.closedWith(true));
     QStringList verdicts;
-    for (const CheckedCard &card : q.box->answer().cards)
-        verdicts << card.identifier + " " + card.verdict;
+    for (const cards::CheckedCard &card : q.box->answer().cards)
+        verdicts << card.identifier + " " + cards::VerdictWord(card.verdict);
     QCOMPARE(verdicts, (QStringList{"7-12 VALIDO", "7-13 NO VALIDO", "7-14 VALIDO"}));
 
     // Only cards without a prize: Enter says No, Yes must be chosen.

@@ -1,7 +1,8 @@
 // A card typed at a claim question, checked against a series in a real store:
 // found, sold or not, and every way a typed identifier names no card.
 
-#include "app/cardcheck.h"
+#include "cards/cardcheck.h"
+#include "cards/verdict.h"
 #include "cards/series.h"
 #include "store/gamestore.h"
 #include "fakes.h"
@@ -102,9 +103,11 @@ void tst_CardCheck::verdicts()
     text.replace("S-", s + "-");
 
     const CardSale sale = sold ? CardSale{{series.number, 7, 12}} : CardSale{{series.number, 1, 6}};
-    const CheckedCard checked = CheckTypedCard(store, text, bingo, drawn, sale);
-    QCOMPARE(checked.verdict, verdict);
-    QCOMPARE(checked.valid, yes);
+    const cards::ClaimKind kind = bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
+    const cards::SeriesLookup findSeries = [&store](int number) { return store.FindSeries(number); };
+    const cards::CheckedCard checked = cards::CheckTypedCard(text, kind, drawn, findSeries, sale);
+    QCOMPARE(cards::VerdictWord(checked.verdict), verdict);
+    QCOMPARE(checked.valid(), yes);
     if (verdict != "DESCONOCIDO") {
         QCOMPARE(checked.identifier, printed);
         QCOMPARE(checked.serie, series.number);
@@ -119,7 +122,7 @@ void tst_CardCheck::verdicts()
 
     // No sale entered: every card of the hall plays.
     if (!sold)
-        QCOMPARE(CheckTypedCard(store, text, bingo, drawn, {}).verdict, QStringLiteral("VALIDO"));
+        QCOMPARE(cards::CheckTypedCard(text, kind, drawn, findSeries, {}).verdict, cards::Verdict::Valid);
 }
 
 QTEST_MAIN(tst_CardCheck)
