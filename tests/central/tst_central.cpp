@@ -301,7 +301,7 @@ private slots:
             QCOMPARE(finished.count(), 1);
             QCOMPARE(finished.at(0).at(0).toString(), QString());
         }
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos")), 2);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(sala)), 2);
         QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
 
         QVERIFY(hall.Send());
@@ -324,14 +324,14 @@ private slots:
         QCOMPARE(Psql(QStringLiteral("SELECT count(*), min(nro), max(nro) FROM sorteos_2026 WHERE origen = '%1' AND id_ju = 2")
                           .arg(sala)),
                  QStringLiteral("22|1|22"));
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos")), 21 + 22 + 23 + 16);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)), 21 + 22 + 23 + 16);
 
         // A game stored later goes alone; sending again changes nothing.
         hall.AddGames(1);
         QVERIFY(hall.Send());
         QVERIFY(hall.Send());
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos")), 5);
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos")), 21 + 22 + 23 + 16 + 25);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(sala)), 5);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)), 21 + 22 + 23 + 16 + 25);
         QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
     }
 
@@ -547,6 +547,15 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, sql);
         QFETCH(QString, answer);
+        // Two halls' games on the server, sent here when no earlier test sent them.
+        if (ServerCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos WHERE sala IN ('sala_norte', 'sala_sur')")) < 2) {
+            for (const QString &hallRole : {QStringLiteral("sala_norte"), QStringLiteral("sala_sur")}) {
+                Hall hall(server.conninfo(hallRole, Central));
+                hall.AddGames(1);
+                QVERIFY(hall.Send());
+                QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+            }
+        }
         QVERIFY2(ServerCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos")) >= 2, "the halls have sent their games");
         const QString state = QStringLiteral("SELECT count(*), sum(caja), (SELECT count(*) FROM sorteos), "
                                              "(SELECT count(*) FROM reclamos), (SELECT string_agg(rol || nombre, ',' ORDER BY rol) "
