@@ -159,6 +159,14 @@ public:
     QString Setting(const QString &key, const QString &fallback = QString());
     void SetSetting(const QString &key, const QString &value);
 
+    // For the other stores on this connection (the outbox): a statement run
+    // as every statement here is, its values bound in order, the lock wait
+    // ended when it is done; and `step` in one transaction through the write
+    // path (all or nothing; the file put back and the step done again when it
+    // was removed). Both raise StoreError.
+    void Statement(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+    void Transaction(const std::function<void()> &step);
+
     static QString DateText(const QDate &date); // "YYYY-MM-DD"
 
     // The notice given when the store's file was put back in its place.

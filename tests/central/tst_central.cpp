@@ -206,6 +206,37 @@ private slots:
     // A test that gives a role the wrong password gives it back, even when it fails.
     void cleanup() { QVERIFY(server.writePasswords(passwords)); }
 
+    // The outbox runs on the store's connection: its statements and its
+    // transaction end the lock wait they told, as the store's own do, so the
+    // busy cursor never stays on.
+    void outboxEndsItsLockWait()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zovev.db"));
+        GameStore store(NewConnectionName());
+        QVERIFY(store.Connect(path));
+        store.setLockPatience(50);
+        QList<bool> waits;
+        store.setLockWait([&](bool waiting) { waits << waiting; });
+        Outbox outbox(store);
+        const QString name = NewConnectionName();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY_THROWS_EXCEPTION(StoreError, outbox.PendingCount());
+            QCOMPARE(waits, QList<bool>({true, false}));
+            QVERIFY_THROWS_EXCEPTION(StoreError, outbox.RecordConfirmed({1}, QDateTime(QDate(2026, 3, 14), QTime(21, 0))));
+            QCOMPARE(waits, QList<bool>({true, false, true, false}));
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(outbox.PendingCount(), 0);
+        QCOMPARE(waits.size(), 4);
+    }
+
     // The connection as libpq reads it: the environment wins over the
     // setting, a password is never taken, and a server that does not answer
     // is given up on.
