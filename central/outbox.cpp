@@ -105,22 +105,18 @@ QSqlDatabase OpenDatabase(GameStore &store)
     return db;
 }
 
-void Exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {})
+// Every statement goes through the store, which ends its lock wait.
+void Exec(GameStore &store, QSqlQuery &query, const QString &sql, const QVariantList &values = {})
 {
-    if (!query.prepare(sql))
-        throw EngineError(query.lastError());
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec())
-        throw EngineError(query.lastError());
+    store.Statement(query, sql, values);
 }
 
 const QString NotConfirmed = QStringLiteral("NOT EXISTS (SELECT 1 FROM enviados e WHERE e.id_ju = j.id_ju)");
 
-bool HasTable(QSqlDatabase &db, const QString &table)
+bool HasTable(GameStore &store, QSqlDatabase &db, const QString &table)
 {
     QSqlQuery query(db);
-    Exec(query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {table});
+    Exec(store, query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {table});
     return query.next();
 }
 
@@ -135,7 +131,7 @@ int Outbox::PendingCount()
 {
     QSqlDatabase db = OpenDatabase(m_store);
     QSqlQuery query(db);
-    Exec(query, QStringLiteral("SELECT COUNT(*) FROM juegos j WHERE ") + NotConfirmed);
+    Exec(m_store, query, QStringLiteral("SELECT COUNT(*) FROM juegos j WHERE ") + NotConfirmed);
     if (!query.next())
         throw EngineError(query.lastError());
     return query.value(0).toInt();
@@ -149,7 +145,7 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        Exec(query,
+        Exec(m_store, query,
              QStringLiteral("SELECT id_ju, %1 FROM juegos j WHERE id_ju > ? AND %2 ORDER BY id_ju LIMIT ?")
                  .arg(GameColumns().join(QStringLiteral(", ")), NotConfirmed),
              {after, limit});
@@ -173,7 +169,7 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        Exec(query, QStringLiteral("SELECT id_ju, nro, bola FROM sorteos WHERE id_ju BETWEEN ? AND ? ORDER BY id_ju, nro"),
+        Exec(m_store, query, QStringLiteral("SELECT id_ju, nro, bola FROM sorteos WHERE id_ju BETWEEN ? AND ? ORDER BY id_ju, nro"),
              range);
         while (query.next()) {
             const auto found = at.constFind(query.value(0).toInt());
@@ -194,11 +190,11 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
 
     for (size_t t = 0; t < AttachedTables().size(); ++t) {
         const AttachedTable &table = AttachedTables()[t];
-        if (!HasTable(db, table.table))
+        if (!HasTable(m_store, db, table.table))
             continue;
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        Exec(query, QStringLiteral("SELECT id_ju, %1 FROM %2 WHERE id_ju BETWEEN ? AND ? ORDER BY id_ju, rowid")
+        Exec(m_store, query, QStringLiteral("SELECT id_ju, %1 FROM %2 WHERE id_ju BETWEEN ? AND ? ORDER BY id_ju, rowid")
                         .arg(table.columns.join(QStringLiteral(", ")), table.table),
              range);
         while (query.next()) {
@@ -220,27 +216,15 @@ void Outbox::RecordConfirmed(const QList<int> &ids, const QDateTime &when)
 {
     if (ids.isEmpty())
         return;
-    QSqlDatabase db = OpenDatabase(m_store);
-    if (!db.transaction())
-        throw EngineError(db.lastError());
-    try {
-        QSqlQuery query(db);
-        if (!query.prepare(QStringLiteral("INSERT OR IGNORE INTO enviados(id_ju, momento) VALUES(?, ?)")))
-            throw EngineError(query.lastError());
-        const QString moment = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        for (int id : ids) {
-            query.bindValue(0, id);
-            query.bindValue(1, moment);
-            if (!query.exec())
-                throw EngineError(query.lastError());
-        }
+    OpenDatabase(m_store);
+    const QString moment = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // One transaction through the store's write path.
+    m_store.Transaction([&] {
+        QSqlQuery query(m_store.database());
+        for (int id : ids)
+            Exec(m_store, query, QStringLiteral("INSERT OR IGNORE INTO enviados(id_ju, momento) VALUES(?, ?)"), {id, moment});
         query.finish();
-        if (!db.commit())
-            throw EngineError(db.lastError());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace zq

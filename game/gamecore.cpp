@@ -7,10 +7,12 @@
 
 namespace zq {
 
-GameCore::GameCore(GameStore &store, SoundOutput &sound, Pause &pause, Dialogs &dialogs,
+GameCore::GameCore(GameKeeping &store, SoundOutput &sound, Pause &pause, Dialogs &dialogs,
                    std::function<SeedWords()> drawSeed, std::function<bool()> voiceOn, QObject *parent)
     : QObject(parent)
-    , m_store(store)
+    , m_inProgress(store)
+    , m_archive(store)
+    , m_claimsLog(store)
     , m_sound(sound)
     , m_pause(pause)
     , m_dialogs(dialogs)
@@ -55,11 +57,11 @@ void GameCore::newGame(const QString &folder)
     if (m_bingoUnsaved)
         return;
     // Without a usable store this fails first and nothing changes.
-    m_store.ClearDraw();
+    m_inProgress.ClearDraw();
     // The claims of a game that was not stored must not pass to this one,
     // which takes its number again.
-    m_store.SetAsideUnstoredClaims();
-    const int number = m_store.NextGameNumber();
+    m_claimsLog.SetAsideUnstoredClaims();
+    const int number = m_archive.NextGameNumber();
     prepareDraw(folder);
 
     m_setUp = GameSetUp();
@@ -108,10 +110,10 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp)
     // to be taken up with this game's balls.
     keepInProgress([&] {
         try {
-            m_store.KeepGameInProgress(accepted);
+            m_inProgress.KeepGameInProgress(accepted);
         } catch (const StoreError &) {
             try {
-                m_store.ForgetGameInProgress();
+                m_inProgress.ForgetGameInProgress();
             } catch (const StoreError &) {
             }
             throw;
@@ -170,7 +172,7 @@ bool GameCore::drawBall()
     m_vars.nbola = std::uint8_t(m_generator.candidate());
 
     if (m_vars.nsal > BallCount) {
-        keepInProgress([this] { m_store.ForgetGameInProgress(); });
+        keepInProgress([this] { m_inProgress.ForgetGameInProgress(); });
         m_dialogs.notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
         m_phase = Phase::Ended;
         emit gameEnded();
@@ -185,7 +187,7 @@ bool GameCore::drawBall()
     // A ball this game has drawn is out without asking the store; any other
     // candidate is checked there, so the one chosen is the store's free one.
     const int ball =
-        FreeBall(m_generator, m_vars.nbola, [this](int b) { return m_balls.contains(b) || m_store.BallDrawn(b); })
+        FreeBall(m_generator, m_vars.nbola, [this](int b) { return m_balls.contains(b) || m_inProgress.BallDrawn(b); })
             .ball;
     if (ball == 0)
         throw StoreError(QStringLiteral("No queda ninguna bola libre en la tabla del juego actual."));
@@ -193,7 +195,7 @@ bool GameCore::drawBall()
 
     // A ball is either fully drawn or leaves no trace: nothing changes before
     // the store has taken it, and nothing after that can fail.
-    m_store.RecordBall(m_vars.nsal, ball);
+    m_inProgress.RecordBall(m_vars.nsal, ball);
     m_balls.append(ball);
     // A claim can only be pending here if its move was cut short.
     m_pending = Claim::None;
@@ -279,7 +281,7 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
             row.carton = card.carton;
         }
         row.veredicto = cards::VerdictWord(card.verdict);
-        keepInProgress([this, &row] { row.rowid = m_store.LogCheckedCard(row); });
+        keepInProgress([this, &row] { row.rowid = m_claimsLog.LogCheckedCard(row); });
         m_loggedCards << row;
         m_checked << card;
         emit cardChecked();
@@ -290,7 +292,7 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
     if (answer.yes)
         return true;
     // A rejected claim is logged too; the claim stays open for the next one.
-    keepInProgress([this] { m_store.RecordClaims(m_claimRows); });
+    keepInProgress([this] { m_claimsLog.RecordClaims(m_claimRows); });
     m_pending = Claim::None;
     emit claimRejected(claim);
     announce(sounds::NoGana);
@@ -341,7 +343,7 @@ void GameCore::claimLine()
         return;
     if (!claimConfirmedByOperator(Claim::Line, sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
         return;
-    keepInProgress([this] { m_store.KeepConfirmedLine(ballCount(), m_claimRows); });
+    keepInProgress([this] { m_inProgress.KeepConfirmedLine(ballCount(), m_claimRows); });
     m_pending = Claim::None;
     m_vars.lgana = ballCount();
     emit claimConfirmed(Claim::Line);
@@ -385,7 +387,7 @@ void GameCore::closeBingo(bool saving)
         int number = 0;
         try {
             // The claim's rows go in with the game: neither is kept without the other.
-            number = m_store.SaveGameWithDraws(game, m_claimRows);
+            number = m_archive.SaveGameWithDraws(game, m_claimRows);
         } catch (const StoreError &error) {
             // Nothing was stored, and it is never shown as confirmed: the game
             // stays open, its balls in the store, for the claim that stores it.
@@ -401,8 +403,8 @@ void GameCore::closeBingo(bool saving)
         emit gameStored(number);
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.
-        keepInProgress([this] { m_store.RecordClaims(m_claimRows); });
-        keepInProgress([this] { m_store.ForgetGameInProgress(); });
+        keepInProgress([this] { m_claimsLog.RecordClaims(m_claimRows); });
+        keepInProgress([this] { m_inProgress.ForgetGameInProgress(); });
         m_bingoUnsaved = false;
     }
     for (const cards::CheckedCard &card : m_checked)

@@ -3,7 +3,8 @@
 #include "game/ballgenerator.h"
 #include "game/gamevariables.h"
 #include "announcer/announcer.h"
-#include "store/gamestore.h"
+#include "store/gamekeeping.h"
+#include "common/storeerror.h"
 #include "cards/checkedcard.h"
 #include "common/dialogs.h"
 
@@ -58,7 +59,7 @@ public:
     static constexpr int BingoOpensAt = 15;
 
     // `voiceOn` is the operator's voice switch, read before every sound.
-    GameCore(GameStore &store, SoundOutput &sound, Pause &pause, Dialogs &dialogs,
+    GameCore(GameKeeping &store, SoundOutput &sound, Pause &pause, Dialogs &dialogs,
              std::function<SeedWords()> drawSeed, std::function<bool()> voiceOn, QObject *parent = nullptr);
 
     // "Nuevo": the previous game's balls go, the next game number is taken,
@@ -171,7 +172,9 @@ private:
     void announceAndPause(const char *name, int milliseconds);
     bool voiceOn() const { return m_voiceOn(); }
 
-    GameStore &m_store;
+    GameInProgressKeeping &m_inProgress; // `temp` and `partida`
+    GameArchiving &m_archive;            // the stored games
+    ClaimsLogging &m_claimsLog;
     SoundOutput &m_sound;
     Pause &m_pause;
     Dialogs &m_dialogs;

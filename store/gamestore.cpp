@@ -208,6 +208,38 @@ void GameStore::Run(QSqlQuery &query, const QString &sql,
     }
 }
 
+void GameStore::Statement(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    EnsureOpen();
+    const bool prepared = query.prepare(sql);
+    EndLockWait();
+    if (!prepared)
+        throw EngineError(query.lastError());
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    const bool done = query.exec();
+    EndLockWait();
+    if (!done)
+        throw EngineError(query.lastError());
+}
+
+void GameStore::Transaction(const std::function<void()> &step)
+{
+    Writing([&] {
+        EnsureOpen();
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        m_qexe->finish();
+        Begin(db);
+        try {
+            step();
+            Commit(db);
+        } catch (...) {
+            Abandon(db);
+            throw;
+        }
+    });
+}
+
 void GameStore::Begin(QSqlDatabase &db)
 {
     const bool begun = db.transaction();
@@ -552,16 +584,18 @@ int GameStore::AddSeries(const CardSeries &series)
 {
     if (!series.created.isValid())
         throw StoreError(QStringLiteral("Fecha no válida"));
-    // The row id is the series' number: one more than the largest.
-    Run(*m_qexe,
-        QStringLiteral("INSERT INTO series(fec,nombre,tiras,clave) VALUES(:FE,:NO,:TI,:CL)"),
-        {{":FE", series.created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-         {":NO", series.name},
-         {":TI", series.strips},
-         {":CL", series.key}});
-    const int number = WholeNumber(m_qexe->lastInsertId(), "serie");
-    m_qexe->finish();
-    return number;
+    return Writing([&] {
+        // The row id is the series' number: one more than the largest.
+        Run(*m_qexe,
+            QStringLiteral("INSERT INTO series(fec,nombre,tiras,clave) VALUES(:FE,:NO,:TI,:CL)"),
+            {{":FE", series.created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+             {":NO", series.name},
+             {":TI", series.strips},
+             {":CL", series.key}});
+        const int number = WholeNumber(m_qexe->lastInsertId(), "serie");
+        m_qexe->finish();
+        return number;
+    });
 }
 
 void GameStore::RemoveSeries(int number)
@@ -688,8 +722,10 @@ QString GameStore::Setting(const QString &key, const QString &fallback)
 
 void GameStore::SetSetting(const QString &key, const QString &value)
 {
-    Run(*m_qexe, QStringLiteral("INSERT OR REPLACE INTO ajustes(clave,valor) VALUES(:K,:V)"),
-        {{":K", key}, {":V", value}});
+    Writing([&] {
+        Run(*m_qexe, QStringLiteral("INSERT OR REPLACE INTO ajustes(clave,valor) VALUES(:K,:V)"),
+            {{":K", key}, {":V", value}});
+    });
 }
 
 void GameStore::CopyInto(const QString &path)

@@ -4,6 +4,8 @@
 #include "store/cashreader.h"
 #include "store/claimrecord.h"
 #include "store/enginefailure.h"
+#include "store/gamekeeping.h"
+#include "store/records.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -31,74 +33,6 @@ inline const QString DefaultHallName = QStringLiteral("Zovev Quelva");
 // before the last ball; anything else, or none, when it does not.
 inline const QString LateClaimsKey = QStringLiteral("reclamos.tardios");
 
-// One finished game as it is stored in `juegos`.
-struct GameRecord
-{
-    QDate fe;      // date of the game
-    int ca = 0;    // cards sold
-    int bo = 0;    // balls drawn
-    double li = 0; // line prize
-    double bi = 0; // bingo prize
-    double pc = 0; // house share (an amount)
-    double tr = 0; // money collected
-    int gl = 0;    // ball count at the confirmed line
-    int gb = 0;    // ball count at the confirmed bingo
-};
-
-// The cards of one series sold for a game, from `first` to `last` (card
-// numbers of the series, both included).
-struct CardRange
-{
-    int series = 0;
-    int first = 0;
-    int last = 0;
-    int count() const { return last - first + 1; }
-    bool operator==(const CardRange &other) const
-    {
-        return series == other.series && first == other.first && last == other.last;
-    }
-};
-using CardSale = QList<CardRange>;
-
-// A series of the hall's own cards as the store keeps it (`series`): never
-// its cards, which are made again from the key whenever they are needed.
-struct CardSeries
-{
-    int number = 0;    // given by the store
-    QDateTime created; // to the second, local time
-    QString name;      // may be empty
-    int strips = 0;
-    QByteArray key;    // 32 bytes
-    int cards() const { return strips * 6; }
-};
-
-// The set-up of the game in progress, as "Jugar!" accepted it (`partida`).
-struct GameSetUp
-{
-    int number = 0;       // the game number shown
-    QDate fe;             // date of the game
-    double price = 0;     // price of a card
-    int ca = 0;           // cards sold
-    double tr = 0;        // money collected
-    int plin = 0;         // line, bingo and house percentages
-    int pbin = 0;
-    int pcaja = 0;
-    bool houseOff = false; // "Desactivar Recaudación Caja" ticked
-    double li = 0;        // line prize
-    double bi = 0;        // bingo prize
-    double pc = 0;        // house share
-    CardSale sale;        // the hall's cards sold for it, when entered (`partida_ventas`)
-};
-
-// A game the program lost before it closed: its set-up, the ball count at its
-// confirmed line (0 when none) and its balls in draw order.
-struct InterruptedGame
-{
-    GameSetUp setUp;
-    int gl = 0;
-    QVector<int> balls;
-};
-
 // What GameStore::Connect found, in one answer.
 struct ConnectResult
 {
@@ -120,11 +54,11 @@ struct ConnectResult
 // `temp`, and `partida` for the game in progress.
 // Every statement closes the shared query, replaces its text, binds its named
 // parameters and runs; a connection that is not open is opened again first.
-class GameStore
+class GameStore : public GameKeeping
 {
 public:
     explicit GameStore(const QString &connectionName = QStringLiteral("conex"));
-    ~GameStore();
+    ~GameStore() override;
     GameStore(const GameStore &) = delete;
     GameStore &operator=(const GameStore &) = delete;
 
@@ -161,10 +95,10 @@ public:
     void CopyInto(const QString &path);
     QSqlDatabase database() const;
 
-    bool BallDrawn(int ball);
-    void RecordBall(int nro, int ball);
-    void ClearDraw();
-    int NextGameNumber();
+    bool BallDrawn(int ball) override;
+    void RecordBall(int nro, int ball) override;
+    void ClearDraw() override;
+    int NextGameNumber() override;
     // Stores the finished game and files the balls of `temp` under the number its
     // row received, then empties `temp`: all in one transaction, all or nothing.
     // Returns the game number. A game whose ball count is not the number of
@@ -173,20 +107,20 @@ public:
     // `claims` (the confirmed bingo's rows) go into the claims log under the
     // same number, in the same transaction; the claims logged earlier for the
     // game go with them should the number differ from the one it was played as.
-    int SaveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {});
+    int SaveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {}) override;
     // Writes a card checked at a claim into the claims log at once, without
     // an answer; returns its row, which the claim's answer later completes.
-    qint64 LogCheckedCard(const ClaimRecord &card);
+    qint64 LogCheckedCard(const ClaimRecord &card) override;
     // Writes the answer of one claim into the claims log, all or none: rows
     // already logged (with their `rowid`) get their answer, the others are
     // written whole.
-    void RecordClaims(const ClaimRecords &claims);
+    void RecordClaims(const ClaimRecords &claims) override;
     // The confirmed line's ball count (kept in the game in progress) and its
     // claim's rows, in one transaction.
-    void KeepConfirmedLine(int gl, const ClaimRecords &claims = {});
+    void KeepConfirmedLine(int gl, const ClaimRecords &claims = {}) override;
     // "Nuevo": the claims of a game that was never stored keep no game
     // number, which the next game takes again.
-    void SetAsideUnstoredClaims();
+    void SetAsideUnstoredClaims() override;
     // The claims of these games, by game and in the order they were made.
     ClaimRecords ClaimsOfGames(const QVector<int> &games);
     // The game in progress, kept so that it outlives the program: each write is
@@ -194,8 +128,8 @@ public:
     // count when the line is confirmed, and removed when the game closes
     // (SaveGameWithDraws removes it with the balls it files, and files its
     // sale of cards under the game's number).
-    void KeepGameInProgress(const GameSetUp &setUp);
-    void ForgetGameInProgress();
+    void KeepGameInProgress(const GameSetUp &setUp) override;
+    void ForgetGameInProgress() override;
     // The game in progress when it has a set-up and at least one ball.
     std::optional<InterruptedGame> FindInterruptedGame();
     // The sale of a stored game, as its game in progress held it.
@@ -224,6 +158,14 @@ public:
     // `fallback` when none is; each write replaces the value in one statement.
     QString Setting(const QString &key, const QString &fallback = QString());
     void SetSetting(const QString &key, const QString &value);
+
+    // For the other stores on this connection (the outbox): a statement run
+    // as every statement here is, its values bound in order, the lock wait
+    // ended when it is done; and `step` in one transaction through the write
+    // path (all or nothing; the file put back and the step done again when it
+    // was removed). Both raise StoreError.
+    void Statement(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+    void Transaction(const std::function<void()> &step);
 
     static QString DateText(const QDate &date); // "YYYY-MM-DD"
 

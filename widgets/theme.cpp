@@ -325,7 +325,13 @@ void load(const QString &file, const std::vector<Picture> &ahead)
     const Source source = Open(file.isEmpty() ? builtInFile() : file);
     const QHash<QString, QColor> colours = ColoursOf(source.svg);
     State &state = Shared();
+    // The drawing of an earlier load, kept past the lock: the last handle on
+    // a thread started with std::async waits for the thread when it goes, and
+    // that thread takes the lock to see it is no longer wanted. Dropped under
+    // the lock, each would wait for the other.
+    std::shared_future<void> earlier;
     std::lock_guard<std::mutex> lock(state.mutex);
+    earlier = state.ahead;
     state.opened = true;
     state.file = source.file;
     state.colours = colours;

@@ -206,6 +206,37 @@ private slots:
     // A test that gives a role the wrong password gives it back, even when it fails.
     void cleanup() { QVERIFY(server.writePasswords(passwords)); }
 
+    // The outbox runs on the store's connection: its statements and its
+    // transaction end the lock wait they told, as the store's own do, so the
+    // busy cursor never stays on.
+    void outboxEndsItsLockWait()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zovev.db"));
+        GameStore store(NewConnectionName());
+        QVERIFY(store.Connect(path));
+        store.setLockPatience(50);
+        QList<bool> waits;
+        store.setLockWait([&](bool waiting) { waits << waiting; });
+        Outbox outbox(store);
+        const QString name = NewConnectionName();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY_THROWS_EXCEPTION(StoreError, outbox.PendingCount());
+            QCOMPARE(waits, QList<bool>({true, false}));
+            QVERIFY_THROWS_EXCEPTION(StoreError, outbox.RecordConfirmed({1}, QDateTime(QDate(2026, 3, 14), QTime(21, 0))));
+            QCOMPARE(waits, QList<bool>({true, false, true, false}));
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(outbox.PendingCount(), 0);
+        QCOMPARE(waits.size(), 4);
+    }
+
     // The connection as libpq reads it: the environment wins over the
     // setting, a password is never taken, and a server that does not answer
     // is given up on.
@@ -301,7 +332,7 @@ private slots:
             QCOMPARE(finished.count(), 1);
             QCOMPARE(finished.at(0).at(0).toString(), QString());
         }
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos")), 2);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(sala)), 2);
         QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
 
         QVERIFY(hall.Send());
@@ -324,14 +355,14 @@ private slots:
         QCOMPARE(Psql(QStringLiteral("SELECT count(*), min(nro), max(nro) FROM sorteos_2026 WHERE origen = '%1' AND id_ju = 2")
                           .arg(sala)),
                  QStringLiteral("22|1|22"));
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos")), 21 + 22 + 23 + 16);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)), 21 + 22 + 23 + 16);
 
         // A game stored later goes alone; sending again changes nothing.
         hall.AddGames(1);
         QVERIFY(hall.Send());
         QVERIFY(hall.Send());
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos")), 5);
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos")), 21 + 22 + 23 + 16 + 25);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(sala)), 5);
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)), 21 + 22 + 23 + 16 + 25);
         QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
     }
 
@@ -547,6 +578,15 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, sql);
         QFETCH(QString, answer);
+        // Two halls' games on the server, sent here when no earlier test sent them.
+        if (ServerCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos WHERE sala IN ('sala_norte', 'sala_sur')")) < 2) {
+            for (const QString &hallRole : {QStringLiteral("sala_norte"), QStringLiteral("sala_sur")}) {
+                Hall hall(server.conninfo(hallRole, Central));
+                hall.AddGames(1);
+                QVERIFY(hall.Send());
+                QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+            }
+        }
         QVERIFY2(ServerCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos")) >= 2, "the halls have sent their games");
         const QString state = QStringLiteral("SELECT count(*), sum(caja), (SELECT count(*) FROM sorteos), "
                                              "(SELECT count(*) FROM reclamos), (SELECT string_agg(rol || nombre, ',' ORDER BY rol) "

@@ -191,8 +191,8 @@ private slots:
                                                       QStringLiteral("2026-01-01")}
                                        << true << "--desde es posterior a --hasta";
         QTest::newRow("unknown option") << args({QStringLiteral("--salas"), QStringLiteral("x")}) << true << "Opción desconocida «salas»";
-        QTest::newRow("no such hall") << args({QStringLiteral("--sala"), QStringLiteral("Sala Oeste")}) << true
-                                      << "No hay ninguna sala llamada \"Sala Oeste\" en la central";
+        QTest::newRow("no such hall") << args({QStringLiteral("--sala"), QStringLiteral("Sala Poniente")}) << true
+                                      << "No hay ninguna sala llamada \"Sala Poniente\" en la central";
         QTest::newRow("no connection") << args({}) << false << "no se indicó la central";
         QTest::newRow("password given") << args({QStringLiteral("--conexion"), server.conninfo(QStringLiteral("informe"), Central)
                                                                                  + QStringLiteral(" password=clave-informe")})

@@ -1,9 +1,12 @@
 // Whole games played against the game core alone: no widget, a view that
 // only records what the core said, recording sounds, pauses and questions,
-// and the real store in a temporary folder.
+// and the real store in a temporary folder. The main flows are played again
+// on the keeping held in memory, which answers the core as the store does.
 
 #include "game/gamecore.h"
+#include "store/gamestore.h"
 #include "support/gamefakes.h"
+#include "support/memorykeeping.h"
 #include "support/statetable.h"
 
 #include <QSqlError>
@@ -76,20 +79,74 @@ struct FakeView
     QStringList heard;
 };
 
-// One program run: a store on a file in `dir`, the core over it and the
-// recording seams. A second run on the same folder is what a lost program
-// finds when it starts again.
+// Where a run keeps its games: the real store or the keeping in memory.
+enum class Keeping { Store, Memory };
+
+// One program run: a store on a file in `dir` (or the keeping in memory),
+// the core over it and the recording seams. A second run on the same folder
+// is what a lost program finds when it starts again.
 struct Run
 {
-    explicit Run(const QString &folder, std::uint32_t seed = 12345)
+    explicit Run(const QString &folder, std::uint32_t seed = 12345, Keeping keeping = Keeping::Store)
         : m_folder(folder)
         , store(QStringLiteral("core%1").arg(++s_runs))
+        , inMemory(keeping == Keeping::Memory)
         , sound(timeline)
         , pause(timeline)
-        , core(store, sound, pause, dialogs, [seed] { return SeedWords{seed}; }, [this] { return voice; })
+        , core(inMemory ? static_cast<GameKeeping &>(memory) : store, sound, pause, dialogs,
+               [seed] { return SeedWords{seed}; }, [this] { return voice; })
         , view(core)
     {
-        QVERIFY(store.Connect(folder + QStringLiteral("zovev.db")));
+        if (!inMemory)
+            QVERIFY(store.Connect(folder + QStringLiteral("zovev.db")));
+    }
+    Run(const QString &folder, Keeping keeping)
+        : Run(folder, 12345, keeping)
+    {
+    }
+
+    // The stored games, the balls of the game in progress and the line's
+    // ball count kept with it (-1: no game in progress).
+    QList<int> kept() const
+    {
+        if (inMemory)
+            return {int(memory.games.size()), int(memory.draw.size()), memory.inProgress ? memory.lineBalls : -1};
+        const int partida = count("SELECT COUNT(*) FROM partida") == 0 ? -1 : count("SELECT lgana FROM partida");
+        return {count("SELECT COUNT(*) FROM juegos"), count("SELECT COUNT(*) FROM temp"), partida};
+    }
+
+    // Each stored game: number, date, cards, balls, line, bingo, house share,
+    // collected, and the ball counts at the line and at the bingo.
+    QList<QVariantList> storedGames() const
+    {
+        QList<QVariantList> stored;
+        if (inMemory) {
+            for (const MemoryKeeping::StoredGame &g : memory.games)
+                stored.append({g.number, g.game.fe.toString(Qt::ISODate), g.game.ca, g.game.bo, g.game.li, g.game.bi,
+                               g.game.pc, g.game.tr, g.game.gl, g.game.gb});
+            return stored;
+        }
+        QSqlQuery q(store.database());
+        if (!q.exec("SELECT id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana FROM juegos ORDER BY id_ju"))
+            return {{q.lastError().text()}};
+        while (q.next()) {
+            stored.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
+                           q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(),
+                           q.value(7).toDouble(), q.value(8).toInt(), q.value(9).toInt()});
+        }
+        return stored;
+    }
+
+    // The balls filed with a stored game, in draw order.
+    QList<int> storedBalls(int number) const
+    {
+        if (inMemory) {
+            for (const MemoryKeeping::StoredGame &g : memory.games)
+                if (g.number == number)
+                    return QList<int>(g.balls.begin(), g.balls.end());
+            return {};
+        }
+        return column(QStringLiteral("SELECT bola FROM sorteos WHERE id_ju = %1 ORDER BY nro").arg(number));
     }
 
     // "Nuevo", then "Jugar!" with 100 cards at 2.50 and 20, 75 and 5 percent.
@@ -146,6 +203,8 @@ struct Run
     static inline int s_runs = 0;
     QString m_folder;
     GameStore store;
+    MemoryKeeping memory;
+    bool inMemory = false;
     FakeDialogs dialogs;
     Timeline timeline;
     FakeSound sound;
@@ -154,6 +213,14 @@ struct Run
     GameCore core;
     FakeView view;
 };
+
+// The keepings a flow test plays on, one row each.
+void KeepingRows()
+{
+    QTest::addColumn<Keeping>("keeping");
+    QTest::newRow("store") << Keeping::Store;
+    QTest::newRow("in memory") << Keeping::Memory;
+}
 
 // What each control of the main window shows, as the window's own test table
 // writes it: "+" open, "-" closed; the prize labels hidden or their text; the
@@ -183,16 +250,20 @@ QMap<QString, QString> Controls(const GameCore &core)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Keeping)
+
 class TestGameCore : public QObject
 {
     Q_OBJECT
 private slots:
     // The life of three games of one run, move by move, against the table of
     // control states: the same table the main window's test walks through.
+    void controlStatesThroughAGameRun_data() { KeepingRows(); }
     void controlStatesThroughAGameRun()
     {
+        QFETCH(Keeping, keeping);
         QTemporaryDir dir;
-        Run run(dir.path() + "/");
+        Run run(dir.path() + "/", keeping);
         GameCore &core = run.core;
         QMap<QString, QString> expected;
         Apply(expected, "b_ini=+ b_ok=- b_bola=- b_lin=- b_bin=- b_cgen=- b_vcaj=+ ck_caj=- plin=- pbin=- "
@@ -258,6 +329,7 @@ private slots:
     // off: what is heard, asked, signalled, counted and stored.
     void claims_data()
     {
+        QTest::addColumn<Keeping>("keeping");
         QTest::addColumn<bool>("line");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("voice");
@@ -272,33 +344,37 @@ private slots:
         // the game is as it was but for the label until the move ends.
         QTest::addColumn<QString>("atPause");
 
-        QTest::newRow("line confirmed")
-            << true << true << true << true
-            << QStringList{"hay_linea.wav", "confirma_linea.wav", "pause 2000", "sigue_zovev.wav"}
-            << QStringList{"asked line", "yes line", "line settled"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16}
-            << "b_lin=+ b_bin=+ pl=[Confirmado] pb=[Jugando]";
-        QTest::newRow("line confirmed, voice off")
-            << true << true << false << true << QStringList{}
-            << QStringList{"asked line", "yes line", "line settled"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16}
-            << "";
-        QTest::newRow("line rejected")
-            << true << false << true << true << QStringList{"hay_linea.wav", "no_gana.wav"}
-            << QStringList{"asked line", "no line"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0} << "";
-        QTest::newRow("bingo confirmed and stored")
-            << false << true << true << true
-            << QStringList{"hay_zovev.wav", "confirma_zovev.wav", "pause 2000", "finalizado.wav"}
-            << QStringList{"asked bingo", "yes bingo", "stored 1", "ended"} << 0 << 16 << Phase::Ended
-            << QList<int>{1, 0, -1} << "b_lin=+ b_bin=+ pl=[Jugando] pb=[Confirmado]";
-        QTest::newRow("bingo confirmed, saving off")
-            << false << true << false << false << QStringList{}
-            << QStringList{"asked bingo", "yes bingo", "ended"} << 0 << 16 << Phase::Ended << QList<int>{0, 16, -1}
-            << "";
-        QTest::newRow("bingo rejected")
-            << false << false << true << true << QStringList{"hay_zovev.wav", "no_gana.wav"}
-            << QStringList{"asked bingo", "no bingo"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0} << "";
+        for (const Keeping keeping : {Keeping::Store, Keeping::Memory}) {
+            const QString in = keeping == Keeping::Memory ? QStringLiteral(" (in memory)") : QString();
+            QTest::newRow(qPrintable("line confirmed" + in))
+                << keeping << true << true << true << true
+                << QStringList{"hay_linea.wav", "confirma_linea.wav", "pause 2000", "sigue_zovev.wav"}
+                << QStringList{"asked line", "yes line", "line settled"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16}
+                << "b_lin=+ b_bin=+ pl=[Confirmado] pb=[Jugando]";
+            QTest::newRow(qPrintable("line confirmed, voice off" + in))
+                << keeping << true << true << false << true << QStringList{}
+                << QStringList{"asked line", "yes line", "line settled"} << 16 << 0 << Phase::Play << QList<int>{0, 16, 16}
+                << "";
+            QTest::newRow(qPrintable("line rejected" + in))
+                << keeping << true << false << true << true << QStringList{"hay_linea.wav", "no_gana.wav"}
+                << QStringList{"asked line", "no line"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0} << "";
+            QTest::newRow(qPrintable("bingo confirmed and stored" + in))
+                << keeping << false << true << true << true
+                << QStringList{"hay_zovev.wav", "confirma_zovev.wav", "pause 2000", "finalizado.wav"}
+                << QStringList{"asked bingo", "yes bingo", "stored 1", "ended"} << 0 << 16 << Phase::Ended
+                << QList<int>{1, 0, -1} << "b_lin=+ b_bin=+ pl=[Jugando] pb=[Confirmado]";
+            QTest::newRow(qPrintable("bingo confirmed, saving off" + in))
+                << keeping << false << true << false << false << QStringList{}
+                << QStringList{"asked bingo", "yes bingo", "ended"} << 0 << 16 << Phase::Ended << QList<int>{0, 16, -1}
+                << "";
+            QTest::newRow(qPrintable("bingo rejected" + in))
+                << keeping << false << false << true << true << QStringList{"hay_zovev.wav", "no_gana.wav"}
+                << QStringList{"asked bingo", "no bingo"} << 0 << 0 << Phase::Play << QList<int>{0, 16, 0} << "";
+        }
     }
     void claims()
     {
+        QFETCH(Keeping, keeping);
         QFETCH(bool, line);
         QFETCH(bool, answer);
         QFETCH(bool, voice);
@@ -311,7 +387,7 @@ private slots:
         QFETCH(QList<int>, rows);
         QFETCH(QString, atPause);
         QTemporaryDir dir;
-        Run run(dir.path() + "/");
+        Run run(dir.path() + "/", keeping);
         run.startGame();
         run.draw(16);
         run.voice = voice;
@@ -342,17 +418,17 @@ private slots:
         QCOMPARE(run.core.pendingClaim(), Claim::None);
         QCOMPARE(run.core.phase(), phase);
         QCOMPARE(pausedWith, atPause);
-        const int partida = run.count("SELECT COUNT(*) FROM partida") == 0 ? -1 : run.count("SELECT lgana FROM partida");
-        QCOMPARE((QList<int>{run.count("SELECT COUNT(*) FROM juegos"), run.count("SELECT COUNT(*) FROM temp"), partida}),
-                 rows);
+        QCOMPARE(run.kept(), rows);
     }
 
     // A claim the game does not allow asks nothing, says nothing and changes
     // nothing: before its ball count, after a confirmed line, after the bingo.
+    void claimsOnlyWhenOpen_data() { KeepingRows(); }
     void claimsOnlyWhenOpen()
     {
+        QFETCH(Keeping, keeping);
         QTemporaryDir dir;
-        Run run(dir.path() + "/");
+        Run run(dir.path() + "/", keeping);
         run.core.claimLine();
         run.core.claimBingo(true);
         run.startGame();
@@ -368,7 +444,7 @@ private slots:
         run.core.claimLine();
         QCOMPARE(run.dialogs.log, QStringList({"confirm: Se ha cantado LINEA! | Se confirma el premio ?",
                                                "confirm: Se ha cantado ZOVEV! | Se confirma el premio ?"}));
-        QCOMPARE(run.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(run.kept().first(), 1);
         QCOMPARE(run.core.lineBalls(), 5);
         QCOMPARE(run.core.bingoBalls(), 20);
     }
@@ -376,10 +452,12 @@ private slots:
     // Two whole games, each to its stored record: balls in draw order, the
     // counts at the line and at the bingo, the amounts "Jugar!" fixed; every
     // change told once, in order.
+    void wholeGamesStored_data() { KeepingRows(); }
     void wholeGamesStored()
     {
+        QFETCH(Keeping, keeping);
         QTemporaryDir dir;
-        Run run(dir.path() + "/");
+        Run run(dir.path() + "/", keeping);
         run.startGame();
         QCOMPARE(run.core.number(), 1);
         QCOMPARE(run.core.linePrize(), 50.0);
@@ -409,19 +487,10 @@ private slots:
         run.draw(15);
         run.core.claimBingo(true);
 
-        QSqlQuery q(run.store.database());
-        QVERIFY(q.exec("SELECT id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana FROM juegos ORDER BY id_ju"));
-        QList<QVariantList> stored;
-        while (q.next()) {
-            stored.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
-                           q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble(),
-                           q.value(7).toDouble(), q.value(8).toInt(), q.value(9).toInt()});
-        }
-        QCOMPARE(stored, (QList<QVariantList>{{1, "2020-10-23", 100, 40, 50.0, 187.5, 12.5, 250.0, 7, 40},
-                                              {2, "2020-10-23", 100, 15, 50.0, 187.5, 12.5, 250.0, 0, 15}}));
-        QCOMPARE(run.column("SELECT bola FROM sorteos WHERE id_ju = 1 ORDER BY nro"), first);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM temp"), 0);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
+        QCOMPARE(run.storedGames(), (QList<QVariantList>{{1, "2020-10-23", 100, 40, 50.0, 187.5, 12.5, 250.0, 7, 40},
+                                                         {2, "2020-10-23", 100, 15, 50.0, 187.5, 12.5, 250.0, 0, 15}}));
+        QCOMPARE(run.storedBalls(1), first);
+        QCOMPARE(run.kept(), (QList<int>{2, 0, -1}));
     }
 
     // All 90 balls, each once, with their variables; the press after the

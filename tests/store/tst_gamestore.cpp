@@ -1018,6 +1018,50 @@ private slots:
         QVERIFY(!QFile::exists(f.path + ".new"));
     }
 
+    // Every write takes the same path: a series added or a setting written
+    // after the file was removed puts the store back first, with what it held.
+    void everyWriteIsPutBack_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("check"); // read back at the path
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a series added") << "series" << "SELECT count(*) || ' ' || max(serie) FROM series" << "1 1";
+        QTest::newRow("a setting written") << "setting" << "SELECT valor FROM ajustes WHERE clave = 'sala.nombre'"
+                                           << "Sala Norte";
+    }
+    void everyWriteIsPutBack()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, check);
+        QFETCH(QString, expected);
+        Fixture f;
+        QStringList notices;
+        f.store->setNotice([&](const QString &text) { notices << text; });
+        f.AddGames({1, 2, 3});
+        QVERIFY(QFile::remove(f.path));
+        if (write == "series") {
+            CardSeries series;
+            series.created = QDateTime(QDate(2026, 3, 14), QTime(20, 15, 0));
+            series.name = QStringLiteral("Noche");
+            series.strips = 10;
+            series.key = QByteArray(32, 'k');
+            QCOMPARE(ErrorOf([&] { QCOMPARE(f.store->AddSeries(series), 1); }), QString());
+        } else {
+            QCOMPARE(ErrorOf([&] { f.store->SetSetting(HallNameKey, QStringLiteral("Sala Norte")); }), QString());
+        }
+        QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
+        const QString name = NewConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(f.path);
+            QVERIFY(db.open());
+            QCOMPARE(Select(db, QStringLiteral("SELECT COUNT(*) FROM juegos")), Rows({{3}}));
+            QCOMPARE(Select(db, check), Rows({{expected}}));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
     // While the store cannot be written back (its folder gone and a file in
     // its place, or another file put at its path), each step says so and
     // writes nothing anywhere; the balls stay in the open connection and are

@@ -120,6 +120,19 @@ private slots:
         QVERIFY(ShareOfHue(drawnAhead[1].convertToFormat(QImage::Format_ARGB32), 45).coloured > 0);
     }
 
+    // The theme read again while the last one is still drawing ahead: the
+    // new one is taken at once and the old drawing stops, neither waiting
+    // for the other (the window of each test and each start loads it).
+    void loadedAgainWhileDrawingAhead()
+    {
+        std::vector<theme::Picture> ahead;
+        for (int side = 200; side < 260; ++side)
+            ahead.push_back({theme::element::WindowIcon, QSize(side, side)});
+        for (int i = 0; i < 5; ++i)
+            theme::load(theme::builtInFile(), ahead);
+        QCOMPARE(theme::image(theme::element::WindowIcon, QSize(259, 259)).size(), QSize(259, 259));
+    }
+
     void buttonIcons_data()
     {
         QTest::addColumn<QString>("name");
