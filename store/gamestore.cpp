@@ -600,35 +600,25 @@ int GameStore::AddSeries(const CardSeries &series)
 
 void GameStore::RemoveSeries(int number)
 {
-    Writing([&] {
-        EnsureOpen();
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    Transaction([&] {
+        Run(*m_qexe, QStringLiteral("SELECT MIN(id_ju) FROM ventas WHERE serie=:SE"), {{":SE", number}});
+        const QVariant game = m_qexe->next() ? m_qexe->value(0) : QVariant();
         m_qexe->finish();
-        Begin(db);
-        try {
-            Run(*m_qexe, QStringLiteral("SELECT MIN(id_ju) FROM ventas WHERE serie=:SE"), {{":SE", number}});
-            const QVariant game = m_qexe->next() ? m_qexe->value(0) : QVariant();
-            m_qexe->finish();
-            if (!game.isNull()) {
-                throw StoreError(QStringLiteral("La serie %1 no se puede quitar: se vendieron cartones suyos en el juego %2.")
-                                     .arg(number)
-                                     .arg(game.toInt()));
-            }
-            Run(*m_qexe, QStringLiteral("SELECT COUNT(*) FROM partida_ventas WHERE serie=:SE"), {{":SE", number}});
-            const int inProgress = m_qexe->next() ? m_qexe->value(0).toInt() : 0;
-            m_qexe->finish();
-            if (inProgress > 0) {
-                throw StoreError(
-                    QStringLiteral("La serie %1 no se puede quitar: se vendieron cartones suyos para el juego en curso.")
-                        .arg(number));
-            }
-            Run(*m_qexe, QStringLiteral("DELETE FROM series WHERE serie=:SE"), {{":SE", number}});
-            m_qexe->finish();
-            Commit(db);
-        } catch (...) {
-            Abandon(db);
-            throw;
+        if (!game.isNull()) {
+            throw StoreError(QStringLiteral("La serie %1 no se puede quitar: se vendieron cartones suyos en el juego %2.")
+                                 .arg(number)
+                                 .arg(game.toInt()));
         }
+        Run(*m_qexe, QStringLiteral("SELECT COUNT(*) FROM partida_ventas WHERE serie=:SE"), {{":SE", number}});
+        const int inProgress = m_qexe->next() ? m_qexe->value(0).toInt() : 0;
+        m_qexe->finish();
+        if (inProgress > 0) {
+            throw StoreError(
+                QStringLiteral("La serie %1 no se puede quitar: se vendieron cartones suyos para el juego en curso.")
+                    .arg(number));
+        }
+        Run(*m_qexe, QStringLiteral("DELETE FROM series WHERE serie=:SE"), {{":SE", number}});
+        m_qexe->finish();
     });
 }
 
