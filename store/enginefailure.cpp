@@ -58,9 +58,11 @@ StoreError Raised(int code, const QString &words)
 
 QString EngineFailureText(int engineCode, const QString &engineWords)
 {
-    const QString sentence = EngineFailureSentence(engineCode);
+    QString sentence = EngineFailureSentence(engineCode);
+    // A failure without a sentence of its own still reads as Spanish first,
+    // the engine's words after it in brackets.
     if (sentence.isEmpty())
-        return engineWords;
+        sentence = QStringLiteral("La Base de Datos no pudo hacer lo pedido.");
     return sentence + QStringLiteral("\r(") + engineWords + QLatin1Char(')');
 }
 

@@ -1132,7 +1132,7 @@ private slots:
         QSqlQuery q(hall.db());
         QVERIFY(q.exec("CREATE TRIGGER no_more BEFORE INSERT ON temp BEGIN SELECT RAISE(ABORT, 'lleno'); END"));
         hall.click(ui.b_bola);
-        QCOMPARE(hall.world.errors, QStringList{"Error de la base de datos: lleno"});
+        QCOMPARE(hall.world.errors, QStringList{"Error de la base de datos: La Base de Datos no pudo hacer lo pedido.\r(lleno)"});
         QCOMPARE(ui.orden->text(), order);
         QCOMPARE(ui.cb->text(), QString("3"));
         QCOMPARE(int(hall.window->game().variables().nsal), 4);

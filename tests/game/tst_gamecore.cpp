@@ -838,8 +838,9 @@ private slots:
         run.dialogs.answers = {true};
         run.core.claimBingo(true);
         QCOMPARE(run.view.heard, QStringList({"asked bingo", "yes bingo", "not stored"}));
-        QCOMPARE(run.dialogs.notices(), QStringList{"El juego 1 no se guardó:\rsin juego\r\r"
-                                                    "Cuando se resuelva la causa, presione PREMIO para guardarlo."});
+        QCOMPARE(run.dialogs.notices(),
+                 QStringList{"El juego 1 no se guardó:\rLa Base de Datos no pudo hacer lo pedido.\r(sin juego)\r\r"
+                             "Cuando se resuelva la causa, presione PREMIO para guardarlo."});
         QCOMPARE(run.core.phase(), Phase::Play);
         QVERIFY(run.core.bingoUnsaved());
         QCOMPARE(run.core.bingoBalls(), 20);

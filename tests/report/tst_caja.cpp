@@ -382,7 +382,7 @@ private slots:
         QVERIFY2(drop.exec(QStringLiteral("DROP TABLE juegos")), qPrintable(drop.lastError().text()));
 
         w.form()->b_loc->click();
-        QCOMPARE(world->errors, QStringList{"Error de la base de datos: no such table: juegos"});
+        QCOMPARE(world->errors, QStringList{"Error de la base de datos: La Base de Datos no pudo hacer lo pedido.\r(no such table: juegos)"});
         QCOMPARE(w.form()->lista->model()->rowCount(), 0);
         QCOMPARE(w.form()->can->text(), QStringLiteral("2"));
         QCOMPARE(w.form()->tcaja->value(), 19.75);

@@ -1173,7 +1173,8 @@ private slots:
         QTest::newRow("read-only") << "read-only" << "La Base de Datos no se puede escribir; revise sus permisos."
                                    << "attempt to write a readonly database";
         QTest::newRow("damaged") << "damaged" << "La Base de Datos está dañada." << "file is not a database";
-        QTest::newRow("not one of them") << "no table" << QString() << "no such table: juegos";
+        QTest::newRow("not one of them") << "no table" << "La Base de Datos no pudo hacer lo pedido."
+                                         << "no such table: juegos";
     }
     void engineFailuresReadInSpanish()
     {
