@@ -61,9 +61,9 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     GuardedConnect(m_buttons, &QDialogButtonBox::accepted, this, &Tf_ajustes::b_okClick);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    m_nsala->setText(m_store.Setting(HallNameKey, DefaultHallName));
-    m_ccentral->setText(m_store.Setting(QLatin1String(CentralSettingKey)));
-    m_tardios->setCurrentIndex(m_store.Setting(LateClaimsKey) == QLatin1String("SI") ? 1 : 0);
+    m_nsala->setText(m_store.settings().value(HallNameKey, DefaultHallName));
+    m_ccentral->setText(m_store.settings().value(QLatin1String(CentralSettingKey)));
+    m_tardios->setCurrentIndex(m_store.settings().value(LateClaimsKey) == QLatin1String("SI") ? 1 : 0);
     m_nsala->selectAll();
     m_nsala->setFocus(Qt::OtherFocusReason);
 }
@@ -89,9 +89,9 @@ void Tf_ajustes::b_okClick()
     }
     // A write the store refuses ends the handler here: the window stays open
     // with what the operator typed, and the store keeps the old values.
-    m_store.SetSetting(HallNameKey, name);
-    m_store.SetSetting(QLatin1String(CentralSettingKey), central);
-    m_store.SetSetting(LateClaimsKey, m_tardios->currentData().toString());
+    m_store.settings().setValue(HallNameKey, name);
+    m_store.settings().setValue(QLatin1String(CentralSettingKey), central);
+    m_store.settings().setValue(LateClaimsKey, m_tardios->currentData().toString());
     accept();
 }
 

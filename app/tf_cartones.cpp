@@ -187,7 +187,7 @@ void Tf_cartones::setUpLayout()
 // (0 for the newest).
 void Tf_cartones::showSeries(int select)
 {
-    const QList<CardSeries> all = m_store.ListSeries();
+    const QList<CardSeries> all = m_store.series().list();
     t_series->setRowCount(int(all.size()));
     const QSignalBlocker blockPrint(c_serie);
     const QSignalBlocker blockSale(c_vserie);
@@ -218,7 +218,7 @@ std::optional<CardSeries> Tf_cartones::chosenSeries(const QComboBox *box)
 {
     if (box->currentIndex() < 0)
         return std::nullopt;
-    return m_store.FindSeries(box->currentData().toInt());
+    return m_store.series().find(box->currentData().toInt());
 }
 
 void Tf_cartones::c_serieChange()
@@ -242,7 +242,7 @@ void Tf_cartones::c_vserieChange()
 void Tf_cartones::b_crearClick()
 {
     int next = 1;
-    for (const CardSeries &known : m_store.ListSeries())
+    for (const CardSeries &known : m_store.series().list())
         next = std::max(next, known.number + 1);
     if (!m_dialogs.confirmNoByDefault(QStringLiteral("Crear serie"),
                                       QStringLiteral("¿Crear la serie %1 con %2 tiras?").arg(next).arg(e_tiras->value())))
@@ -254,7 +254,7 @@ void Tf_cartones::b_crearClick()
     const QDateTime now = m_seams.now();
     series.created = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     series.key = NewSeriesKey();
-    series.number = m_store.AddSeries(series);
+    series.number = m_store.series().add(series);
     e_nombre->clear();
     showSeries(series.number);
 }
@@ -277,7 +277,7 @@ void Tf_cartones::b_squitarClick()
         }
     }
     try {
-        m_store.RemoveSeries(series->number);
+        m_store.series().remove(series->number);
     } catch (const StoreError &error) {
         m_dialogs.notice(error.message());
         return;

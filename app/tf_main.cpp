@@ -61,12 +61,12 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
         m_core.setClock(m_seams.now);
     m_core.setCardChecker([this](const QString &typed, bool bingo, const QVector<int> &balls) {
         return cards::CheckTypedCard(typed, bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line, balls,
-                                     [this](int number) { return m_store.FindSeries(number); }, m_core.setUp().sale);
+                                     [this](int number) { return m_store.series().find(number); }, m_core.setUp().sale);
     });
     m_core.setLateClaimsPaid([this] {
         // A setting that cannot be read pays nothing the hall did not ask for.
         try {
-            return m_store.Setting(LateClaimsKey) == QLatin1String("SI");
+            return m_store.settings().value(LateClaimsKey) == QLatin1String("SI");
         } catch (const StoreError &) {
             return false;
         }
@@ -254,7 +254,7 @@ void Tf_main::StartCentral()
 {
     QString secretRemoved;
     try {
-        HallIdentity(m_store);
+        HallIdentity(m_store.settings());
         secretRemoved = RemoveKeptSecret(m_store);
     } catch (const StoreError &) {
         // A store that takes no write now (read-only) gets its identity, and
@@ -287,7 +287,7 @@ bool Tf_main::OpenStore()
 
 void Tf_main::OfferInterruptedGame()
 {
-    const std::optional<InterruptedGame> game = m_store.FindInterruptedGame();
+    const std::optional<InterruptedGame> game = m_store.gameInProgress().findInterruptedGame();
     if (!game)
         return;
     // No leaves everything as it is: the next "Nuevo" clears the balls.

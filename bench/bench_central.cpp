@@ -113,8 +113,8 @@ void Envio(PgServer &server, int games)
         Fail(QStringLiteral("cannot make the hall's store"));
     Say(QStringLiteral("Making a hall's store of %1 games…").arg(games));
     FillHallStore(store, games);
-    store.SetSetting(QLatin1String(CentralSettingKey), server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")));
-    const QString sala = HallIdentity(store);
+    store.settings().setValue(QLatin1String(CentralSettingKey), server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")));
+    const QString sala = HallIdentity(store.settings());
     QSqlQuery count(store.database());
     Exec(count, QStringLiteral("SELECT count(*) FROM sorteos"));
     count.next();

@@ -197,7 +197,7 @@ void BenchList(const QString &folder, int repetitions)
         double total = 0;
         for (int r = 0; r < repetitions; ++r) {
             timer.start();
-            const FoundGames found = store.ListGames(from, to, skipZero);
+            const FoundGames found = store.archive().listGames(from, to, skipZero);
             // As the report does: count the rows and total caja.
             rows = int(found.size());
             total = 0;

@@ -99,7 +99,7 @@ namespace zq::cards {
 
 QString HallName(GameStore &store)
 {
-    return store.Setting(HallNameKey, DefaultHallName);
+    return store.settings().value(HallNameKey, DefaultHallName);
 }
 
 } // namespace zq::cards

@@ -37,12 +37,12 @@ QString CentralState::Text() const
 
 QString RemoveKeptSecret(GameStore &store)
 {
-    const QString kept = store.Setting(QLatin1String(CentralSettingKey));
+    const QString kept = store.settings().value(QLatin1String(CentralSettingKey));
     bool removed = false;
     const QString clean = WithoutSecrets(kept, removed);
     if (!removed)
         return QString();
-    store.SetSetting(QLatin1String(CentralSettingKey), clean);
+    store.settings().setValue(QLatin1String(CentralSettingKey), clean);
     return QStringLiteral("La conexión a la central guardada llevaba una contraseña: se ha quitado del "
                           "almacén. Póngala en ~/.pgpass o en un archivo de servicio.");
 }
@@ -51,7 +51,7 @@ CentralLink::CentralLink(GameStore &store, QObject *parent)
     : QObject(parent)
     , now([] { return QDateTime::currentDateTime(); })
     , m_store(store)
-    , m_outbox(std::make_unique<Outbox>(store))
+    , m_outbox(std::make_unique<Outbox>(store.connection()))
 {
     static std::atomic<int> links{0};
     m_sender = new CentralSender(QStringLiteral("zq_central_%1").arg(++links));
@@ -112,10 +112,10 @@ void CentralLink::SendPending()
     m_retry.stop();
     m_state.localError.clear();
     const bool read = Guarded([this] {
-        m_connection = ChooseCentralConnection(m_store.Setting(QLatin1String(CentralSettingKey)));
+        m_connection = ChooseCentralConnection(m_store.settings().value(QLatin1String(CentralSettingKey)));
         m_state.configured = m_connection.configured();
         if (m_state.configured)
-            m_origen = HallIdentity(m_store);
+            m_origen = HallIdentity(m_store.settings());
     });
     if (!read || !m_state.configured) {
         EndRound();

@@ -1,6 +1,7 @@
 #include "central/outbox.h"
 
-#include "store/gamestore.h"
+#include "store/connection.h"
+#include "store/settingsstore.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -83,21 +84,21 @@ QByteArray CentralGameJson(const QString &origen, const CentralGame &game)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QString HallIdentity(GameStore &store)
+QString HallIdentity(SettingsStore &settings)
 {
-    const QString kept = store.Setting(HallIdKey);
+    const QString kept = settings.value(HallIdKey);
     if (!QUuid::fromString(kept).isNull())
         return kept;
     // Nothing can have been sent under a value that is not a UUID: the
     // central store takes none, so a new one loses nothing.
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    store.SetSetting(HallIdKey, made);
+    settings.setValue(HallIdKey, made);
     return made;
 }
 
 namespace {
 
-QSqlDatabase OpenDatabase(GameStore &store)
+QSqlDatabase OpenDatabase(StoreConnection &store)
 {
     QSqlDatabase db = store.database();
     if (!db.isOpen())
@@ -106,14 +107,14 @@ QSqlDatabase OpenDatabase(GameStore &store)
 }
 
 // Every statement goes through the store, which ends its lock wait.
-void Exec(GameStore &store, QSqlQuery &query, const QString &sql, const QVariantList &values = {})
+void Exec(StoreConnection &store, QSqlQuery &query, const QString &sql, const QVariantList &values = {})
 {
-    store.Statement(query, sql, values);
+    store.statement(query, sql, values);
 }
 
 const QString NotConfirmed = QStringLiteral("NOT EXISTS (SELECT 1 FROM enviados e WHERE e.id_ju = j.id_ju)");
 
-bool HasTable(GameStore &store, QSqlDatabase &db, const QString &table)
+bool HasTable(StoreConnection &store, QSqlDatabase &db, const QString &table)
 {
     QSqlQuery query(db);
     Exec(store, query, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {table});
@@ -122,8 +123,8 @@ bool HasTable(GameStore &store, QSqlDatabase &db, const QString &table)
 
 } // namespace
 
-Outbox::Outbox(GameStore &store)
-    : m_store(store)
+Outbox::Outbox(StoreConnection &connection)
+    : m_store(connection)
 {
 }
 
@@ -219,7 +220,7 @@ void Outbox::RecordConfirmed(const QList<int> &ids, const QDateTime &when)
     OpenDatabase(m_store);
     const QString moment = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // One transaction through the store's write path.
-    m_store.Transaction([&] {
+    m_store.transaction([&] {
         QSqlQuery query(m_store.database());
         for (int id : ids)
             Exec(m_store, query, QStringLiteral("INSERT OR IGNORE INTO enviados(id_ju, momento) VALUES(?, ?)"), {id, moment});

@@ -8,7 +8,8 @@
 
 namespace zq {
 
-class GameStore;
+class SettingsStore;
+class StoreConnection;
 
 // The setting that holds the identity of the hall's store. The central store
 // knows the hall by its login role; this identity tells the games of a store
@@ -17,15 +18,15 @@ inline const QString HallIdKey = QStringLiteral("sala.id");
 
 // The store's identity: made the first time it is asked for (a UUID) and kept
 // in the store, so its copies carry it. Raises StoreError.
-QString HallIdentity(GameStore &store);
+QString HallIdentity(SettingsStore &settings);
 
 // The local side of sending: the finished games the central store has not
 // confirmed, and the record of those it has (`enviados`). All of it runs on
-// the store's own connection, on its thread. Raises StoreError.
+// the hall's store connection, on its thread. Raises StoreError.
 class Outbox
 {
 public:
-    explicit Outbox(GameStore &store);
+    explicit Outbox(StoreConnection &connection);
 
     int PendingCount();
     // Up to `limit` games not confirmed, numbered above `after`, in order,
@@ -35,7 +36,7 @@ public:
     void RecordConfirmed(const QList<int> &ids, const QDateTime &when);
 
 private:
-    GameStore &m_store;
+    StoreConnection &m_store;
 };
 
 } // namespace zq

@@ -196,7 +196,7 @@ private:
     {
         FoundGames more;
         GameSearch search = m_search;
-        m_store.ReadMoreGames(search, rows, more);
+        m_store.archive().readMoreGames(search, rows, more);
         m_search = search;
         if (more.isEmpty())
             return;
@@ -380,7 +380,7 @@ void Tf_caja::b_locClick()
     setExportsEnabled(false);
     m_games->clear();
     FoundGames first;
-    const GameSearch search = m_store.SearchGames(from, to, ui->ck_cero->isChecked(), GamesFound::FirstRows, first);
+    const GameSearch search = m_store.archive().searchGames(from, to, ui->ck_cero->isChecked(), GamesFound::FirstRows, first);
     m_games->show(search, std::move(first));
 
     const int count = search.count;
@@ -425,7 +425,7 @@ CashReport Tf_caja::lastReport() const
     // The files and the paper hold every game found, read or not by the grid.
     m_games->readAll();
     CashReport report;
-    report.hall = m_store.Setting(HallNameKey, DefaultHallName);
+    report.hall = m_store.settings().value(HallNameKey, DefaultHallName);
     report.from = m_from;
     report.to = m_to;
     report.skipZero = m_skipZero;
@@ -517,7 +517,7 @@ void Tf_caja::a_recExecute()
     const int game = m_games->games()[row].id_ju().toInt(&ok);
     if (!ok)
         return;
-    const ClaimRecords claims = m_store.ClaimsOfGames({game});
+    const ClaimRecords claims = m_store.claimsLog().claimsOfGames({game});
     if (claims.isEmpty()) {
         m_dialogs.notice(QStringLiteral("El juego %1 no tiene reclamos registrados.").arg(game));
         return;
@@ -567,7 +567,7 @@ void Tf_caja::a_rcsvExecute()
         if (ok)
             games << number;
     }
-    writeFile(path, ClaimsCsv(m_store.ClaimsOfGames(games), QLocale()));
+    writeFile(path, ClaimsCsv(m_store.claimsLog().claimsOfGames(games), QLocale()));
 }
 
 } // namespace zq

@@ -1,10 +1,8 @@
-// The claims log, `reclamos`: one row per card checked at a claim, written
-// when it is checked, and answered with the claim.
+#include "store/claimlog.h"
 
-#include "store/gamestore.h"
+#include "store/connection.h"
 
 #include <QSqlError>
-#include <QStringList>
 
 namespace zq {
 
@@ -12,17 +10,17 @@ namespace {
 
 const QString MomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-QVariant OrNull(int number)
+QVariant orNull(int number)
 {
     return number == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(number);
 }
 
-QVariant OrNull(const QString &text)
+QVariant orNull(const QString &text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-QVariant YesNo(bool known, bool yes)
+QVariant yesNo(bool known, bool yes)
 {
     if (!known)
         return QVariant(QMetaType(QMetaType::QString));
@@ -31,33 +29,49 @@ QVariant YesNo(bool known, bool yes)
 
 } // namespace
 
-qint64 GameStore::insertClaim(int number, const ClaimRecord &claim)
+ClaimsLog::ClaimsLog(StoreConnection &connection)
+    : m_db(connection)
+    , m_qexe(connection.addQuery())
 {
-    Run(*m_qexe,
-        QStringLiteral("INSERT INTO reclamos(id_ju,tipo,bolas,momento,tecleado,serie,carton,veredicto,respuesta,pagado) "
-                       "VALUES(:IJ,:TI,:BO,:MO,:TE,:SE,:CA,:VE,:RE,:PA)"),
-        {{":IJ", OrNull(number)},
-         {":TI", claim.tipo},
-         {":BO", claim.bolas},
-         {":MO", claim.momento.toString(MomentFormat)},
-         {":TE", OrNull(claim.tecleado)},
-         {":SE", OrNull(claim.serie)},
-         {":CA", OrNull(claim.carton)},
-         {":VE", OrNull(claim.veredicto)},
-         {":RE", YesNo(claim.answered, claim.respuesta)},
-         {":PA", YesNo(claim.answered, claim.pagado)}});
-    const qint64 rowid = m_qexe->lastInsertId().toLongLong();
-    m_qexe->finish();
+}
+
+qint64 ClaimsLog::insertClaim(int number, const ClaimRecord &claim)
+{
+    m_db.run(m_qexe,
+             QStringLiteral("INSERT INTO reclamos(id_ju,tipo,bolas,momento,tecleado,serie,carton,veredicto,respuesta,pagado) "
+                            "VALUES(:IJ,:TI,:BO,:MO,:TE,:SE,:CA,:VE,:RE,:PA)"),
+             {{":IJ", orNull(number)},
+              {":TI", claim.tipo},
+              {":BO", claim.bolas},
+              {":MO", claim.momento.toString(MomentFormat)},
+              {":TE", orNull(claim.tecleado)},
+              {":SE", orNull(claim.serie)},
+              {":CA", orNull(claim.carton)},
+              {":VE", orNull(claim.veredicto)},
+              {":RE", yesNo(claim.answered, claim.respuesta)},
+              {":PA", yesNo(claim.answered, claim.pagado)}});
+    const qint64 rowid = m_qexe.lastInsertId().toLongLong();
+    m_qexe.finish();
     return rowid;
 }
 
-void GameStore::InsertClaims(int number, const ClaimRecords &claims)
+qint64 ClaimsLog::logCheckedCard(const ClaimRecord &card)
 {
-    // The claims logged while the game was played went under the number it
-    // was played as: they follow the game to the number its row received.
+    return m_db.writing([&] { return insertClaim(card.game, card); });
+}
+
+void ClaimsLog::recordClaims(const ClaimRecords &claims)
+{
+    if (claims.isEmpty())
+        return;
+    m_db.transaction([&] { fileClaims(claims.first().game, claims); });
+}
+
+void ClaimsLog::fileClaims(int number, const ClaimRecords &claims)
+{
     if (!claims.isEmpty() && claims.first().game != 0 && claims.first().game != number) {
-        Run(*m_qexe, QStringLiteral("UPDATE reclamos SET id_ju=:NEW WHERE id_ju=:OLD"),
-            {{":NEW", number}, {":OLD", claims.first().game}});
+        m_db.run(m_qexe, QStringLiteral("UPDATE reclamos SET id_ju=:NEW WHERE id_ju=:OLD"),
+                 {{":NEW", number}, {":OLD", claims.first().game}});
     }
     for (const ClaimRecord &claim : claims) {
         // A card logged when it was checked gets its answer; a row without a
@@ -66,53 +80,33 @@ void GameStore::InsertClaims(int number, const ClaimRecords &claims)
             insertClaim(number, claim);
             continue;
         }
-        Run(*m_qexe, QStringLiteral("UPDATE reclamos SET respuesta=:RE, pagado=:PA WHERE rowid=:RI"),
-            {{":RE", YesNo(claim.answered, claim.respuesta)},
-             {":PA", YesNo(claim.answered, claim.pagado)},
-             {":RI", claim.rowid}});
+        m_db.run(m_qexe, QStringLiteral("UPDATE reclamos SET respuesta=:RE, pagado=:PA WHERE rowid=:RI"),
+                 {{":RE", yesNo(claim.answered, claim.respuesta)},
+                  {":PA", yesNo(claim.answered, claim.pagado)},
+                  {":RI", claim.rowid}});
     }
-    m_qexe->finish();
+    m_qexe.finish();
 }
 
-void GameStore::keepClaims(int gl, const ClaimRecords &claims)
+void ClaimsLog::setAsideUnstoredClaims()
 {
-    EnsureOpen();
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    m_qexe->finish();
-    // The answers of one claim are kept together or not at all.
-    Begin(db);
-    try {
-        if (!claims.isEmpty())
-            InsertClaims(claims.first().game, claims);
-        // A line logged as confirmed is kept as confirmed, or neither.
-        if (gl > 0)
-            keepConfirmedLine(gl);
-        Commit(db);
-    } catch (...) {
-        Abandon(db);
-        throw;
-    }
+    m_db.writing([&] {
+        m_db.run(m_qexe, QStringLiteral("UPDATE reclamos SET id_ju=NULL "
+                                        "WHERE id_ju IS NOT NULL AND id_ju NOT IN (SELECT id_ju FROM juegos)"));
+    });
 }
 
-void GameStore::setAsideUnstoredClaims()
-{
-    Run(*m_qexe,
-        QStringLiteral("UPDATE reclamos SET id_ju=NULL "
-                       "WHERE id_ju IS NOT NULL AND id_ju NOT IN (SELECT id_ju FROM juegos)"),
-        {});
-}
-
-ClaimRecords GameStore::ClaimsOfGames(const QVector<int> &games)
+ClaimRecords ClaimsLog::claimsOfGames(const QVector<int> &games)
 {
     ClaimRecords claims;
     // One game at a time: each number is bound, never written into the text.
     for (int game : games) {
-        Run(*m_qexe,
-            QStringLiteral("SELECT id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta,tecleado,pagado,rowid "
-                           "FROM reclamos WHERE id_ju=:IJ ORDER BY rowid"),
-            {{":IJ", game}});
-        while (m_qexe->next()) {
-            const QSqlQuery &row = *m_qexe;
+        m_db.run(m_qexe,
+                 QStringLiteral("SELECT id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta,tecleado,pagado,rowid "
+                                "FROM reclamos WHERE id_ju=:IJ ORDER BY rowid"),
+                 {{":IJ", game}});
+        while (m_qexe.next()) {
+            const QSqlQuery &row = m_qexe;
             ClaimRecord claim;
             claim.game = row.value(0).toInt();
             claim.tipo = row.value(1).toString();
@@ -129,9 +123,9 @@ ClaimRecords GameStore::ClaimsOfGames(const QVector<int> &games)
             claim.rowid = row.value(10).toLongLong();
             claims << claim;
         }
-        if (m_qexe->lastError().isValid())
-            throw EngineError(m_qexe->lastError());
-        m_qexe->finish();
+        if (m_qexe.lastError().isValid())
+            throw EngineError(m_qexe.lastError());
+        m_qexe.finish();
     }
     return claims;
 }

@@ -119,7 +119,7 @@ QString KeepDailyCopy(GameStore &store, const QString &folder, const QDate &toda
     const QString target = QDir(folder).filePath(DailyCopyName(today));
     // Made under another name and moved over the day's earlier copy only when
     // complete, so a copy cut short never takes the place of a good one.
-    WriteInPlace(target, [&store](const QString &fresh) { store.CopyInto(fresh); });
+    WriteInPlace(target, [&store](const QString &fresh) { store.connection().copyInto(fresh); });
     RemoveOldCopies(folder, today, days);
     return target;
 }

@@ -30,7 +30,7 @@ private:
     std::unique_ptr<FakeWorld> world;
     std::unique_ptr<GameStore> store;
 
-    QString storedName() { return store->Setting(HallNameKey, QStringLiteral("(ninguno)")); }
+    QString storedName() { return store->settings().value(HallNameKey, QStringLiteral("(ninguno)")); }
 
 private slots:
     void init()
@@ -97,14 +97,14 @@ private slots:
             w.tardios()->setCurrentIndex(w.tardios()->findText(QStringLiteral("se pagan")));
             w.buttons()->button(QDialogButtonBox::Ok)->click();
         }
-        QCOMPARE(store->Setting(LateClaimsKey), QStringLiteral("SI"));
+        QCOMPARE(store->settings().value(LateClaimsKey), QStringLiteral("SI"));
         {
             Tf_ajustes w(*store, world->dialogs);
             QCOMPARE(w.tardios()->currentText(), QStringLiteral("se pagan"));
             w.tardios()->setCurrentIndex(w.tardios()->findText(QStringLiteral("no se pagan")));
             w.buttons()->button(QDialogButtonBox::Cancel)->click();
         }
-        QCOMPARE(store->Setting(LateClaimsKey), QStringLiteral("SI"));
+        QCOMPARE(store->settings().value(LateClaimsKey), QStringLiteral("SI"));
         QVERIFY(world->dialogs.log.isEmpty());
     }
 
@@ -137,14 +137,14 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         QFETCH(QString, notice);
-        store->SetSetting(QLatin1String(CentralSettingKey), QStringLiteral("host=antes dbname=zq"));
+        store->settings().setValue(QLatin1String(CentralSettingKey), QStringLiteral("host=antes dbname=zq"));
         Tf_ajustes w(*store, world->dialogs);
         w.show();
         QCOMPARE(w.ccentral()->text(), QStringLiteral("host=antes dbname=zq"));
         w.nsala()->setText(QStringLiteral("Sala Norte"));
         w.ccentral()->setText(typed);
         w.buttons()->button(QDialogButtonBox::Ok)->click();
-        QCOMPARE(store->Setting(QLatin1String(CentralSettingKey)), stored);
+        QCOMPARE(store->settings().value(QLatin1String(CentralSettingKey)), stored);
         if (notice.isEmpty()) {
             QVERIFY(world->dialogs.log.isEmpty());
             QVERIFY(!w.isVisible());
@@ -165,7 +165,7 @@ private slots:
     // open with what was typed.
     void refusedWrite()
     {
-        store->SetSetting(HallNameKey, QStringLiteral("Sala Norte"));
+        store->settings().setValue(HallNameKey, QStringLiteral("Sala Norte"));
         Tf_ajustes w(*store, world->dialogs);
         w.show();
         QCOMPARE(w.nsala()->text(), QStringLiteral("Sala Norte"));
@@ -201,7 +201,7 @@ private slots:
         QTest::keyClick(&main, Qt::Key_F2);
         QVERIFY(modal);
         QCOMPARE(shown, QStringLiteral("Zovev Quelva"));
-        QCOMPARE(main.store().Setting(HallNameKey, QString()), QStringLiteral("Bingo del Puerto"));
+        QCOMPARE(main.store().settings().value(HallNameKey, QString()), QStringLiteral("Bingo del Puerto"));
         QVERIFY(world->dialogs.log.isEmpty());
         QVERIFY(world->errors.isEmpty());
     }
@@ -235,7 +235,7 @@ private slots:
             }
         });
         QTest::keyClick(&main, Qt::Key_F2);
-        QCOMPARE(main.store().Setting(HallNameKey, QString()), QStringLiteral("Bingo del Puerto"));
+        QCOMPARE(main.store().settings().value(HallNameKey, QString()), QStringLiteral("Bingo del Puerto"));
     }
 };
 

@@ -64,7 +64,7 @@ struct Window
         // The question asked first is the operator's; the tests look at what follows.
         if (dialogs.log.size() > before && dialogs.log.at(before).startsWith(QStringLiteral("confirm: Crear serie")))
             dialogs.log.removeAt(before);
-        return store.ListSeries().last().number;
+        return store.series().list().last().number;
     }
 
     QTemporaryDir dir;
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(!w->b_pdf->isEnabled());
         QCOMPARE(world.makeSeries(*w, 50, QStringLiteral("  Navidad ")), 1);
         QCOMPARE(world.makeSeries(*w, 3), 2);
-        const QList<CardSeries> all = world.store.ListSeries();
+        const QList<CardSeries> all = world.store.series().list();
         QCOMPARE(all.size(), 2);
         QCOMPARE(all.first().name, QStringLiteral("Navidad"));
         QCOMPARE(all.first().created, QDateTime(Now.date(), QTime(11, 5, 42)));
@@ -137,7 +137,7 @@ private slots:
         Window world;
         auto w = world.open();
         world.makeSeries(*w, 20);
-        const CardSeries series = *world.store.FindSeries(1);
+        const CardSeries series = *world.store.series().find(1);
         w->e_desde->setValue(4);
         w->e_hasta->setValue(6);
         world.fileAnswer = world.dir.filePath(QStringLiteral("tiras.pdf"));
@@ -216,7 +216,7 @@ private slots:
             field->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(field, Qt::Key_Return);
         }
-        QVERIFY(world.store.ListSeries().isEmpty());
+        QVERIFY(world.store.series().list().isEmpty());
         QVERIFY(w->isVisible());
         QCOMPARE(world.dialogs.log, QStringList());
 
@@ -224,7 +224,7 @@ private slots:
         world.dialogs.answers = {false};
         w->b_crear->click();
         QCOMPARE(world.dialogs.log, QStringList{"confirm: Crear serie | ¿Crear la serie 1 con 100 tiras?"});
-        QVERIFY(world.store.ListSeries().isEmpty());
+        QVERIFY(world.store.series().list().isEmpty());
     }
 
     // A series none of whose cards was sold goes after a question; one sold in
@@ -261,11 +261,11 @@ private slots:
         QCOMPARE(world.dialogs.notices(),
                  (QStringList{"La serie 1 no se puede quitar: se vendieron cartones suyos en el juego 1.",
                               "La serie 2 no se puede quitar: tiene cartones en la venta de esta partida."}));
-        QCOMPARE(world.store.ListSeries().size(), 3);
+        QCOMPARE(world.store.series().list().size(), 3);
 
         remove(3, true);
         QList<int> left;
-        for (const CardSeries &series : world.store.ListSeries())
+        for (const CardSeries &series : world.store.series().list())
             left << series.number;
         QCOMPARE(left, (QList<int>{1, 2}));
         QCOMPARE(w->t_series->rowCount(), 2);
@@ -288,7 +288,7 @@ private slots:
             series.strips = 10;
             series.created = Now;
             series.key = cards::NewSeriesKey();
-            QCOMPARE(store.AddSeries(series), 1);
+            QCOMPARE(store.series().add(series), 1);
         }
         const CardSale sold{{1, 1, 24}, {1, 31, 36}};
         world.workCards = [](Tf_cartones &cards) {
@@ -324,7 +324,7 @@ private slots:
         for (int ball = 4; ball < 15; ++ball)
             Click(ui->b_bola);
         Click(ui->b_bin);
-        QCOMPARE(window->store().SaleOfGame(1), sold);
+        QCOMPARE(window->store().archive().saleOfGame(1), sold);
 
         world.workCards = nullptr;
         Click(ui->b_ini);

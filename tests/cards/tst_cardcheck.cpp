@@ -61,8 +61,8 @@ void tst_CardCheck::verdicts()
     made.created = QDateTime(QDate(2020, 10, 1), QTime(10, 0));
     made.strips = 2;
     made.key = cards::NewSeriesKey();
-    made.number = store.AddSeries(made);
-    const CardSeries series = *store.FindSeries(made.number);
+    made.number = store.series().add(made);
+    const CardSeries series = *store.series().find(made.number);
     const QString s = QString::number(series.number);
 
     const cards::Card card = cards::CardOf(series, 8);
@@ -104,7 +104,7 @@ void tst_CardCheck::verdicts()
 
     const CardSale sale = sold ? CardSale{{series.number, 7, 12}} : CardSale{{series.number, 1, 6}};
     const cards::ClaimKind kind = bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
-    const cards::SeriesLookup findSeries = [&store](int number) { return store.FindSeries(number); };
+    const cards::SeriesLookup findSeries = [&store](int number) { return store.series().find(number); };
     const cards::CheckedCard checked = cards::CheckTypedCard(text, kind, drawn, findSeries, sale);
     QCOMPARE(cards::VerdictWord(checked.verdict), verdict);
     QCOMPARE(checked.valid(), yes);

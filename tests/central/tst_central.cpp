@@ -42,7 +42,7 @@ struct Hall
         : store(std::make_unique<GameStore>(NewConnectionName()))
     {
         QVERIFY(store->Connect(dir.filePath(QStringLiteral("zovev.db"))));
-        store->SetSetting(QLatin1String(CentralSettingKey), conninfo);
+        store->settings().setValue(QLatin1String(CentralSettingKey), conninfo);
         link = std::make_unique<CentralLink>(*store);
     }
     // `count` games from game number `first` on, written straight into the
@@ -92,7 +92,7 @@ struct Hall
         return !ended.isEmpty() || ended.wait(120000);
     }
     QString State() const { return link->State().Text(); }
-    QString Origen() { return HallIdentity(*store); }
+    QString Origen() { return HallIdentity(store->settings()); }
 
     QTemporaryDir dir;
     std::unique_ptr<GameStore> store;
@@ -218,7 +218,7 @@ private slots:
         store.setLockPatience(50);
         QList<bool> waits;
         store.setLockWait([&](bool waiting) { waits << waiting; });
-        Outbox outbox(store);
+        Outbox outbox(store.connection());
         const QString name = NewConnectionName();
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -295,11 +295,11 @@ private slots:
         QVERIFY(!QUuid::fromString(id).isNull());
         QCOMPARE(hall.Origen(), id);
         const QString copy = hall.dir.filePath(QStringLiteral("copia.db"));
-        hall.store->CopyInto(copy);
+        hall.store->connection().copyInto(copy);
         GameStore again(NewConnectionName());
         QVERIFY(again.Connect(copy));
-        QCOMPARE(HallIdentity(again), id);
-        hall.store->SetSetting(HallIdKey, QStringLiteral("sala-1"));
+        QCOMPARE(HallIdentity(again.settings()), id);
+        hall.store->settings().setValue(HallIdKey, QStringLiteral("sala-1"));
         QVERIFY(hall.Origen() != QLatin1String("sala-1"));
         // Off until configured: nothing shown, nothing tried.
         QVERIFY(hall.Send());
@@ -323,10 +323,10 @@ private slots:
 
         // Sent by a sender whose confirmations never reach the store.
         {
-            Outbox outbox(*hall.store);
+            Outbox outbox(hall.store->connection());
             CentralSender sender(NewConnectionName());
             QSignalSpy finished(&sender, &CentralSender::Finished);
-            sender.Send({ChooseCentralConnection(hall.store->Setting(QLatin1String(CentralSettingKey))).conninfo, sala,
+            sender.Send({ChooseCentralConnection(hall.store->settings().value(QLatin1String(CentralSettingKey))).conninfo, sala,
                          outbox.NextPending(0, 2)});
             sender.Close();
             QCOMPARE(finished.count(), 1);
@@ -746,9 +746,9 @@ private slots:
         const QString said = RemoveKeptSecret(*hall.store);
         QCOMPARE(!said.isEmpty(), notice);
         QVERIFY(!said.contains(QLatin1String("secreta")));
-        QCOMPARE(hall.store->Setting(QLatin1String(CentralSettingKey)), after);
+        QCOMPARE(hall.store->settings().value(QLatin1String(CentralSettingKey)), after);
         QCOMPARE(RemoveKeptSecret(*hall.store), QString());
-        QCOMPARE(hall.store->Setting(QLatin1String(CentralSettingKey)), after);
+        QCOMPARE(hall.store->settings().value(QLatin1String(CentralSettingKey)), after);
         QVERIFY(ReadConnectionString(after).error.isEmpty());
     }
 

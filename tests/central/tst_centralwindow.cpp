@@ -98,11 +98,11 @@ private slots:
         if (onServer > 0)
             QCOMPARE(server.psql(QStringLiteral("zq"),
                                  QStringLiteral("SELECT count(*) FROM sorteos WHERE sala = 'sala_norte' AND origen = '%1'")
-                                     .arg(window.store().Setting(QStringLiteral("sala.id"))))
+                                     .arg(window.store().settings().value(QStringLiteral("sala.id"))))
                          .toInt(),
                      16);
         // The hall has its identity from its first start, central store or not.
-        QVERIFY(!QUuid::fromString(window.store().Setting(QStringLiteral("sala.id"))).isNull());
+        QVERIFY(!QUuid::fromString(window.store().settings().value(QStringLiteral("sala.id"))).isNull());
         qunsetenv(CentralEnvironmentVariable);
     }
 
@@ -117,7 +117,7 @@ private slots:
         {
             GameStore store(QStringLiteral("tst_centralwindow_secreto"));
             QVERIFY(store.Connect(world.folder() + QStringLiteral("db/zovev.db")));
-            store.SetSetting(QLatin1String(CentralSettingKey),
+            store.settings().setValue(QLatin1String(CentralSettingKey),
                              QStringLiteral("host=/nonexistent-zq dbname=zq user=sala_norte sslpassword=secreta"));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("tst_centralwindow_secreto"));
@@ -131,7 +131,7 @@ private slots:
             QCOMPARE(notices.size(), 1);
             QVERIFY2(notices.first().contains(QStringLiteral("contraseña")) && !notices.first().contains(QLatin1String("secreta")),
                      qPrintable(notices.first()));
-            QCOMPARE(window.store().Setting(QLatin1String(CentralSettingKey)),
+            QCOMPARE(window.store().settings().value(QLatin1String(CentralSettingKey)),
                      QStringLiteral("user='sala_norte' dbname='zq' host='/nonexistent-zq'"));
             QVERIFY(!window.windowTitle().contains(QLatin1String("contraseña")));
         }

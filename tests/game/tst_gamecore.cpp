@@ -608,7 +608,7 @@ private slots:
         }
 
         Run run(folder, 999);
-        const std::optional<InterruptedGame> game = run.store.FindInterruptedGame();
+        const std::optional<InterruptedGame> game = run.store.gameInProgress().findInterruptedGame();
         QVERIFY(game);
         run.core.resume(*game, folder);
         QCOMPARE(run.view.heard, QStringList{"resumed"});
@@ -976,7 +976,7 @@ private slots:
         QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
         run.draw(5);
         QCOMPARE(run.core.ballCount(), 5);
-        QVERIFY(!run.store.FindInterruptedGame());
+        QVERIFY(!run.store.gameInProgress().findInterruptedGame());
     }
 
     // Without a store "Nuevo" fails at its first step and no game begins.

@@ -555,7 +555,7 @@ private slots:
         QFETCH(QString, count);
         addTheThreeGames();
         if (!hall.isNull())
-            store->SetSetting(QStringLiteral("sala.nombre"), hall);
+            store->settings().setValue(QStringLiteral("sala.nombre"), hall);
         Tf_caja w(*store, dialogs, nullptr, seams());
         Search(w, Day("2020-10-20"), Day("2020-10-22"), skipZero);
         // The fields changed after the search: the paper says what was searched.

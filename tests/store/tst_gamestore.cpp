@@ -329,13 +329,72 @@ private slots:
                        {"3", "ZOVEV", "17", "2020-10-23 21:05:09", "12", "5", "'DESCONOCIDO'", "NO"},
                        {"3", "ZOVEV", "20", "2020-10-23 21:05:09", "7", "4321", "'TARDIO'", "SI"}}));
 
-        const ClaimRecords read = f.store->ClaimsOfGames({1, 3});
+        const ClaimRecords read = f.store->claimsLog().claimsOfGames({1, 3});
         QCOMPARE(read.size(), 5);
         QCOMPARE(read[1].carton, 1234);
         QCOMPARE(read[0].veredicto, QString());
         QCOMPARE(read[4].momento, QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9)));
         QVERIFY(read[4].respuesta);
         QVERIFY(!read[3].respuesta);
+    }
+
+    // A step made of other steps (the confirmed line with its claim's rows,
+    // the game in progress replaced) is one transaction: when its last
+    // statement fails, what its first ones wrote is undone too.
+    void compoundWriteIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("sabotage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("line kept, its ball count refused")
+            << "line"
+            << "CREATE TRIGGER stop BEFORE UPDATE ON partida BEGIN SELECT RAISE(ABORT, 'linea rechazada'); END"
+            << "linea rechazada";
+        QTest::newRow("line kept, its second card refused")
+            << "line"
+            << "CREATE TRIGGER stop BEFORE INSERT ON reclamos WHEN NEW.carton=2"
+               " BEGIN SELECT RAISE(ABORT, 'reclamo rechazado'); END"
+            << "reclamo rechazado";
+        QTest::newRow("set-up replaced, the new row refused")
+            << "setup"
+            << "CREATE TRIGGER stop BEFORE INSERT ON partida BEGIN SELECT RAISE(ABORT, 'partida rechazada'); END"
+            << "partida rechazada";
+        QTest::newRow("set-up replaced, its sale refused")
+            << "setup"
+            << "CREATE TRIGGER stop BEFORE INSERT ON partida_ventas BEGIN SELECT RAISE(ABORT, 'venta rechazada'); END"
+            << "venta rechazada";
+    }
+    void compoundWriteIsAllOrNothing()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, sabotage);
+        QFETCH(QString, message);
+        Fixture f;
+        f.store->KeepGameInProgress(SomeSetUp());
+        f.DrawBalls(kTwentyBalls);
+        Exec(f.db(), sabotage);
+        const Rows partida = TableRows(f.db(), QStringLiteral("partida"));
+        const Rows ventas = TableRows(f.db(), QStringLiteral("partida_ventas"));
+        const Rows reclamos = TableRows(f.db(), QStringLiteral("reclamos"));
+
+        const QString error = ErrorOf([&] {
+            if (step == "line") {
+                f.store->KeepConfirmedLine(7, {Claim(1, "LINEA", 7, 7, 1, "VALIDO", true),
+                                               Claim(1, "LINEA", 7, 7, 2, "VALIDO", true)});
+            } else {
+                GameSetUp other = SomeSetUp();
+                other.number = 9;
+                other.sale = {{1, 1, 30}, {2, 5, 9}};
+                f.store->KeepGameInProgress(other);
+            }
+        });
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(TableRows(f.db(), QStringLiteral("partida")), partida);
+        QCOMPARE(TableRows(f.db(), QStringLiteral("partida_ventas")), ventas);
+        QCOMPARE(TableRows(f.db(), QStringLiteral("reclamos")), reclamos);
+        // Nothing is left open: the next write is committed at once.
+        f.store->SetAsideUnstoredClaims();
+        QVERIFY(!f.store->connection().inTransaction());
     }
 
     // "Nuevo" after a game that was not stored: its claims stay in the log
@@ -350,7 +409,7 @@ private slots:
         f.store->SetAsideUnstoredClaims();
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT quote(id_ju), tipo FROM reclamos ORDER BY rowid")),
                  Rows({{"2", "LINEA"}, {"NULL", "ZOVEV"}}));
-        QVERIFY(f.store->ClaimsOfGames({3}).isEmpty());
+        QVERIFY(f.store->claimsLog().claimsOfGames({3}).isEmpty());
     }
 
     void storedKinds_data()
@@ -444,7 +503,7 @@ private slots:
 
         QList<int> ids;
         QStringList dates;
-        for (const FoundGame &game : f.store->ListGames(from, to, skipZero)) {
+        for (const FoundGame &game : f.store->archive().listGames(from, to, skipZero)) {
             ids << game.id_ju().toInt();
             dates << GameStore::DateText(game.fec().toDate());
         }
@@ -488,13 +547,13 @@ private slots:
                 list << game.id_ju().toInt();
             return list;
         };
-        const QList<int> whole = ids(f.store->ListGames(from, to, skipZero));
+        const QList<int> whole = ids(f.store->archive().listGames(from, to, skipZero));
 
         FoundGames read;
-        GameSearch search = f.store->SearchGames(from, to, skipZero, page, read);
+        GameSearch search = f.store->archive().searchGames(from, to, skipZero, page, read);
         Exec(f.db(), QStringLiteral("INSERT INTO juegos(fec,caja) VALUES('2020-03-11',2)"));
         while (!search.done)
-            f.store->ReadMoreGames(search, page, read);
+            f.store->archive().readMoreGames(search, page, read);
         QCOMPARE(ids(read), whole);
         QCOMPARE(search.count, whole.size());
         QCOMPARE(search.count, skipZero ? 40 : 50);
@@ -534,7 +593,7 @@ private slots:
 
         Fixture f;
         Exec(f.db(), QStringLiteral("INSERT INTO juegos(id_ju,fec,caja) VALUES(1,%1,%2)").arg(fec, caja));
-        const FoundGames games = f.store->ListGames(QDate(2020, 1, 1), QDate(2020, 12, 31), false);
+        const FoundGames games = f.store->archive().listGames(QDate(2020, 1, 1), QDate(2020, 12, 31), false);
         QCOMPARE(games.size(), 1);
         QCOMPARE(games[0].id_ju(), QVariant(qlonglong(1)));
         QCOMPARE(games[0].fec(), date);
@@ -613,12 +672,12 @@ private slots:
             QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
             games = TableRows(store.database(), QStringLiteral("juegos"));
             balls = TableRows(store.database(), QStringLiteral("sorteos"));
-            for (const FoundGame &game : store.ListGames(QDate(2020, 1, 1), QDate(2021, 12, 31), false)) {
+            for (const FoundGame &game : store.archive().listGames(QDate(2020, 1, 1), QDate(2021, 12, 31), false)) {
                 listed << QVariantList{game.id_ju()};
                 total += game.caja().toDouble();
             }
             // The leftover balls of an older program's game are not a game to take up.
-            QVERIFY(!store.FindInterruptedGame());
+            QVERIFY(!store.gameInProgress().findInterruptedGame());
             QCOMPARE(store.NextGameNumber(), withGames ? 4 : 1);
         }
         if (withGames) {
@@ -672,7 +731,7 @@ private slots:
                                                          "FROM reclamos ORDER BY rowid")),
                  Rows({{1, "LINEA", 6, "2020-10-23 21:05:09", "7", "1234", "'VALIDO'", "SI", "NULL", "NULL"},
                        {1, "ZOVEV", 30, "2020-10-23 21:15:00", "NULL", "NULL", "NULL", "SI", "NULL", "NULL"}}));
-        const ClaimRecords read = store.ClaimsOfGames({1});
+        const ClaimRecords read = store.claimsLog().claimsOfGames({1});
         QCOMPARE(read.size(), 2);
         // Answered, but with nothing said of the payment: never an override.
         QVERIFY(read[1].answered && read[1].respuesta && !read[1].pagadoKnown && !read[1].override());
@@ -718,14 +777,14 @@ private slots:
         f.store->RecordBall(2, 40);
         f.store->RecordBall(1, 7);
         f.store->RecordBall(3, 90);
-        std::optional<InterruptedGame> game = f.store->FindInterruptedGame();
+        std::optional<InterruptedGame> game = f.store->gameInProgress().findInterruptedGame();
         QVERIFY(game);
         QCOMPARE(Fields(game->setUp), Fields(second));
         QCOMPARE(game->gl, 0);
         QCOMPARE(game->balls, QVector<int>({7, 40, 90}));
 
         f.store->KeepConfirmedLine(5);
-        game = f.store->FindInterruptedGame();
+        game = f.store->gameInProgress().findInterruptedGame();
         QVERIFY(game);
         QCOMPARE(game->gl, 5);
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida")).size(), 1);
@@ -747,7 +806,7 @@ private slots:
             // Another connection, as after the program was killed.
             GameStore after(NewConnectionName());
             QVERIFY(after.Connect(f.path));
-            const std::optional<InterruptedGame> game = after.FindInterruptedGame();
+            const std::optional<InterruptedGame> game = after.gameInProgress().findInterruptedGame();
             QVERIFY(game);
             QCOMPARE(game->setUp.sale, setUp.sale);
         }
@@ -755,7 +814,7 @@ private slots:
         record.fe = setUp.fe;
         record.bo = 3;
         const int number = f.store->SaveGameWithDraws(record);
-        QCOMPARE(f.store->SaleOfGame(number), setUp.sale);
+        QCOMPARE(f.store->archive().saleOfGame(number), setUp.sale);
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida_ventas")).size(), 0);
 
         // The next game, sold without the hall's cards, files no sale.
@@ -764,8 +823,8 @@ private slots:
         f.DrawBalls({5});
         record.bo = 1;
         const int next = f.store->SaveGameWithDraws(record);
-        QCOMPARE(f.store->SaleOfGame(next), CardSale());
-        QCOMPARE(f.store->SaleOfGame(number), (CardSale{{3, 61, 120}, {4, 7, 7}}));
+        QCOMPARE(f.store->archive().saleOfGame(next), CardSale());
+        QCOMPARE(f.store->archive().saleOfGame(number), (CardSale{{3, 61, 120}, {4, 7, 7}}));
     }
 
     // A series comes back as it was stored, key and all, under the number it
@@ -781,9 +840,9 @@ private slots:
         second.name = QStringLiteral("Navidad's; DROP TABLE series; --");
         second.strips = 5;
         second.key[0] = 'X';
-        QCOMPARE(f.store->AddSeries(first), 1);
-        QCOMPARE(f.store->AddSeries(second), 2);
-        const QList<CardSeries> all = f.store->ListSeries();
+        QCOMPARE(f.store->series().add(first), 1);
+        QCOMPARE(f.store->series().add(second), 2);
+        const QList<CardSeries> all = f.store->series().list();
         QCOMPARE(all.size(), 2);
         const auto fields = [](const CardSeries &s) {
             return QVariantList{s.number, s.created, s.name, s.strips, s.key};
@@ -792,8 +851,8 @@ private slots:
         second.number = 2;
         QCOMPARE(fields(all.at(0)), fields(first));
         QCOMPARE(fields(all.at(1)), fields(second));
-        QCOMPARE(fields(*f.store->FindSeries(2)), fields(second));
-        QVERIFY(!f.store->FindSeries(3));
+        QCOMPARE(fields(*f.store->series().find(2)), fields(second));
+        QVERIFY(!f.store->series().find(3));
     }
 
     void nothingToTakeUp_data()
@@ -824,7 +883,7 @@ private slots:
         } else if (end == QLatin1String("forget")) {
             f.store->ForgetGameInProgress();
         }
-        QVERIFY(!f.store->FindInterruptedGame());
+        QVERIFY(!f.store->gameInProgress().findInterruptedGame());
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida")).size(), keep && end.isEmpty() ? 1 : 0);
     }
 
@@ -834,28 +893,28 @@ private slots:
     void settings()
     {
         Fixture f;
-        QCOMPARE(f.store->Setting(HallNameKey, DefaultHallName), QStringLiteral("Zovev Quelva"));
-        f.store->SetSetting(HallNameKey, QStringLiteral("Sala Ñandú"));
+        QCOMPARE(f.store->settings().value(HallNameKey, DefaultHallName), QStringLiteral("Zovev Quelva"));
+        f.store->settings().setValue(HallNameKey, QStringLiteral("Sala Ñandú"));
         const QString odd = QStringLiteral("Bingo 'El Sol'; DROP TABLE juegos; --");
-        f.store->SetSetting(HallNameKey, odd);
-        f.store->SetSetting(QStringLiteral("otra.clave"), QStringLiteral("otro valor"));
-        QCOMPARE(f.store->Setting(HallNameKey, DefaultHallName), odd);
+        f.store->settings().setValue(HallNameKey, odd);
+        f.store->settings().setValue(QStringLiteral("otra.clave"), QStringLiteral("otro valor"));
+        QCOMPARE(f.store->settings().value(HallNameKey, DefaultHallName), odd);
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM ajustes")), Rows({{2}}));
 
         f.store.reset();
         GameStore again(NewConnectionName());
         QVERIFY(again.Connect(f.path));
-        QCOMPARE(again.Setting(HallNameKey, DefaultHallName), odd);
-        QCOMPARE(again.Setting(QStringLiteral("otra.clave"), QString()), QStringLiteral("otro valor"));
-        QCOMPARE(again.Setting(QStringLiteral("sin.valor"), QStringLiteral("por omisión")),
+        QCOMPARE(again.settings().value(HallNameKey, DefaultHallName), odd);
+        QCOMPARE(again.settings().value(QStringLiteral("otra.clave"), QString()), QStringLiteral("otro valor"));
+        QCOMPARE(again.settings().value(QStringLiteral("sin.valor"), QStringLiteral("por omisión")),
                  QStringLiteral("por omisión"));
         QCOMPARE(Select(again.database(), QStringLiteral("SELECT name FROM sqlite_master WHERE name='juegos'")),
                  Rows({{QStringLiteral("juegos")}}));
 
         Exec(again.database(), QStringLiteral("PRAGMA query_only = 1"));
-        const QString error = ErrorOf([&] { again.SetSetting(HallNameKey, QStringLiteral("Sala Nueva")); });
+        const QString error = ErrorOf([&] { again.settings().setValue(HallNameKey, QStringLiteral("Sala Nueva")); });
         QVERIFY2(error.contains(QLatin1String("readonly")), qPrintable(error));
-        QCOMPARE(again.Setting(HallNameKey, DefaultHallName), odd);
+        QCOMPARE(again.settings().value(HallNameKey, DefaultHallName), odd);
     }
 
     void emptyNameIsRefused()
@@ -1045,9 +1104,9 @@ private slots:
             series.name = QStringLiteral("Noche");
             series.strips = 10;
             series.key = QByteArray(32, 'k');
-            QCOMPARE(ErrorOf([&] { QCOMPARE(f.store->AddSeries(series), 1); }), QString());
+            QCOMPARE(ErrorOf([&] { QCOMPARE(f.store->series().add(series), 1); }), QString());
         } else {
-            QCOMPARE(ErrorOf([&] { f.store->SetSetting(HallNameKey, QStringLiteral("Sala Norte")); }), QString());
+            QCOMPARE(ErrorOf([&] { f.store->settings().setValue(HallNameKey, QStringLiteral("Sala Norte")); }), QString());
         }
         QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
         const QString name = NewConnectionName();
@@ -1209,7 +1268,7 @@ private slots:
         int code = -1;
         try {
             if (failure == "cannot open")
-                f.store->CopyInto(other.filePath("falta/copia.db"));
+                f.store->connection().copyInto(other.filePath("falta/copia.db"));
             else if (failure == "damaged")
                 f.store->BallDrawn(45);
             else if (failure == "no table")
@@ -1254,7 +1313,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(StoreError, f.store->RecordBall(1, 45));
             QCOMPARE(waits, QList<bool>({true, false}));
             // The cash report's reading waits and says so the same way.
-            QVERIFY_THROWS_EXCEPTION(StoreError, f.store->ListGames(QDate(2020, 1, 1), QDate(2020, 12, 31), false));
+            QVERIFY_THROWS_EXCEPTION(StoreError, f.store->archive().listGames(QDate(2020, 1, 1), QDate(2020, 12, 31), false));
             QCOMPARE(waits, QList<bool>({true, false, true, false}));
             Exec(other, QStringLiteral("ROLLBACK"));
             other.close();
@@ -1273,7 +1332,7 @@ private slots:
         QVERIFY(TableRows(f.db(), QStringLiteral("juegos")).isEmpty());
         QCOMPARE(TableRows(f.db(), QStringLiteral("temp")).size(), 2);
 
-        QVERIFY(!ErrorOf([&] { f.store->ListGames(QDate(), QDate(2020, 1, 1), true); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { f.store->archive().listGames(QDate(), QDate(2020, 1, 1), true); }).isEmpty());
     }
 };
 

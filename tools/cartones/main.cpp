@@ -95,7 +95,7 @@ void OpenStore(GameStore &store, const QString &path, bool mayCreate)
 Series SeriesNumbered(GameStore &store, const QString &text)
 {
     const int number = WholeNumber(text, QStringLiteral("--serie"), 1, 999999999);
-    const std::optional<Series> series = store.FindSeries(number);
+    const std::optional<Series> series = store.series().find(number);
     if (!series)
         throw Refusal(QStringLiteral("No existe la serie %1.").arg(number));
     return *series;
@@ -204,7 +204,7 @@ int main(int argc, char *argv[])
             // The hall's own store is made when missing; one named with
             // --base must be there already.
             OpenStore(store, StorePath(parser, base), !parser.isSet(base));
-            made.number = store.AddSeries(made);
+            made.number = store.series().add(made);
             std::printf("Serie %d: %d tiras, cartones 1 a %d, %s\n", made.number, made.strips, made.cards(),
                         qPrintable(made.created.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
             std::printf("%d\n", made.number);
@@ -231,7 +231,7 @@ int main(int argc, char *argv[])
                         range.last, (range.first - 1) * CardsPerStrip + 1, range.last * CardsPerStrip);
         } else if (command == QLatin1String("lista")) {
             OpenStore(store, StorePath(parser, base), false);
-            const QList<Series> all = store.ListSeries();
+            const QList<Series> all = store.series().list();
             if (all.isEmpty())
                 Print("No hay series.");
             else

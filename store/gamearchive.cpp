@@ -1,0 +1,134 @@
+#include "store/gamearchive.h"
+
+#include "store/claimlog.h"
+#include "store/connection.h"
+#include "store/gameinprogress.h"
+
+#include <QSqlError>
+
+namespace zq {
+
+GameArchive::GameArchive(StoreConnection &connection, GameInProgressStore &inProgress, ClaimsLog &claims)
+    : m_db(connection)
+    , m_inProgress(inProgress)
+    , m_claims(claims)
+    , m_qexe(connection.addQuery())
+{
+}
+
+GameArchive::~GameArchive() = default;
+
+int GameArchive::nextGameNumber()
+{
+    m_db.run(m_qexe, QStringLiteral("SELECT MAX(id_ju) AS ULT FROM juegos"));
+    if (!m_qexe.next())
+        throw EngineError(m_qexe.lastError());
+    const QVariant last = m_qexe.value(QStringLiteral("ULT"));
+    // A reading statement left open holds a read lock on the file through the
+    // whole set-up, and another program writing to it gets "database is locked".
+    m_qexe.finish();
+    if (last.isNull())
+        return 1;
+    return storedWholeNumber(last, "ULT") + 1;
+}
+
+int GameArchive::saveGameWithDraws(const GameRecord &game, const ClaimRecords &claims)
+{
+    const QString fec = checkedStoreDateText(game.fe);
+    int number = 0;
+    // One transaction: a game without its balls, or balls filed twice because
+    // `temp` was not emptied, would spoil the record of the hall.
+    m_db.transaction([&] {
+        const QVector<std::pair<int, int>> draws = m_inProgress.draws();
+        // A game whose ball count is not that of the balls in progress is not
+        // the game on the board (a second bingo of a closed game, a made-up
+        // one): filing it would put money in the cash report twice.
+        if (draws.size() != game.bo) {
+            throw StoreError(QStringLiteral("No se guardó el juego: indica %1 bolas y el juego en curso tiene %2.")
+                                 .arg(game.bo)
+                                 .arg(draws.size()));
+        }
+        m_db.run(m_qexe,
+                 QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                                "VALUES(:FE,:CA,:BO,:LI,:BI,:PC,:TR,:GL,:GB)"),
+                 {{":FE", fec},
+                  {":CA", game.ca},
+                  {":BO", game.bo},
+                  {":LI", game.li},
+                  {":BI", game.bi},
+                  {":PC", game.pc},
+                  {":TR", game.tr},
+                  {":GL", game.gl},
+                  {":GB", game.gb}});
+        // The number the row really received, so the balls can never be filed
+        // under another game even if someone else wrote to `juegos` meanwhile.
+        number = storedWholeNumber(m_qexe.lastInsertId(), "id_ju");
+        for (const auto &[nro, bola] : draws) {
+            m_db.run(m_qexe, QStringLiteral("INSERT INTO sorteos(id_ju,nro,bola) VALUES(:IJ,:NR,:BO)"),
+                     {{":IJ", number}, {":NR", nro}, {":BO", bola}});
+        }
+        m_db.run(m_qexe,
+                 QStringLiteral("INSERT INTO ventas(id_ju,serie,primero,ultimo) "
+                                "SELECT :IJ,serie,primero,ultimo FROM partida_ventas"),
+                 {{":IJ", number}});
+        m_claims.fileClaims(number, claims);
+        m_inProgress.clearDraw();
+        m_inProgress.forget();
+    });
+    return number;
+}
+
+CardSale GameArchive::saleOfGame(int id_ju)
+{
+    m_db.run(m_qexe, QStringLiteral("SELECT serie,primero,ultimo FROM ventas WHERE id_ju=:IJ ORDER BY rowid"),
+             {{":IJ", id_ju}});
+    return readSaleRows(m_qexe);
+}
+
+CashReader &GameArchive::reader()
+{
+    m_db.ensureOpen();
+    if (!m_reader || m_reader->path() != m_db.path() || m_readerOpening != m_db.openings()) {
+        m_reader.reset();
+        m_reader = std::make_unique<CashReader>(m_db.path(), &StoreConnection::waitForLock, &m_db);
+        m_readerOpening = m_db.openings();
+    }
+    return *m_reader;
+}
+
+GameSearch GameArchive::searchGames(const QDate &from, const QDate &to, bool skipZeroHouseShare, int firstRows,
+                                    FoundGames &games)
+{
+    const QString fd = checkedStoreDateText(from);
+    const QString fh = checkedStoreDateText(to);
+    CashReader &found = reader();
+    try {
+        GameSearch search = found.Search(fd, fh, skipZeroHouseShare, firstRows, games);
+        m_db.endLockWait();
+        return search;
+    } catch (...) {
+        m_db.endLockWait();
+        throw;
+    }
+}
+
+void GameArchive::readMoreGames(GameSearch &search, int rows, FoundGames &games)
+{
+    CashReader &found = reader();
+    try {
+        found.ReadMore(search, rows, games);
+        m_db.endLockWait();
+    } catch (...) {
+        m_db.endLockWait();
+        throw;
+    }
+}
+
+FoundGames GameArchive::listGames(const QDate &from, const QDate &to, bool skipZeroHouseShare)
+{
+    FoundGames games;
+    searchGames(from, to, skipZeroHouseShare, -1, games);
+    return games;
+}
+
+} // namespace zq

@@ -1,0 +1,158 @@
+#include "store/gameinprogress.h"
+
+#include "store/claimlog.h"
+#include "store/connection.h"
+
+#include <QSqlError>
+
+namespace zq {
+
+GameInProgressStore::GameInProgressStore(StoreConnection &connection, ClaimsLog &claims)
+    : m_db(connection)
+    , m_claims(claims)
+    , m_qexe(connection.addQuery())
+    , m_qsorteo(connection.addQuery())
+{
+}
+
+bool GameInProgressStore::ballDrawn(int ball)
+{
+    m_db.run(m_qexe, QStringLiteral("SELECT bola FROM temp WHERE bola=:B"), {{":B", ball}});
+    const bool drawn = m_qexe.next();
+    m_qexe.finish();
+    return drawn;
+}
+
+void GameInProgressStore::recordBall(int nro, int ball)
+{
+    m_db.writing([&] {
+        m_db.run(m_qexe, QStringLiteral("INSERT INTO temp(nro,bola) VALUES(:N,:B)"), {{":N", nro}, {":B", ball}});
+    });
+}
+
+void GameInProgressStore::clearDraw()
+{
+    m_db.writing([&] { m_db.run(m_qexe, QStringLiteral("DELETE FROM temp")); });
+}
+
+void GameInProgressStore::keep(const GameSetUp &setUp)
+{
+    // A game without a date is kept as such ("") and comes back without one.
+    const QString fec = storeDateText(setUp.fe);
+    m_db.transaction([&] {
+        forget();
+        m_db.run(m_qexe,
+                 QStringLiteral("INSERT INTO partida(id_ju,fec,vcar,cartones,trec,plin,pbin,pcaja,sincaja,"
+                                "linea,zovev,caja,lgana) "
+                                "VALUES(:IJ,:FE,:VC,:CA,:TR,:PL,:PB,:PK,:SC,:LI,:BI,:PC,0)"),
+                 {{":IJ", setUp.number},
+                  {":FE", fec},
+                  {":VC", setUp.price},
+                  {":CA", setUp.ca},
+                  {":TR", setUp.tr},
+                  {":PL", setUp.plin},
+                  {":PB", setUp.pbin},
+                  {":PK", setUp.pcaja},
+                  {":SC", setUp.houseOff ? 1 : 0},
+                  {":LI", setUp.li},
+                  {":BI", setUp.bi},
+                  {":PC", setUp.pc}});
+        for (const CardRange &range : setUp.sale) {
+            m_db.run(m_qexe,
+                     QStringLiteral("INSERT INTO partida_ventas(serie,primero,ultimo) VALUES(:SE,:PR,:UL)"),
+                     {{":SE", range.series}, {":PR", range.first}, {":UL", range.last}});
+        }
+    });
+}
+
+void GameInProgressStore::forget()
+{
+    // A sale left without its game is harmless: the next game replaces it.
+    m_db.transaction([&] {
+        m_db.run(m_qexe, QStringLiteral("DELETE FROM partida"));
+        m_db.run(m_qexe, QStringLiteral("DELETE FROM partida_ventas"));
+    });
+}
+
+void GameInProgressStore::keepConfirmedLine(int gl, const ClaimRecords &claims)
+{
+    if (claims.isEmpty() && gl == 0)
+        return;
+    // A line logged as confirmed is kept as confirmed, or neither.
+    m_db.transaction([&] {
+        if (!claims.isEmpty())
+            m_claims.fileClaims(claims.first().game, claims);
+        if (gl > 0)
+            m_db.run(m_qexe, QStringLiteral("UPDATE partida SET lgana=:GL"), {{":GL", gl}});
+    });
+}
+
+QVector<std::pair<int, int>> GameInProgressStore::draws()
+{
+    m_db.run(m_qsorteo, QStringLiteral("SELECT * FROM temp"));
+    QVector<std::pair<int, int>> draws;
+    while (m_qsorteo.next()) {
+        draws.append({storedWholeNumber(m_qsorteo.value(QStringLiteral("nro")), "nro"),
+                      storedWholeNumber(m_qsorteo.value(QStringLiteral("bola")), "bola")});
+    }
+    if (m_qsorteo.lastError().isValid())
+        throw EngineError(m_qsorteo.lastError());
+    // `temp` is emptied when the game is filed; its reading statement must be done by then.
+    m_qsorteo.finish();
+    return draws;
+}
+
+CardSale readSaleRows(QSqlQuery &query)
+{
+    CardSale sale;
+    while (query.next()) {
+        sale.append({storedWholeNumber(query.value(0), "serie"), storedWholeNumber(query.value(1), "primero"),
+                     storedWholeNumber(query.value(2), "ultimo")});
+    }
+    if (query.lastError().isValid())
+        throw EngineError(query.lastError());
+    query.finish();
+    return sale;
+}
+
+std::optional<InterruptedGame> GameInProgressStore::findInterruptedGame()
+{
+    m_db.run(m_qexe, QStringLiteral("SELECT * FROM partida"));
+    if (!m_qexe.next()) {
+        if (m_qexe.lastError().isValid())
+            throw EngineError(m_qexe.lastError());
+        m_qexe.finish();
+        return std::nullopt;
+    }
+    const QSqlQuery &row = m_qexe;
+    InterruptedGame game;
+    GameSetUp &s = game.setUp;
+    s.number = storedWholeNumber(row.value(QStringLiteral("id_ju")), "id_ju");
+    s.fe = QDate::fromString(row.value(QStringLiteral("fec")).toString(), QStringLiteral("yyyy-MM-dd"));
+    s.price = row.value(QStringLiteral("vcar")).toDouble();
+    s.ca = storedWholeNumber(row.value(QStringLiteral("cartones")), "cartones");
+    s.tr = row.value(QStringLiteral("trec")).toDouble();
+    s.plin = storedWholeNumber(row.value(QStringLiteral("plin")), "plin");
+    s.pbin = storedWholeNumber(row.value(QStringLiteral("pbin")), "pbin");
+    s.pcaja = storedWholeNumber(row.value(QStringLiteral("pcaja")), "pcaja");
+    s.houseOff = storedWholeNumber(row.value(QStringLiteral("sincaja")), "sincaja") != 0;
+    s.li = row.value(QStringLiteral("linea")).toDouble();
+    s.bi = row.value(QStringLiteral("zovev")).toDouble();
+    s.pc = row.value(QStringLiteral("caja")).toDouble();
+    game.gl = storedWholeNumber(row.value(QStringLiteral("lgana")), "lgana");
+    m_db.run(m_qexe, QStringLiteral("SELECT serie,primero,ultimo FROM partida_ventas ORDER BY rowid"));
+    s.sale = readSaleRows(m_qexe);
+
+    m_db.run(m_qexe, QStringLiteral("SELECT bola FROM temp ORDER BY nro"));
+    while (m_qexe.next())
+        game.balls.append(storedWholeNumber(m_qexe.value(0), "bola"));
+    if (m_qexe.lastError().isValid())
+        throw EngineError(m_qexe.lastError());
+    m_qexe.finish();
+    // A game stopped before its first ball loses nothing: it is not offered.
+    if (game.balls.isEmpty())
+        return std::nullopt;
+    return game;
+}
+
+} // namespace zq
