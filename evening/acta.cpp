@@ -113,10 +113,11 @@ QString Cell(const QString &text, bool number = false)
 
 QString HeadRow(const QStringList &titles)
 {
-    QString row = QStringLiteral("<tr>");
+    // In the table's head: repeated at the top of every page it runs over.
+    QString row = QStringLiteral("<thead><tr>");
     for (const QString &title : titles)
         row += QStringLiteral("<th bgcolor=\"#e0e0e0\">") + Escaped(title) + QStringLiteral("</th>");
-    return row + QStringLiteral("</tr>");
+    return row + QStringLiteral("</tr></thead>");
 }
 
 const QString TableStart =
