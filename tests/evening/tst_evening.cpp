@@ -175,6 +175,11 @@ private slots:
         const FixedPrizesCheck check = CheckFixedPrizes(game, trec);
         QCOMPARE(check.exceeds, !question.isEmpty());
         QCOMPARE(check.question, question);
+        // The bote takes its part only from what the house has: nothing when
+        // fixed prizes leave it nothing; the game still adds up.
+        const GameMoney money = GameMoneyOf(trec, shares, 5, true);
+        QCOMPARE(money.line + money.bingo + money.house + money.bote, ToCents(trec));
+        QCOMPARE(money.bote, house > 0 ? qMin(ToCents(trec) * 5 / 100, ToCents(house)) : Cents(0));
     }
 
     void sharesAmongWinners_data()
