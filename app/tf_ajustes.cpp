@@ -1,11 +1,15 @@
 #include "app/tf_ajustes.h"
 
+#include "app/eveningsettings.h"
 #include "central/connection.h"
 #include "common/dialogs.h"
 #include "store/gamestore.h"
+#include "game/money.h"
 #include "widgets/handlerguard.h"
+#include "widgets/numberrules.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +45,27 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     m_tardios->setToolTip(QStringLiteral("Un cartón TARDIO completó el premio antes de la última bola. "
                                          "Si se pagan, Sí es la respuesta por defecto para él."));
     m_tardiosLabel->setBuddy(m_tardios);
+    m_operador = new QLineEdit(this);
+    m_operador->setMaxLength(MaxOperatorName);
+    m_reutilizables = new QComboBox(this);
+    m_reutilizables->addItem(QStringLiteral("se venden una sola vez"), QStringLiteral("NO"));
+    m_reutilizables->addItem(QStringLiteral("se pueden vender de nuevo"), QStringLiteral("SI"));
+    m_botePorcentaje = new QLineEdit(this);
+    m_botePorcentaje->setMaxLength(3);
+    m_botePorcentaje->setToolTip(QStringLiteral("Porcentaje de lo recaudado en cada juego que va al bote, "
+                                                "tomado de la parte de la caja. 0: sin bote."));
+    m_boteBolas = new QLineEdit(this);
+    m_boteBolas->setMaxLength(2);
+    m_boteBolas->setToolTip(QStringLiteral("Un bingo confirmado dentro de estas bolas gana el bote (15 a 90)."));
+    m_boteTope = new QLineEdit(this);
+    m_boteTope->setMaxLength(16);
+    m_boteTope->setToolTip(QStringLiteral("Lo más que el bote paga de una vez; lo que pasa del tope queda. 0: sin tope."));
+    auto *evening = new QFormLayout;
+    evening->addRow(QStringLiteral("&Operador:"), m_operador);
+    evening->addRow(QStringLiteral("Cartones de la &sala:"), m_reutilizables);
+    evening->addRow(QStringLiteral("&Bote, % de cada juego:"), m_botePorcentaje);
+    evening->addRow(QStringLiteral("Bote, &bolas:"), m_boteBolas);
+    evening->addRow(QStringLiteral("Bote, &tope:"), m_boteTope);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto *layout = new QVBoxLayout(this);
@@ -55,6 +80,8 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     tardios->addWidget(m_tardios, 1);
     layout->addLayout(tardios);
     layout->addSpacing(8);
+    layout->addLayout(evening);
+    layout->addSpacing(8);
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -64,6 +91,12 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     m_nsala->setText(m_store.settings().value(HallNameKey, DefaultHallName));
     m_ccentral->setText(m_store.settings().value(QLatin1String(CentralSettingKey)));
     m_tardios->setCurrentIndex(m_store.settings().value(LateClaimsKey) == QLatin1String("SI") ? 1 : 0);
+    m_operador->setText(m_store.settings().value(OperatorKey));
+    m_reutilizables->setCurrentIndex(reusableCards(m_store.settings()) ? 1 : 0);
+    const evening::BoteSettings bote = readBoteSettings(m_store.settings());
+    m_botePorcentaje->setText(QString::number(bote.porcentaje));
+    m_boteBolas->setText(QString::number(bote.bolas));
+    m_boteTope->setText(FormatAmount(bote.tope));
     m_nsala->selectAll();
     m_nsala->setFocus(Qt::OtherFocusReason);
 }
@@ -87,11 +120,49 @@ void Tf_ajustes::b_okClick()
             return;
         }
     }
-    // A write the store refuses ends the handler here: the window stays open
-    // with what the operator typed, and the store keeps the old values.
-    m_store.settings().setValue(HallNameKey, name);
-    m_store.settings().setValue(QLatin1String(CentralSettingKey), central);
-    m_store.settings().setValue(LateClaimsKey, m_tardios->currentData().toString());
+    evening::BoteSettings bote;
+    const std::optional<int> porcentaje = ReadWhole(m_botePorcentaje->text(), {0, 100});
+    const std::optional<int> bolas = ReadWhole(m_boteBolas->text(), {evening::MinBoteBalls, evening::MaxBoteBalls});
+    const std::optional<double> tope = ReadAmount(m_boteTope->text(), {}, QLocale());
+    QLineEdit *refused = nullptr;
+    if (!porcentaje) {
+        refused = m_botePorcentaje;
+        m_dialogs.notice(QStringLiteral("El porcentaje del bote (bote.porcentaje) debe ser un número entero "
+                                        "entre 0 y 100 (%1).").arg(m_botePorcentaje->text()));
+    } else if (!bolas) {
+        refused = m_boteBolas;
+        m_dialogs.notice(QStringLiteral("Las bolas del bote (bote.bolas) deben ser un número entero entre %1 y %2 (%3).")
+                             .arg(evening::MinBoteBalls)
+                             .arg(evening::MaxBoteBalls)
+                             .arg(m_boteBolas->text()));
+    } else if (!tope) {
+        refused = m_boteTope;
+        m_dialogs.notice(QStringLiteral("El tope del bote (bote.tope) no es un importe (%1).").arg(m_boteTope->text()));
+    } else {
+        bote = {*porcentaje, *bolas, RoundToCent(*tope)};
+        const evening::FieldError error = evening::CheckBoteSettings(bote);
+        if (!error.ok()) {
+            refused = error.field == QLatin1String("bote.tope") ? m_boteTope : m_botePorcentaje;
+            m_dialogs.notice(error.message);
+        }
+    }
+    if (refused) {
+        refused->setFocus(Qt::OtherFocusReason);
+        refused->selectAll();
+        return;
+    }
+    // All the settings or none: a write the store refuses ends the handler
+    // here, the window stays open with what the operator typed, and the store
+    // keeps the old values.
+    SettingsStore &settings = m_store.settings();
+    m_store.connection().transaction([&] {
+        settings.setValue(HallNameKey, name);
+        settings.setValue(QLatin1String(CentralSettingKey), central);
+        settings.setValue(LateClaimsKey, m_tardios->currentData().toString());
+        settings.setValue(OperatorKey, m_operador->text().simplified());
+        settings.setValue(ReusableCardsKey, m_reutilizables->currentData().toString());
+        writeBoteSettings(settings, bote);
+    });
     accept();
 }
 

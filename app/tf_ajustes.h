@@ -12,8 +12,10 @@ namespace zq {
 class Dialogs;
 class GameStore;
 
-// "Ajustes": the hall's settings, kept in the store: its name and the
-// central store's connection (libpq's words, never a password). Opened from
+// "Ajustes": the hall's settings, kept in the store: its name, the central
+// store's connection (libpq's words, never a password), whether late claims
+// are paid, and the evening's: the operator, whether the hall's cards may be
+// sold again, and the bote. Opened from
 // the main window with F2. It opens with what the store holds and writes only
 // when the operator accepts valid values; "Cancelar" or closing it writes
 // nothing.
@@ -26,6 +28,11 @@ public:
     QLineEdit *nsala() const { return m_nsala; }
     QLineEdit *ccentral() const { return m_ccentral; }
     QComboBox *tardios() const { return m_tardios; }
+    QLineEdit *operador() const { return m_operador; }
+    QComboBox *reutilizables() const { return m_reutilizables; }
+    QLineEdit *botePorcentaje() const { return m_botePorcentaje; }
+    QLineEdit *boteBolas() const { return m_boteBolas; }
+    QLineEdit *boteTope() const { return m_boteTope; }
     QDialogButtonBox *buttons() const { return m_buttons; }
 
 public slots:
@@ -40,10 +47,17 @@ private:
     QLineEdit *m_ccentral = nullptr; // the central store's connection, empty for none
     QLabel *m_tardiosLabel = nullptr;
     QComboBox *m_tardios = nullptr; // "Reclamos tardíos": whether the hall pays them
+    QLineEdit *m_operador = nullptr; // "Operador": named in each session's acta
+    QComboBox *m_reutilizables = nullptr; // whether a card of a series may be sold again
+    QLineEdit *m_botePorcentaje = nullptr; // the bote's percentage of each game's takings; 0: no bote
+    QLineEdit *m_boteBolas = nullptr;      // a bingo within these balls wins it
+    QLineEdit *m_boteTope = nullptr;       // the most it pays at once; 0: no limit
     QDialogButtonBox *m_buttons = nullptr;
 };
 
 // The longest hall's name the reports take on their first line.
 inline constexpr int MaxHallName = 60;
+// The longest operator's name the acta takes.
+inline constexpr int MaxOperatorName = 40;
 
 } // namespace zq

@@ -15,6 +15,16 @@ inline const QString DefaultHallName = QStringLiteral("Zovev Quelva");
 // before the last ball; anything else, or none, when it does not.
 inline const QString LateClaimsKey = QStringLiteral("reclamos.tardios");
 
+// The evening: the operator named in each session's acta; "SI" when the
+// hall's cards may be sold again in a later game; the bote's percentage of
+// each game's takings (0 or none: no bote), the balls within which a bingo
+// wins it, and the most it pays at once (0: no limit).
+inline const QString OperatorKey = QStringLiteral("sesion.operador");
+inline const QString ReusableCardsKey = QStringLiteral("cartones.reutilizables");
+inline const QString BotePercentKey = QStringLiteral("bote.porcentaje");
+inline const QString BoteBallsKey = QStringLiteral("bote.bolas");
+inline const QString BoteCapKey = QStringLiteral("bote.tope");
+
 // The hall's settings (`ajustes`), one value under each key.
 class SettingsStore
 {

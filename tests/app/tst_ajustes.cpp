@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
@@ -106,6 +107,68 @@ private slots:
         }
         QCOMPARE(store->settings().value(LateClaimsKey), QStringLiteral("SI"));
         QVERIFY(world->dialogs.log.isEmpty());
+    }
+
+    // The evening's settings: the operator, whether cards are sold again and
+    // the bote. A value out of its range is refused with its setting named,
+    // the field keeps the focus, and nothing at all is written, the hall's
+    // name included.
+    void eveningSettings_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // operator, percentage, balls, cap
+        QTest::addColumn<bool>("reusable");
+        QTest::addColumn<QString>("notice");    // part of it; empty: accepted
+        QTest::addColumn<QStringList>("stored"); // operator, reusable, percentage, balls, cap
+        QTest::newRow("a bote of 10 % within 40 balls, capped")
+            << QStringList{"  Ana   Ruiz ", "10", "40", "1.500,5"} << true << ""
+            << QStringList{"Ana Ruiz", "SI", "10", "40", "1500.50"};
+        QTest::newRow("no bote, no cap") << QStringList{"", "0", "90", "0"} << false << ""
+                                         << QStringList{"", "NO", "0", "90", "0.00"};
+        QTest::newRow("a percentage above 100") << QStringList{"Ana", "101", "40", "0"} << false << "bote.porcentaje"
+                                                << QStringList{"", "", "", "", ""};
+        QTest::newRow("a percentage with decimals") << QStringList{"Ana", "2,5", "40", "0"} << false
+                                                    << "bote.porcentaje" << QStringList{"", "", "", "", ""};
+        QTest::newRow("balls under 15") << QStringList{"Ana", "5", "14", "0"} << false << "bote.bolas"
+                                        << QStringList{"", "", "", "", ""};
+        QTest::newRow("a negative cap") << QStringList{"Ana", "5", "40", "-1"} << false << "bote.tope"
+                                        << QStringList{"", "", "", "", ""};
+        QTest::newRow("a cap that is no amount") << QStringList{"Ana", "5", "40", "mil"} << false << "bote.tope"
+                                                 << QStringList{"", "", "", "", ""};
+    }
+    void eveningSettings()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, reusable);
+        QFETCH(QString, notice);
+        QFETCH(QStringList, stored);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+        Tf_ajustes w(*store, world->dialogs);
+        w.show();
+        QCOMPARE(w.botePorcentaje()->text(), QStringLiteral("0"));
+        QCOMPARE(w.boteBolas()->text(), QStringLiteral("40"));
+        w.nsala()->setText(QStringLiteral("Sala Oeste"));
+        w.operador()->setText(typed[0]);
+        w.botePorcentaje()->setText(typed[1]);
+        w.boteBolas()->setText(typed[2]);
+        w.boteTope()->setText(typed[3]);
+        w.reutilizables()->setCurrentIndex(reusable ? 1 : 0);
+        w.buttons()->button(QDialogButtonBox::Ok)->click();
+        const QStringList kept{store->settings().value(OperatorKey), store->settings().value(ReusableCardsKey),
+                               store->settings().value(BotePercentKey), store->settings().value(BoteBallsKey),
+                               store->settings().value(BoteCapKey)};
+        QCOMPARE(kept, stored);
+        if (notice.isEmpty()) {
+            QVERIFY(world->dialogs.log.isEmpty());
+            QCOMPARE(storedName(), QStringLiteral("Sala Oeste"));
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+        } else {
+            QCOMPARE(world->dialogs.notices().size(), 1);
+            QVERIFY2(world->dialogs.notices().first().contains(notice), qPrintable(world->dialogs.notices().first()));
+            QCOMPARE(storedName(), QStringLiteral("(ninguno)"));
+            QVERIFY(w.isVisible());
+        }
     }
 
     // The central store's connection: libpq's words are kept as typed, an

@@ -1,0 +1,38 @@
+#include "app/eveningsettings.h"
+
+#include "store/settingsstore.h"
+
+namespace zq {
+
+evening::BoteSettings readBoteSettings(SettingsStore &settings)
+{
+    evening::BoteSettings bote;
+    bool ok = false;
+    const int porcentaje = settings.value(BotePercentKey).toInt(&ok);
+    if (!ok)
+        return bote;
+    const QString bolas = settings.value(BoteBallsKey);
+    const QString tope = settings.value(BoteCapKey);
+    bote.porcentaje = porcentaje;
+    if (!bolas.isEmpty())
+        bote.bolas = bolas.toInt(&ok);
+    if (ok && !tope.isEmpty())
+        bote.tope = tope.toDouble(&ok);
+    if (!ok || !evening::CheckBoteSettings(bote).ok())
+        return {};
+    return bote;
+}
+
+void writeBoteSettings(SettingsStore &settings, const evening::BoteSettings &bote)
+{
+    settings.setValue(BotePercentKey, QString::number(bote.porcentaje));
+    settings.setValue(BoteBallsKey, QString::number(bote.bolas));
+    settings.setValue(BoteCapKey, QString::number(bote.tope, 'f', 2));
+}
+
+bool reusableCards(SettingsStore &settings)
+{
+    return settings.value(ReusableCardsKey) == QLatin1String("SI");
+}
+
+} // namespace zq
