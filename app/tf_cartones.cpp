@@ -1,10 +1,13 @@
 #include "app/tf_cartones.h"
 
+#include "app/eveningsettings.h"
+
 #include "cards/cardfiles.h"
 #include "cards/sale.h"
 #include "cards/series.h"
 #include "common/dialogs.h"
 #include "widgets/handlerguard.h"
+#include "widgets/numberrules.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -75,6 +78,7 @@ Tf_cartones::Tf_cartones(GameStore &store, Dialogs &dialogs, const CardSale &sal
     GuardedConnect(b_imprimir, &QPushButton::clicked, this, &Tf_cartones::b_imprimirClick);
     GuardedConnect(c_vserie, &QComboBox::currentIndexChanged, this, &Tf_cartones::c_vserieChange);
     GuardedConnect(b_vanadir, &QPushButton::clicked, this, &Tf_cartones::b_vanadirClick);
+    GuardedConnect(e_vleido, &QLineEdit::returnPressed, this, &Tf_cartones::e_vleidoEnter);
     GuardedConnect(b_vquitar, &QPushButton::clicked, this, &Tf_cartones::b_vquitarClick);
     connect(b_cerrar, &QPushButton::clicked, this, &QDialog::accept);
     Guard([this] {
@@ -156,6 +160,16 @@ void Tf_cartones::setUpLayout()
     b_vanadir = new QPushButton(QStringLiteral("Añadir"), saleBox);
     saleRow->addWidget(b_vanadir);
     saleLayout->addLayout(saleRow);
+    auto *readRow = new QHBoxLayout;
+    auto *readLabel = new QLabel(QStringLiteral("Último cartón &vendido (número o código leído):"), saleBox);
+    readRow->addWidget(readLabel);
+    e_vleido = new QLineEdit(saleBox);
+    e_vleido->setMaxLength(40);
+    e_vleido->setToolTip(QStringLiteral("Escriba el número del último cartón vendido, o léalo con el lector, y pulse "
+                                        "Intro: se añaden los cartones desde el siguiente al último vendido."));
+    readLabel->setBuddy(e_vleido);
+    readRow->addWidget(e_vleido, 1);
+    saleLayout->addLayout(readRow);
     t_venta = Table({QStringLiteral("Serie"), QStringLiteral("Primer cartón"), QStringLiteral("Último cartón"),
                      QStringLiteral("Cartones")},
                     saleBox);
@@ -208,7 +222,7 @@ void Tf_cartones::showSeries(int select)
     c_serie->setCurrentIndex(index);
     c_vserie->setCurrentIndex(index);
     for (QWidget *control : std::initializer_list<QWidget *>{c_serie, e_desde, e_hasta, b_pdf, b_imprimir, c_vserie,
-                                                           e_vprimero, e_vultimo, b_vanadir, b_squitar})
+                                                           e_vprimero, e_vultimo, e_vleido, b_vanadir, b_squitar})
         control->setEnabled(!all.isEmpty());
     c_serieChange();
     c_vserieChange();
@@ -237,6 +251,18 @@ void Tf_cartones::c_vserieChange()
     const int cards = series ? series->cards() : 0;
     e_vprimero->setRange(std::min(1, cards), cards);
     e_vultimo->setRange(std::min(1, cards), cards);
+    if (!series)
+        return;
+    // The sale follows on from the last card sold; a series sold out shows
+    // its first card, which the sale then refuses with the game that sold it.
+    const int next = NextCardToSell(*series, m_store.series().soldRanges(series->number), m_sale, reusable());
+    e_vprimero->setValue(std::max(next, 1));
+    e_vultimo->setValue(std::max(next, 1));
+}
+
+bool Tf_cartones::reusable()
+{
+    return reusableCards(m_store.settings());
 }
 
 void Tf_cartones::b_crearClick()
@@ -359,14 +385,62 @@ void Tf_cartones::b_vanadirClick()
     const std::optional<CardSeries> series = chosenSeries(c_vserie);
     if (!series)
         return;
-    const CardRange range{series->number, e_vprimero->value(), e_vultimo->value()};
-    const QString refusal = RangeRefusal(m_sale, range, *series);
+    addToSale(*series, CardRange{series->number, e_vprimero->value(), e_vultimo->value()});
+}
+
+// The last card sold, as a number of the series chosen or as a card's
+// identifier (which names its series): the cards from the first one shown up
+// to it join the sale.
+void Tf_cartones::e_vleidoEnter()
+{
+    const QString typed = e_vleido->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    std::optional<CardSeries> series = chosenSeries(c_vserie);
+    int card = 0;
+    if (AllAsciiDigits(typed)) {
+        card = typed.toInt();
+    } else if (const std::optional<CardId> id = ParseCardId(typed)) {
+        if (!series || series->number != id->series) {
+            const int index = c_vserie->findData(id->series);
+            if (index < 0) {
+                m_dialogs.notice(QStringLiteral("La sala no tiene la serie %1 (%2).").arg(id->series).arg(typed));
+                return;
+            }
+            c_vserie->setCurrentIndex(index);
+            series = chosenSeries(c_vserie);
+        }
+        card = id->card;
+    }
+    if (!series)
+        return;
+    if (card < 1 || card > series->cards()) {
+        m_dialogs.notice(QStringLiteral("\"%1\" no es un cartón de la serie %2, que tiene los cartones 1 a %3.")
+                             .arg(typed)
+                             .arg(series->number)
+                             .arg(series->cards()));
+        e_vleido->selectAll();
+        return;
+    }
+    if (addToSale(*series, CardRange{series->number, e_vprimero->value(), card}))
+        e_vleido->clear();
+    else
+        e_vleido->selectAll();
+}
+
+bool Tf_cartones::addToSale(const CardSeries &series, const CardRange &range)
+{
+    QString refusal = RangeRefusal(m_sale, range, series);
+    if (refusal.isEmpty() && !reusable())
+        refusal = SoldBeforeRefusal(range, m_store.series().soldRanges(series.number));
     if (!refusal.isEmpty()) {
         m_dialogs.notice(refusal);
-        return;
+        return false;
     }
     m_sale.append(range);
     showSale();
+    c_vserieChange();
+    return true;
 }
 
 void Tf_cartones::b_vquitarClick()
@@ -376,6 +450,7 @@ void Tf_cartones::b_vquitarClick()
         return;
     m_sale.removeAt(row);
     showSale();
+    c_vserieChange();
 }
 
 void Tf_cartones::showSale()

@@ -47,6 +47,7 @@ public:
     QComboBox *c_vserie = nullptr;
     QSpinBox *e_vprimero = nullptr;
     QSpinBox *e_vultimo = nullptr;
+    QLineEdit *e_vleido = nullptr; // the last card sold, typed or read by the scanner: Enter adds the range
     QPushButton *b_vanadir = nullptr;
     QPushButton *b_vquitar = nullptr;
     QTableWidget *t_venta = nullptr;
@@ -62,11 +63,14 @@ public slots:
     void c_vserieChange();
     void b_vanadirClick();
     void b_vquitarClick();
+    void e_vleidoEnter();
 
 private:
     void setUpLayout();
     void showSeries(int select);
     void showSale();
+    bool addToSale(const CardSeries &series, const CardRange &range);
+    bool reusable();
     std::optional<CardSeries> chosenSeries(const QComboBox *box);
     bool printTo(QPagedPaintDevice &device, const CardSeries &series, QString &error);
 

@@ -1,5 +1,7 @@
 #include "cards/sale.h"
 
+#include <algorithm>
+
 namespace zq::cards {
 
 bool InSale(const CardSale &sale, int serie, int carton)
@@ -32,6 +34,37 @@ QString RangeRefusal(const CardSale &sale, const CardRange &range, const CardSer
         }
     }
     return QString();
+}
+
+QString SoldBeforeRefusal(const CardRange &range, const SoldRanges &sold)
+{
+    for (const SoldRange &before : sold) {
+        const CardRange &other = before.range;
+        if (other.series != range.series || other.first > range.last || range.first > other.last)
+            continue;
+        return QStringLiteral("Los cartones %1 a %2 de la serie %3 se vendieron en el juego %4")
+            .arg(std::max(range.first, other.first))
+            .arg(std::min(range.last, other.last))
+            .arg(range.series)
+            .arg(before.game);
+    }
+    return QString();
+}
+
+int NextCardToSell(const CardSeries &series, const SoldRanges &sold, const CardSale &sale, bool reusable)
+{
+    int last = 0;
+    for (const CardRange &range : sale)
+        if (range.series == series.number)
+            last = range.last;
+    if (last == 0) {
+        for (const SoldRange &before : sold)
+            if (before.range.series == series.number)
+                last = before.range.last;
+    }
+    if (last < series.cards())
+        return last + 1;
+    return reusable && series.cards() > 0 ? 1 : 0;
 }
 
 } // namespace zq::cards

@@ -38,6 +38,14 @@ struct CardRange
 };
 using CardSale = QList<CardRange>;
 
+// A range of a series sold for a stored game (`ventas`).
+struct SoldRange
+{
+    int game = 0; // id_ju
+    CardRange range;
+};
+using SoldRanges = QVector<SoldRange>;
+
 // A series of the hall's own cards as the store keeps it (`series`): never
 // its cards, which are made again from the key whenever they are needed.
 struct CardSeries

@@ -56,6 +56,23 @@ void SeriesStore::remove(int number)
     });
 }
 
+SoldRanges SeriesStore::soldRanges(int number)
+{
+    m_db.run(m_qexe, QStringLiteral("SELECT id_ju,primero,ultimo FROM ventas WHERE serie=:SE ORDER BY id_ju,rowid"),
+             {{":SE", number}});
+    SoldRanges sold;
+    while (m_qexe.next()) {
+        SoldRange range;
+        range.game = storedWholeNumber(m_qexe.value(0), "id_ju");
+        range.range = {number, storedWholeNumber(m_qexe.value(1), "primero"), storedWholeNumber(m_qexe.value(2), "ultimo")};
+        sold.append(range);
+    }
+    if (m_qexe.lastError().isValid())
+        throw EngineError(m_qexe.lastError());
+    m_qexe.finish();
+    return sold;
+}
+
 QList<CardSeries> SeriesStore::read(const QString &sql, const QVariant &number)
 {
     if (number.isNull())

@@ -26,6 +26,9 @@ public:
     // in the game in progress; one that was is refused with the reason
     // (StoreError), and nothing changes.
     void remove(int number);
+    // The ranges of series `number` sold for stored games, in the order they
+    // were sold (by game, then as entered).
+    SoldRanges soldRanges(int number);
 
 private:
     QList<CardSeries> read(const QString &sql, const QVariant &number = QVariant());

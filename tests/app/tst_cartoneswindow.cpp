@@ -204,6 +204,74 @@ private slots:
         QCOMPARE(again->t_venta->item(1, 1)->text(), QStringLiteral("31"));
     }
 
+    // After earlier games the sale follows on: the first card shown is the
+    // one after the last sold, the last card sold typed or read by the
+    // scanner adds the range, and cards sold in a stored game are refused
+    // with the game named, unless the hall's cards are sold again.
+    void saleFollowsOn_data()
+    {
+        QTest::addColumn<bool>("reusable");
+        QTest::newRow("cards sold once") << false;
+        QTest::newRow("cards sold again") << true;
+    }
+    void saleFollowsOn()
+    {
+        QFETCH(bool, reusable);
+        Window world;
+        world.store.settings().setValue(ReusableCardsKey, reusable ? QStringLiteral("SI") : QStringLiteral("NO"));
+        {
+            auto w = world.open();
+            world.makeSeries(*w, 15); // cards 1-90
+            world.makeSeries(*w, 2);  // cards 1-12
+        }
+        const auto storeGame = [&](const CardSale &sale) {
+            GameSetUp setUp;
+            setUp.fe = Now.date();
+            setUp.sale = sale;
+            world.store.KeepGameInProgress(setUp);
+            world.store.RecordBall(1, 7);
+            GameRecord game;
+            game.fe = Now.date();
+            game.bo = 1;
+            return world.store.SaveGameWithDraws(game);
+        };
+        QCOMPARE(storeGame({{1, 1, 90}}), 1);
+        QCOMPARE(storeGame({{2, 1, 4}}), 2);
+
+        auto w = world.open();
+        w->c_vserie->setCurrentIndex(w->c_vserie->findData(2));
+        QCOMPARE(w->e_vprimero->value(), 5);
+        // The scanner types the card's identifier and Enter.
+        const QString card9 = cards::FormatCardId(*world.store.series().find(2), 9);
+        QTest::keyClicks(w->e_vleido, card9);
+        QTest::keyClick(w->e_vleido, Qt::Key_Return);
+        QCOMPARE(w->sale(), (CardSale{{2, 5, 9}}));
+        QCOMPARE(w->e_vleido->text(), QString());
+        QCOMPARE(w->e_vprimero->value(), 10);
+        // A number is a card of the series chosen; one it does not have is refused.
+        QTest::keyClicks(w->e_vleido, QStringLiteral("13"));
+        QTest::keyClick(w->e_vleido, Qt::Key_Return);
+        QCOMPARE(world.dialogs.notices(),
+                 QStringList{QStringLiteral("\"13\" no es un cartón de la serie 2, que tiene los cartones 1 a 12.")});
+        QCOMPARE(w->sale(), (CardSale{{2, 5, 9}}));
+        world.dialogs.log.clear();
+
+        // Series 1 was sold out by game 1.
+        w->c_vserie->setCurrentIndex(w->c_vserie->findData(1));
+        QCOMPARE(w->e_vprimero->value(), 1);
+        w->e_vleido->setText(QStringLiteral("10"));
+        QTest::keyClick(w->e_vleido, Qt::Key_Return);
+        if (reusable) {
+            QCOMPARE(world.dialogs.log, QStringList());
+            QCOMPARE(w->sale(), (CardSale{{2, 5, 9}, {1, 1, 10}}));
+        } else {
+            QCOMPARE(world.dialogs.notices(),
+                     QStringList{QStringLiteral("Los cartones 1 a 10 de la serie 1 se vendieron en el juego 1")});
+            QCOMPARE(w->sale(), (CardSale{{2, 5, 9}}));
+            QCOMPARE(w->e_vleido->text(), QStringLiteral("10"));
+        }
+    }
+
     // Enter in any field presses no button: no series is made behind the
     // operator's back. "Crear serie" asks first, and No makes nothing.
     void noSeriesWithoutAQuestion()

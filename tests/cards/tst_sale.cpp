@@ -15,6 +15,10 @@ private slots:
     void refusal();
     void inSale_data();
     void inSale();
+    void soldBefore_data();
+    void soldBefore();
+    void nextCard_data();
+    void nextCard();
 };
 
 namespace {
@@ -86,6 +90,65 @@ void tst_Sale::inSale()
     QFETCH(int, card);
     QFETCH(bool, plays);
     QCOMPARE(InSale(sale, series, card), plays);
+}
+
+// Earlier games: game 1 sold 1-30 of series 1, game 2 sold 31-40 of series 1
+// and 1-10 of series 2, game 4 sold 41-60 of series 1 (its last cards).
+const SoldRanges Earlier{{1, {1, 1, 30}}, {2, {1, 31, 40}}, {2, {2, 1, 10}}, {4, {1, 41, 60}}};
+
+void tst_Sale::soldBefore_data()
+{
+    QTest::addColumn<SoldRanges>("sold");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("never sold") << SoldRanges{} << 1 << 1 << 60 << QString();
+    QTest::newRow("other series' cards") << Earlier << 2 << 11 << 60 << QString();
+    QTest::newRow("the whole first game again")
+        << Earlier << 1 << 1 << 30 << QStringLiteral("Los cartones 1 a 30 de la serie 1 se vendieron en el juego 1");
+    QTest::newRow("the shared cards named, first game first")
+        << Earlier << 1 << 25 << 35 << QStringLiteral("Los cartones 25 a 30 de la serie 1 se vendieron en el juego 1");
+    QTest::newRow("one card of the last game")
+        << Earlier << 1 << 60 << 60 << QStringLiteral("Los cartones 60 a 60 de la serie 1 se vendieron en el juego 4");
+    QTest::newRow("series 2 up to its sold end")
+        << Earlier << 2 << 5 << 20 << QStringLiteral("Los cartones 5 a 10 de la serie 2 se vendieron en el juego 2");
+}
+
+void tst_Sale::soldBefore()
+{
+    QFETCH(SoldRanges, sold);
+    QFETCH(int, series);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QString, refusal);
+    QCOMPARE(SoldBeforeRefusal(CardRange{series, first, last}, sold), refusal);
+}
+
+void tst_Sale::nextCard_data()
+{
+    QTest::addColumn<SoldRanges>("sold");
+    QTest::addColumn<CardSale>("sale");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<bool>("reusable");
+    QTest::addColumn<int>("next");
+    QTest::newRow("never sold") << SoldRanges{} << CardSale{} << 1 << false << 1;
+    QTest::newRow("after the last game's last card") << Earlier << CardSale{} << 2 << false << 11;
+    QTest::newRow("after this game's own range") << Earlier << CardSale{{2, 11, 20}} << 2 << false << 21;
+    QTest::newRow("the series sold out") << Earlier << CardSale{} << 1 << false << 0;
+    QTest::newRow("sold out, cards sold again: from 1") << Earlier << CardSale{} << 1 << true << 1;
+    QTest::newRow("the last game counts, not the largest card")
+        << SoldRanges{{1, {1, 50, 60}}, {2, {1, 1, 10}}} << CardSale{} << 1 << false << 11;
+}
+
+void tst_Sale::nextCard()
+{
+    QFETCH(SoldRanges, sold);
+    QFETCH(CardSale, sale);
+    QFETCH(int, series);
+    QFETCH(bool, reusable);
+    QFETCH(int, next);
+    QCOMPARE(NextCardToSell(SeriesNumbered(series), sold, sale, reusable), next);
 }
 
 QTEST_MAIN(tst_Sale)
