@@ -503,16 +503,16 @@ private slots:
         const QStringList colours{"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"};
         std::set<int> seen;
         for (int k = 1; k <= 90; ++k) {
-            QCOMPARE(run.core.variables().img_bola, colours[(k - 1) % 3]);
+            QCOMPARE(run.core.img_bola(), colours[(k - 1) % 3]);
             QVERIFY(run.core.drawBall());
-            const GameVariables &vars = run.core.variables();
+            const GameCore &vars = run.core;
             const int ball = run.core.lastBall();
             QVERIFY(seen.insert(ball).second);
-            QCOMPARE(int(vars.nbola), ball);
-            QCOMPARE(int(vars.nsal), k + 1);
-            QCOMPARE(int(vars.fil), (ball - 1) / 10);
-            QCOMPARE(int(vars.col), (ball - 1) % 10);
-            QCOMPARE(vars.wav, QStringLiteral("son\\%1.wav").arg(ball));
+            QCOMPARE(vars.nbola(), ball);
+            QCOMPARE(vars.nsal(), k + 1);
+            QCOMPARE(vars.fil(), (ball - 1) / 10);
+            QCOMPARE(vars.col(), (ball - 1) % 10);
+            QCOMPARE(vars.wav(), QStringLiteral("son\\%1.wav").arg(ball));
             QCOMPARE(run.core.commands().line, k >= 5);
             QCOMPARE(run.core.commands().bingo, k >= 15);
         }
@@ -526,7 +526,7 @@ private slots:
         QCOMPARE(run.timeline.events.size(), sounds);
         QCOMPARE(run.core.phase(), Phase::Ended);
         QCOMPARE(run.core.ballCount(), 90);
-        QCOMPARE(int(run.core.variables().nsal), 91);
+        QCOMPARE(run.core.nsal(), 91);
         QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
         QVERIFY(!run.core.drawBall()); // the ball button is closed now
         QCOMPARE(run.dialogs.notices().size(), 1);
@@ -591,8 +591,14 @@ private slots:
         QFETCH(int, lineAt);
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
+        // The game's variables, as the draw left them and as they come back.
+        const auto key = [](const GameCore &v) {
+            return QStringList{v.img_bola(), QString::number(v.nbola()), QString::number(v.nsal()),
+                               QString::number(v.fil()), QString::number(v.col()), v.digito(),
+                               QString::number(v.lineBalls()), QString::number(v.bingoBalls())};
+        };
         QList<int> drawn;
-        GameVariables lost;
+        QStringList lost;
         GameCommands open;
         {
             Run run(folder);
@@ -603,7 +609,7 @@ private slots:
             }
             run.draw(balls - lineAt);
             drawn = QList<int>(run.core.balls().begin(), run.core.balls().end());
-            lost = run.core.variables();
+            lost = key(run.core);
             open = run.core.commands();
         }
 
@@ -618,12 +624,7 @@ private slots:
         QCOMPARE(run.core.linePrize(), 50.0);
         QCOMPARE(run.core.bingoPrize(), 187.5);
         QCOMPARE(run.core.setUp().fe, QDate(2020, 10, 23));
-        const GameVariables &vars = run.core.variables();
-        const auto key = [](const GameVariables &v) {
-            return QStringList{v.img_bola, QString::number(v.nbola), QString::number(v.nsal), QString::number(v.fil),
-                               QString::number(v.col), v.digito, QString::number(v.lgana), QString::number(v.bgana)};
-        };
-        QCOMPARE(key(vars), key(lost));
+        QCOMPARE(key(run.core), lost);
         QCOMPARE(run.core.commands().line, open.line);
         QCOMPARE(run.core.commands().bingo, open.bingo);
         QVERIFY(run.core.commands().draw);
@@ -824,7 +825,7 @@ private slots:
         const QStringList heard = run.view.heard;
         QVERIFY_THROWS_EXCEPTION(StoreError, run.core.drawBall());
         QCOMPARE(run.core.ballCount(), 20);
-        QCOMPARE(int(run.core.variables().nsal), 21);
+        QCOMPARE(run.core.nsal(), 21);
         QCOMPARE(run.view.heard, heard);
         QVERIFY(q.exec("DROP TRIGGER no_more"));
 
