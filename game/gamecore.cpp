@@ -35,8 +35,9 @@ GameCommands GameCore::commands() const
     // A confirmed bingo waiting to be stored leaves its claim alone open: a
     // ball or a line now would change the game it confirmed.
     c.draw = playing && !m_bingoUnsaved;
-    c.line = claimsOpen && !m_bingoUnsaved && !m_lineSettled && ballCount() >= LineOpensAt;
-    c.bingo = claimsOpen && (m_bingoUnsaved || m_lineSettled || ballCount() >= BingoOpensAt);
+    // A ball opens a claim once it has been called and is on the board.
+    c.line = claimsOpen && !m_bingoUnsaved && !m_lineSettled && m_called >= LineOpensAt;
+    c.bingo = claimsOpen && (m_bingoUnsaved || m_lineSettled || m_called >= BingoOpensAt);
     c.cashReport = m_phase == Phase::Idle || (m_phase == Phase::Ended && m_closedByBingo);
     c.houseSwitch = m_phase != Phase::Idle;
     c.collected = !m_setUpAcceptedInRun;

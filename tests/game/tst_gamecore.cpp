@@ -537,6 +537,36 @@ private slots:
         QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 90);
     }
 
+    // The 5th and the 15th ball open their claims once they are called and on
+    // the board, not while their number is being heard: a claim then is not
+    // taken.
+    void claimsOpenWithTheBallOnTheBoard()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.startGame();
+        QStringList seen;
+        const auto note = [&](const char *when) {
+            const GameCommands open = run.core.commands();
+            seen << QStringLiteral("%1 %2 on the board %3%4")
+                        .arg(QLatin1String(when))
+                        .arg(run.core.calledCount())
+                        .arg(open.line ? "L" : "-", open.bingo ? "B" : "-");
+        };
+        QObject::connect(&run.core, &GameCore::ballDrawn, [&] {
+            note("drawn");
+            if (run.core.ballCount() == 5)
+                run.core.claimLine();
+        });
+        QObject::connect(&run.core, &GameCore::ballCalled, [&] { note("called"); });
+        run.draw(15);
+        QCOMPARE(seen.mid(8, 2), QStringList({"drawn 4 on the board --", "called 5 on the board L-"}));
+        QCOMPARE(seen.mid(28, 2), QStringList({"drawn 14 on the board L-", "called 15 on the board LB"}));
+        // The line pressed while the 5th number was heard was not taken.
+        QVERIFY(!run.view.moves().contains("asked line"));
+        QVERIFY(run.dialogs.log.isEmpty());
+    }
+
     // The first press of a run opens it aloud (or with a notice); a later game
     // starts at once, and so does a game taken up again.
     void firstPressOfTheRun_data()
