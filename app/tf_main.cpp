@@ -120,7 +120,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     addCommand(nullptr, QKeySequence(Qt::Key_R), &Tf_main::bg_bolaClick);
     // F1: the hall's guide, with "Acerca de"; every key shown in its control's hint.
     InstallGuideKey(*this, [this] {
-        return AboutFacts{programFolder(), InFolder(workingFolder(), QStringLiteral("db\\zovev.db"))};
+        return AboutFacts{executableFolder(), InFolder(dataFolder(), QLatin1String(place::Store))};
     });
     ShowKeysInHints(*this);
 
@@ -160,7 +160,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     });
     connect(&m_core, &GameCore::gameStored, this, [this] {
         paintGame();
-        keepDailyCopy();
+        makeDailyCopy();
     });
     connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintGame);
     // After the 90th ball the next game is one press away; after a bingo the
@@ -232,14 +232,14 @@ void Tf_main::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-QString Tf_main::programFolder() const
+QString Tf_main::executableFolder() const
 {
     return ProgramFolder(m_seams.executablePath());
 }
 
-QString Tf_main::workingFolder() const
+QString Tf_main::dataFolder() const
 {
-    return WorkingFolder(programFolder(), m_seams.userFolder ? m_seams.userFolder() : QString());
+    return WorkingFolder(executableFolder(), m_seams.userFolder ? m_seams.userFolder() : QString());
 }
 
 QAction *Tf_main::addCommand(QPushButton *button, const QKeySequence &key, void (Tf_main::*handler)())
@@ -300,7 +300,7 @@ void Tf_main::paintCentralState()
 
 bool Tf_main::OpenStore()
 {
-    const bool connected = OpenHallStore(m_store, *m_seams.dialogs, programFolder(),
+    const bool connected = OpenHallStore(m_store, *m_seams.dialogs, executableFolder(),
                                          m_seams.userFolder ? m_seams.userFolder() : QString());
     ui->ck_db->setChecked(connected);
     if (connected)
@@ -322,12 +322,12 @@ void Tf_main::OfferInterruptedGame()
 
 void Tf_main::ResumeGame(const InterruptedGame &game)
 {
-    m_core.resume(game, workingFolder());
+    m_core.resume(game, dataFolder());
 }
 
 void Tf_main::b_iniClick()
 {
-    m_core.newGame(workingFolder());
+    m_core.newGame(dataFolder());
 }
 
 void Tf_main::plinClick()
@@ -420,10 +420,10 @@ void Tf_main::ck_cajChange()
 void Tf_main::b_bolaClick()
 {
     m_core.openRun();
-    DrawBall();
+    drawBallAndRepaint();
 }
 
-void Tf_main::DrawBall()
+void Tf_main::drawBallAndRepaint()
 {
     // Let the window repaint and a press queued meanwhile draw the next ball.
     if (m_core.drawBall())
@@ -579,12 +579,12 @@ void Tf_main::b_binClick()
     m_core.claimBingo(ui->ck_grab->isChecked());
 }
 
-void Tf_main::keepDailyCopy()
+void Tf_main::makeDailyCopy()
 {
     // The game is stored by now; a copy that cannot be made costs the hall
     // nothing tonight, so it is told once and the evening goes on.
     try {
-        KeepDailyCopy(m_store, InFolder(workingFolder(), QLatin1String(place::Copies)), m_seams.today());
+        KeepDailyCopy(m_store, InFolder(dataFolder(), QLatin1String(place::Copies)), m_seams.today());
     } catch (const StoreError &error) {
         if (!m_copyErrorShown) {
             m_copyErrorShown = true;

@@ -89,7 +89,8 @@ private:
     void OfferInterruptedGame();
     void ResumeGame(const InterruptedGame &game);
     GameSetUp setUpOnScreen() const;
-    void DrawBall();
+    // Draws a ball, then lets the window repaint before the next press.
+    void drawBallAndRepaint();
     // What the window shows of the game, from the core as it stands: only
     // the controls whose part of the view changed are painted again.
     void paintGame();
@@ -102,10 +103,12 @@ private:
     void paintBoard(const QVector<int> &balls);
     void showBallPicture(const QString &name);
     void setBoardCell(int row, int column, const QString &text);
-    QString programFolder() const;
+    // The folder of the running executable: see ProgramFolder().
+    QString executableFolder() const;
     // Where the store, its copies and the sounds are: see WorkingFolder().
-    QString workingFolder() const;
-    void keepDailyCopy();
+    QString dataFolder() const;
+    // The store's copy of the day, made after each stored game.
+    void makeDailyCopy();
     void focusIfEnabled(QWidget *widget);
     // An action of the window that `button` (when given) and `key` share: the
     // button follows its enabled state and triggers it.
