@@ -31,7 +31,7 @@ OperatorView operatorViewOf(const GameCore &game)
     view.ballCount = int(balls.size());
     if (!balls.isEmpty())
         view.lastBall = ShownBall{balls.constLast(), BallPictureAt(view.ballCount)};
-    view.order.reserve(balls.size() * 5);
+    view.order.reserve(balls.size() * 5); // "(07) " per ball
     for (int ball : balls)
         view.order += OrderEntry(ball);
     view.board = balls.mid(0, game.calledCount());
