@@ -33,16 +33,9 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <QUrl>
+#include <algorithm>
 
 namespace zq {
-
-namespace {
-const QString FirstBallCaption = QStringLiteral("1ra Bola!");
-const QString NextBallCaption = QStringLiteral("Siguiente");
-const QString Playing = QStringLiteral("[Jugando]");
-const QString Confirmed = QStringLiteral("[Confirmado]");
-const QString NotStored = QStringLiteral("[Sin guardar]");
-} // namespace
 
 Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     : QWidget(parent)
@@ -127,26 +120,56 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     addCommand(nullptr, QKeySequence(Qt::Key_R), &Tf_main::bg_bolaClick);
     // F1: the hall's guide, with "Acerca de"; every key shown in its control's hint.
     InstallGuideKey(*this, [this] {
-        return AboutFacts{programFolder(), InFolder(workingFolder(), QStringLiteral("db\\zovev.db"))};
+        return AboutFacts{executableFolder(), InFolder(dataFolder(), QLatin1String(place::Store))};
     });
     ShowKeysInHints(*this);
 
-    // The window paints the game as the core tells it; painting never fails.
-    connect(&m_core, &GameCore::newGameBegun, this, &Tf_main::paintNewGame);
-    connect(&m_core, &GameCore::gameSetUp, this, &Tf_main::paintSetUpAccepted);
-    connect(&m_core, &GameCore::gameResumed, this, &Tf_main::paintResumedGame);
-    connect(&m_core, &GameCore::runOpenedChanged, this, &Tf_main::paintCaption);
-    connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintDrawnBall);
-    connect(&m_core, &GameCore::ballCalled, this, &Tf_main::paintCalledBall);
-    connect(&m_core, &GameCore::claimConfirmed, this, &Tf_main::paintPrizeStatus);
+    // After every change of the game the window paints what it shows of it;
+    // painting never fails. A few changes also empty or fill the set-up and
+    // move the focus on.
+    connect(&m_core, &GameCore::newGameBegun, this, [this] {
+        clearSetUpForm();
+        paintGame();
+        focusIfEnabled(ui->vcar);
+    });
+    connect(&m_core, &GameCore::gameSetUp, this, [this] {
+        paintGame();
+        focusIfEnabled(ui->b_bola);
+    });
+    // The window as the draw left it, from the game the core took up.
+    connect(&m_core, &GameCore::gameResumed, this, [this] {
+        fillSetUpForm();
+        paintGame();
+        focusIfEnabled(ui->b_bola);
+    });
+    connect(&m_core, &GameCore::runOpenedChanged, this, &Tf_main::paintGame);
+    connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintGame);
+    connect(&m_core, &GameCore::ballCalled, this, &Tf_main::paintGame);
+    connect(&m_core, &GameCore::claimAsked, this, &Tf_main::paintGame);
+    connect(&m_core, &GameCore::cardChecked, this, &Tf_main::paintGame);
+    connect(&m_core, &GameCore::claimConfirmed, this, &Tf_main::paintGame);
     // After a claim answered No, the next Enter is for the next ball, not
     // for the claim's button again.
-    connect(&m_core, &GameCore::claimRejected, this, [this] { focusIfEnabled(ui->b_bola); });
-    connect(&m_core, &GameCore::lineSettled, this, &Tf_main::paintSettledLine);
-    connect(&m_core, &GameCore::gameStored, this, &Tf_main::keepDailyCopy);
-    connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintPrizeStatus);
-    connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintCommands);
-    connect(&m_core, &GameCore::gameEnded, this, &Tf_main::paintEndedGame);
+    connect(&m_core, &GameCore::claimRejected, this, [this] {
+        paintGame();
+        focusIfEnabled(ui->b_bola);
+    });
+    connect(&m_core, &GameCore::lineSettled, this, [this] {
+        paintGame();
+        focusIfEnabled(ui->b_bola);
+    });
+    connect(&m_core, &GameCore::gameStored, this, [this] {
+        paintGame();
+        makeDailyCopy();
+    });
+    connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintGame);
+    // After the 90th ball the next game is one press away; after a bingo the
+    // focus stays with the window.
+    connect(&m_core, &GameCore::gameEnded, this, [this] {
+        paintGame();
+        if (!m_core.closedByBingo())
+            focusIfEnabled(ui->b_ini);
+    });
 }
 
 Tf_main::~Tf_main() = default;
@@ -209,14 +232,14 @@ void Tf_main::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-QString Tf_main::programFolder() const
+QString Tf_main::executableFolder() const
 {
     return ProgramFolder(m_seams.executablePath());
 }
 
-QString Tf_main::workingFolder() const
+QString Tf_main::dataFolder() const
 {
-    return WorkingFolder(programFolder(), m_seams.userFolder ? m_seams.userFolder() : QString());
+    return WorkingFolder(executableFolder(), m_seams.userFolder ? m_seams.userFolder() : QString());
 }
 
 QAction *Tf_main::addCommand(QPushButton *button, const QKeySequence &key, void (Tf_main::*handler)())
@@ -277,7 +300,7 @@ void Tf_main::paintCentralState()
 
 bool Tf_main::OpenStore()
 {
-    const bool connected = OpenHallStore(m_store, *m_seams.dialogs, programFolder(),
+    const bool connected = OpenHallStore(m_store, *m_seams.dialogs, executableFolder(),
                                          m_seams.userFolder ? m_seams.userFolder() : QString());
     ui->ck_db->setChecked(connected);
     if (connected)
@@ -299,12 +322,12 @@ void Tf_main::OfferInterruptedGame()
 
 void Tf_main::ResumeGame(const InterruptedGame &game)
 {
-    m_core.resume(game, workingFolder());
+    m_core.resume(game, dataFolder());
 }
 
 void Tf_main::b_iniClick()
 {
-    m_core.newGame(workingFolder());
+    m_core.newGame(dataFolder());
 }
 
 void Tf_main::plinClick()
@@ -397,19 +420,31 @@ void Tf_main::ck_cajChange()
 void Tf_main::b_bolaClick()
 {
     m_core.openRun();
-    DrawBall();
+    drawBallAndRepaint();
 }
 
-void Tf_main::DrawBall()
+void Tf_main::drawBallAndRepaint()
 {
     // Let the window repaint and a press queued meanwhile draw the next ball.
     if (m_core.drawBall())
         QCoreApplication::processEvents();
 }
 
-void Tf_main::paintCommands()
+void Tf_main::paintGame()
 {
-    const GameCommands open = m_core.commands();
+    OperatorView view = operatorViewOf(m_core);
+    paintView(view);
+    m_shown = std::move(view);
+}
+
+// Paints the parts of `view` that differ from what was painted last; the
+// first time, all of them. A ball repaints its own few controls only.
+void Tf_main::paintView(const OperatorView &view)
+{
+    const OperatorView *shown = m_shown ? &*m_shown : nullptr;
+
+    // An action or a control given its state again stays as it is.
+    const GameCommands &open = view.commands;
     m_newGame->setEnabled(open.newGame);
     m_draw->setEnabled(open.draw);
     m_line->setEnabled(open.line);
@@ -417,6 +452,62 @@ void Tf_main::paintCommands()
     ui->b_vcaj->setEnabled(open.cashReport);
     ui->ck_caj->setEnabled(open.houseSwitch);
     ui->trec->setEnabled(open.collected);
+    if (!shown || shown->setUpOpen != view.setUpOpen)
+        paintSetUpFields(view.setUpOpen);
+    if (!shown || shown->ballCaption != view.ballCaption)
+        ui->b_bola->setText(view.ballCaption);
+
+    if (!shown || shown->gameNumber != view.gameNumber)
+        ui->snro->setValue(view.gameNumber);
+    if (!shown || shown->linePrize != view.linePrize)
+        ui->tlin->setValue(view.linePrize);
+    if (!shown || shown->bingoPrize != view.bingoPrize)
+        ui->tbin->setValue(view.bingoPrize);
+    if (view.houseShare && (!shown || shown->houseShare != view.houseShare))
+        ui->tcaja->setValue(*view.houseShare);
+
+    if (!shown || shown->lineStatus != view.lineStatus) {
+        ui->pl->setText(view.lineStatus);
+        ui->pl->adjustSize();
+    }
+    if (!shown || shown->bingoStatus != view.bingoStatus) {
+        ui->pb->setText(view.bingoStatus);
+        ui->pb->adjustSize();
+    }
+    if (!shown || shown->prizeStatusShown != view.prizeStatusShown) {
+        ui->pl->setVisible(view.prizeStatusShown);
+        ui->pb->setVisible(view.prizeStatusShown);
+    }
+
+    if (view.lastBall && (!shown || shown->lastBall != view.lastBall)) {
+        showBallPicture(view.lastBall->picture);
+        ui->bola->setText(QString::number(view.lastBall->number));
+    }
+    if (!shown || shown->ballCount != view.ballCount) {
+        ui->cb->setText(QString::number(view.ballCount));
+        ui->cb->adjustSize();
+    }
+    if (!shown || shown->order != view.order) {
+        ui->orden->setText(view.order);
+        ui->orden->end(false);
+    }
+    if (!shown || shown->board != view.board) {
+        // A ball called adds its cell; anything else paints the board afresh.
+        const bool added = shown && shown->board.size() < view.board.size()
+                           && std::equal(shown->board.cbegin(), shown->board.cend(), view.board.cbegin());
+        if (added) {
+            paintBoard(view.board.mid(shown->board.size()));
+        } else {
+            ui->grilla->clearContents();
+            paintBoard(view.board);
+        }
+    }
+}
+
+void Tf_main::paintBoard(const QVector<int> &balls)
+{
+    for (int ball : balls)
+        setBoardCell(BoardRow(ball), BoardColumn(LastDigit(ball)), TwoDigitText(ball));
 }
 
 // Opened by "Nuevo" and closed by "Jugar!"; the house switch alone opens or
@@ -430,80 +521,18 @@ void Tf_main::paintSetUpFields(bool open)
         w->setEnabled(open);
 }
 
-void Tf_main::paintCaption()
+void Tf_main::clearSetUpForm()
 {
-    ui->b_bola->setText(m_core.runOpened() ? NextBallCaption : FirstBallCaption);
-}
-
-void Tf_main::paintPrizeStatus()
-{
-    const bool shown = m_core.commands().prizeStatus;
-    ui->pl->setText(m_core.lineBalls() > 0 ? Confirmed : Playing);
-    ui->pb->setText(m_core.bingoUnsaved() ? NotStored : m_core.bingoBalls() > 0 ? Confirmed : Playing);
-    for (QLabel *status : {ui->pl, ui->pb}) {
-        status->setVisible(shown);
-        status->adjustSize();
-    }
-}
-
-void Tf_main::paintOrder()
-{
-    QString order;
-    for (int ball : m_core.balls())
-        order += OrderEntry(ball);
-    ui->orden->setText(order);
-    ui->orden->end(false);
-}
-
-void Tf_main::paintLastBall()
-{
-    const int count = m_core.ballCount();
-    showBallPicture(BallPictureAt(count));
-    ui->bola->setText(QString::number(m_core.lastBall()));
-    ui->cb->setText(QString::number(count));
-    ui->cb->adjustSize();
-}
-
-void Tf_main::paintNewGame()
-{
-    const GameSetUp &setUp = m_core.setUp();
-    ui->tlin->setValue(0);
-    ui->tbin->setValue(0);
     ui->vcar->setValue(0);
     ui->ncar->setValue(0);
     takeSale({});
     ui->trec->setValue(0);
-    ui->grilla->clearContents();
-    ui->snro->setValue(setUp.number);
     ui->fec->setDate(m_seams.today());
-    // The last ball stays on show until this game's first draw.
-    ui->cb->setText(QString::number(m_core.ballCount()));
-    ui->cb->adjustSize();
-    paintOrder();
-    paintCommands();
-    paintSetUpFields(true);
-    paintPrizeStatus();
-    focusIfEnabled(ui->vcar);
 }
 
-void Tf_main::paintSetUpAccepted()
+void Tf_main::fillSetUpForm()
 {
     const GameSetUp &setUp = m_core.setUp();
-    ui->tlin->setValue(setUp.li);
-    ui->tbin->setValue(setUp.bi);
-    ui->tcaja->setValue(setUp.pc);
-    paintPrizeStatus();
-    paintSetUpFields(false);
-    paintCommands();
-    focusIfEnabled(ui->b_bola);
-}
-
-// The window as the draw left it: the same painting as the draw's, from the
-// game the core took up.
-void Tf_main::paintResumedGame()
-{
-    const GameSetUp &setUp = m_core.setUp();
-    ui->snro->setValue(setUp.number);
     ui->fec->setDate(setUp.fe);
     ui->vcar->setValue(setUp.price);
     ui->ncar->setValue(setUp.ca);
@@ -511,45 +540,9 @@ void Tf_main::paintResumedGame()
     ui->plin->setValue(setUp.plin);
     ui->pbin->setValue(setUp.pbin);
     ui->pcaja->setValue(setUp.pcaja);
-    {
-        // Put back as it was, not changed by the operator: no handler runs.
-        const QSignalBlocker quiet(ui->ck_caj);
-        ui->ck_caj->setChecked(setUp.houseOff);
-    }
-    ui->grilla->clearContents();
-    for (int ball : m_core.balls())
-        paintCalledBall(ball);
-    paintCaption();
-    paintDrawnBall();
-    paintSetUpAccepted();
-}
-
-void Tf_main::paintDrawnBall()
-{
-    paintOrder();
-    paintLastBall();
-}
-
-void Tf_main::paintCalledBall(int ball)
-{
-    setBoardCell(BoardRow(ball), BoardColumn(LastDigit(ball)), TwoDigitText(ball));
-    paintCommands();
-}
-
-void Tf_main::paintSettledLine()
-{
-    paintCommands();
-    focusIfEnabled(ui->b_bola);
-}
-
-void Tf_main::paintEndedGame()
-{
-    paintCommands();
-    paintPrizeStatus();
-    // After the 90th ball the next game is one press away; after a bingo the
-    // focus stays with the window.
-    if (!m_core.closedByBingo())
-        focusIfEnabled(ui->b_ini);
+    // Put back as it was, not changed by the operator: no handler runs.
+    const QSignalBlocker quiet(ui->ck_caj);
+    ui->ck_caj->setChecked(setUp.houseOff);
 }
 
 // Shows the picture under the last ball's number: the theme's ball at the
@@ -586,12 +579,12 @@ void Tf_main::b_binClick()
     m_core.claimBingo(ui->ck_grab->isChecked());
 }
 
-void Tf_main::keepDailyCopy()
+void Tf_main::makeDailyCopy()
 {
     // The game is stored by now; a copy that cannot be made costs the hall
     // nothing tonight, so it is told once and the evening goes on.
     try {
-        KeepDailyCopy(m_store, InFolder(workingFolder(), QLatin1String(place::Copies)), m_seams.today());
+        KeepDailyCopy(m_store, InFolder(dataFolder(), QLatin1String(place::Copies)), m_seams.today());
     } catch (const StoreError &error) {
         if (!m_copyErrorShown) {
             m_copyErrorShown = true;

@@ -3,12 +3,14 @@
 #include "store/gamestore.h"
 #include "game/gamecore.h"
 #include "app/seams.h"
+#include "app/operatorview.h"
 #include "central/centrallink.h"
 
 #include <QPixmap>
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QKeySequence;
@@ -22,8 +24,9 @@ class HallDisplay;
 class HallScreens;
 
 // The main window: the operator's working surface and what the hall sees.
-// Its handlers read their fields and call the game core; the window paints
-// what the core says after each of its signals.
+// Its handlers read their fields and call the game core. After each of the
+// core's signals the window derives what it shows of the game (OperatorView)
+// and repaints what differs from what it last painted.
 class Tf_main : public QWidget
 {
     Q_OBJECT
@@ -86,27 +89,26 @@ private:
     void OfferInterruptedGame();
     void ResumeGame(const InterruptedGame &game);
     GameSetUp setUpOnScreen() const;
-    void DrawBall();
-    // What the window shows of the game, painted from the core.
-    void paintNewGame();
-    void paintSetUpAccepted();
-    void paintResumedGame();
-    void paintDrawnBall();
-    void paintCalledBall(int ball);
-    void paintSettledLine();
-    void paintEndedGame();
-    void paintCommands();
+    // Draws a ball, then lets the window repaint before the next press.
+    void drawBallAndRepaint();
+    // What the window shows of the game, from the core as it stands: only
+    // the controls whose part of the view changed are painted again.
+    void paintGame();
+    void paintView(const OperatorView &view);
+    // The set-up fields the operator fills in: emptied for a new game, and
+    // put back as they were for a game taken up again.
+    void clearSetUpForm();
+    void fillSetUpForm();
     void paintSetUpFields(bool open);
-    void paintCaption();
-    void paintPrizeStatus();
-    void paintOrder();
-    void paintLastBall();
+    void paintBoard(const QVector<int> &balls);
     void showBallPicture(const QString &name);
     void setBoardCell(int row, int column, const QString &text);
-    QString programFolder() const;
+    // The folder of the running executable: see ProgramFolder().
+    QString executableFolder() const;
     // Where the store, its copies and the sounds are: see WorkingFolder().
-    QString workingFolder() const;
-    void keepDailyCopy();
+    QString dataFolder() const;
+    // The store's copy of the day, made after each stored game.
+    void makeDailyCopy();
     void focusIfEnabled(QWidget *widget);
     // An action of the window that `button` (when given) and `key` share: the
     // button follows its enabled state and triggers it.
@@ -133,6 +135,8 @@ private:
     // After the store: it goes first, while the store it reads is still there.
     std::unique_ptr<CentralLink> m_central;
     QString m_title; // the window's own title, without the central state
+    // What the window last painted of the game; none before the first game.
+    std::optional<OperatorView> m_shown;
 };
 
 } // namespace zq

@@ -2,7 +2,8 @@
 // draw, beside the raw SQLite work of one draw (one SELECT and one INSERT on
 // the current game's table) measured in the same run; and what the hall's
 // display adds to a draw at 1920 x 1080 and at 3840 x 2160: games with it
-// closed and open, alternately, and the display's own painting per ball.
+// closed and open, alternately, and the display's own painting per ball; and
+// what deriving the main window's view of the game costs.
 //
 //   bench_draw [games]   (default 5 per case)
 
@@ -11,6 +12,7 @@
 #include "store/gamestore.h"
 #include "hall/halldisplay.h"
 #include "hall/hallview.h"
+#include "app/operatorview.h"
 #include "app/tf_main.h"
 #include "ui_tf_main.h"
 
@@ -250,6 +252,17 @@ int main(int argc, char *argv[])
     std::vector<double> breakdownDraws;
     for (int g = 0; g < games; ++g)
         playGame(breakdownDraws);
+    // The window derives its view of the game twice a ball (shown, then on
+    // the board): here at its dearest, with the last game's 90 balls out.
+    std::vector<double> derived;
+    for (int i = 0; i < 1000; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const OperatorView view = operatorViewOf(window.game());
+        derived.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (view.board.size() != 90)
+            std::printf("the last game has %d balls on the board\n", int(view.board.size()));
+    }
     qApp->removeEventFilter(&paints);
     paints.draws = int(breakdownDraws.size());
     std::vector<double> perDraw;
@@ -270,6 +283,7 @@ int main(int argc, char *argv[])
     std::printf("  %-24s %8.3f ms, of a draw of %.3f ms (median; mean %.3f)\n", "all", painting / paints.draws,
                 Summary(breakdownDraws).median,
                 std::accumulate(breakdownDraws.begin(), breakdownDraws.end(), 0.0) / double(breakdownDraws.size()));
+    Print("the window's view of the game derived, 90 balls out", Summary(derived));
     for (const Case &c : cases) {
         const QByteArray size = QStringLiteral("%1 x %2").arg(c.size.width()).arg(c.size.height()).toLatin1();
         std::printf("\nhall's display at %s\n", size.constData());

@@ -4,12 +4,23 @@ namespace zq {
 
 QString TwoDigitText(int ball)
 {
+    // Every ball has two digits; the text is made without a format, as it is
+    // made again for the whole order of exit at every ball.
+    if (ball >= 0 && ball < 100) {
+        const char digits[2] = {char('0' + ball / 10), char('0' + ball % 10)};
+        return QString::fromLatin1(digits, 2);
+    }
     return QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0'));
 }
 
 QString OrderEntry(int ball)
 {
-    return QLatin1Char('(') + TwoDigitText(ball) + QStringLiteral(") ");
+    QString entry;
+    entry.reserve(5);
+    entry += QLatin1Char('(');
+    entry += TwoDigitText(ball);
+    entry += QLatin1String(") ");
+    return entry;
 }
 
 int BoardRow(int ball)

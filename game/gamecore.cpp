@@ -35,8 +35,9 @@ GameCommands GameCore::commands() const
     // A confirmed bingo waiting to be stored leaves its claim alone open: a
     // ball or a line now would change the game it confirmed.
     c.draw = playing && !m_bingoUnsaved;
-    c.line = claimsOpen && !m_bingoUnsaved && !m_lineSettled && ballCount() >= LineOpensAt;
-    c.bingo = claimsOpen && (m_bingoUnsaved || m_lineSettled || ballCount() >= BingoOpensAt);
+    // A ball opens a claim once it has been called and is on the board.
+    c.line = claimsOpen && !m_bingoUnsaved && !m_lineSettled && m_called >= LineOpensAt;
+    c.bingo = claimsOpen && (m_bingoUnsaved || m_lineSettled || m_called >= BingoOpensAt);
     c.cashReport = m_phase == Phase::Idle || (m_phase == Phase::Ended && m_closedByBingo);
     c.houseSwitch = m_phase != Phase::Idle;
     c.collected = !m_setUpAcceptedInRun;
@@ -44,9 +45,29 @@ GameCommands GameCore::commands() const
     return c;
 }
 
+QString GameCore::img_bola() const
+{
+    return m_phase == Phase::Idle ? QString() : BallPictureAt(ballCount() + 1);
+}
+
+int GameCore::fil() const
+{
+    return m_called > 0 ? BoardRow(m_balls[m_called - 1]) : 0;
+}
+
+int GameCore::col() const
+{
+    return m_called > 0 ? BoardColumn(digito()) : 0;
+}
+
+QString GameCore::digito() const
+{
+    return m_called > 0 ? LastDigit(m_balls[m_called - 1]) : QString();
+}
+
 void GameCore::prepareDraw(const QString &folder)
 {
-    m_vars.ruta = folder;
+    m_folder = folder;
     m_sound.preload(folder);
     m_generator.seed(m_drawSeed());
 }
@@ -67,6 +88,9 @@ void GameCore::newGame(const QString &folder)
     m_setUp = GameSetUp();
     m_setUp.number = number;
     m_balls.clear();
+    m_called = 0;
+    m_lineBalls = 0;
+    m_bingoBalls = 0;
     m_pending = Claim::None;
     m_checked.clear();
     m_winners.clear();
@@ -74,12 +98,6 @@ void GameCore::newGame(const QString &folder)
     m_bingoUnsaved = false;
     m_lineSettled = false;
     m_keepFailureTold = false;
-    m_vars.nsal = 1;
-    m_vars.col = 0;
-    m_vars.fil = 0;
-    m_vars.lgana = 0;
-    m_vars.bgana = 0;
-    m_vars.img_bola = QString::fromLatin1(RedBall);
     m_phase = Phase::SetUp;
     emit newGameBegun();
 }
@@ -137,15 +155,9 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_closedByBingo = false;
     m_bingoUnsaved = false;
     m_keepFailureTold = false;
-    const int ball = lastBall();
-    m_vars.nbola = std::uint8_t(ball);
-    m_vars.nsal = std::uint8_t(ballCount() + 1);
-    m_vars.fil = std::uint8_t(BoardRow(ball));
-    m_vars.digito = LastDigit(ball);
-    m_vars.col = std::uint8_t(BoardColumn(m_vars.digito));
-    m_vars.img_bola = BallPictureAt(ballCount() + 1);
-    m_vars.lgana = game.gl;
-    m_vars.bgana = 0;
+    m_called = ballCount();
+    m_lineBalls = game.gl;
+    m_bingoBalls = 0;
     m_lineSettled = game.gl > 0;
     // The set-up was accepted and the run is under way, as the draw left them.
     m_setUpAcceptedInRun = true;
@@ -169,9 +181,9 @@ bool GameCore::drawBall()
 {
     if (!commands().draw)
         return false;
-    m_vars.nbola = std::uint8_t(m_generator.candidate());
+    const int candidate = m_generator.candidate();
 
-    if (m_vars.nsal > BallCount) {
+    if (ballCount() >= BallCount) {
         keepInProgress([this] { m_inProgress.ForgetGameInProgress(); });
         m_dialogs.notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
         m_phase = Phase::Ended;
@@ -187,30 +199,25 @@ bool GameCore::drawBall()
     // A ball this game has drawn is out without asking the store; any other
     // candidate is checked there, so the one chosen is the store's free one.
     const int ball =
-        FreeBall(m_generator, m_vars.nbola, [this](int b) { return m_balls.contains(b) || m_inProgress.BallDrawn(b); })
+        FreeBall(m_generator, candidate, [this](int b) { return m_balls.contains(b) || m_inProgress.BallDrawn(b); })
             .ball;
     if (ball == 0)
         throw StoreError(QStringLiteral("No queda ninguna bola libre en la tabla del juego actual."));
-    m_vars.nbola = std::uint8_t(ball);
 
     // A ball is either fully drawn or leaves no trace: nothing changes before
     // the store has taken it, and nothing after that can fail.
-    m_inProgress.RecordBall(m_vars.nsal, ball);
+    m_inProgress.RecordBall(nsal(), ball);
     m_balls.append(ball);
     // A claim can only be pending here if its move was cut short.
     m_pending = Claim::None;
     m_checked.clear();
-    m_vars.nsal = std::uint8_t(m_vars.nsal + 1);
     emit ballDrawn(ball);
-    m_vars.img_bola = NextBallPicture(m_vars.img_bola);
 
     // Heard once the ball is shown and counted, before it is on the board.
     if (voiceOn())
-        m_announcer.AnnounceNumber(m_vars.ruta, m_vars.nbola, m_vars.wav);
+        m_announcer.AnnounceNumber(m_folder, std::uint8_t(ball), m_numberSound);
 
-    m_vars.fil = std::uint8_t(BoardRow(ball));
-    m_vars.digito = LastDigit(ball);
-    m_vars.col = std::uint8_t(BoardColumn(m_vars.digito));
+    m_called = ballCount();
     emit ballCalled(ball);
     return true;
 }
@@ -220,7 +227,7 @@ void GameCore::callAgain()
     // Only a ball of the game in progress is called again: "Nuevo" clears them.
     if (m_balls.isEmpty() || !voiceOn())
         return;
-    m_announcer.PlayAnnouncement(m_vars.ruta, NumberSoundName(lastBall()));
+    m_announcer.PlayAnnouncement(m_folder, NumberSoundName(lastBall()));
 }
 
 void GameCore::keepInProgress(const std::function<void()> &write)
@@ -241,14 +248,14 @@ void GameCore::announce(const char *name)
 {
     // The voice switch is read afresh for every sound.
     if (voiceOn())
-        m_announcer.PlayAnnouncement(m_vars.ruta, QString::fromLatin1(name));
+        m_announcer.PlayAnnouncement(m_folder, QString::fromLatin1(name));
 }
 
 void GameCore::announceAndPause(const char *name, int milliseconds)
 {
     // The pause belongs to the sound: no voice, no pause.
     if (voiceOn()) {
-        m_announcer.PlayAnnouncement(m_vars.ruta, QString::fromLatin1(name));
+        m_announcer.PlayAnnouncement(m_folder, QString::fromLatin1(name));
         m_pause.wait(milliseconds);
     }
 }
@@ -345,7 +352,7 @@ void GameCore::claimLine()
         return;
     keepInProgress([this] { m_inProgress.KeepConfirmedLine(ballCount(), m_claimRows); });
     m_pending = Claim::None;
-    m_vars.lgana = ballCount();
+    m_lineBalls = ballCount();
     emit claimConfirmed(Claim::Line);
     announceAndPause(sounds::ConfirmaLinea, 2000);
     announce(sounds::SigueZovev);
@@ -362,7 +369,7 @@ void GameCore::claimBingo(bool saving)
         if (!claimConfirmedByOperator(Claim::Bingo, sounds::HayZovev, QStringLiteral("Se ha cantado ZOVEV!")))
             return;
         m_pending = Claim::None;
-        m_vars.bgana = ballCount();
+        m_bingoBalls = ballCount();
         emit claimConfirmed(Claim::Bingo);
         announceAndPause(sounds::ConfirmaZovev, 2000);
         // Heard while the game is being stored.
@@ -382,8 +389,8 @@ void GameCore::closeBingo(bool saving)
         game.bi = m_setUp.bi;
         game.pc = m_setUp.pc;
         game.tr = m_setUp.tr;
-        game.gl = m_vars.lgana;
-        game.gb = m_vars.bgana;
+        game.gl = m_lineBalls;
+        game.gb = m_bingoBalls;
         int number = 0;
         try {
             // The claim's rows go in with the game: neither is kept without the other.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/ballgenerator.h"
-#include "game/gamevariables.h"
 #include "announcer/announcer.h"
 #include "store/gamekeeping.h"
 #include "common/storeerror.h"
@@ -100,16 +99,38 @@ public:
     int lastBall() const { return m_balls.isEmpty() ? 0 : m_balls.constLast(); }
     // The claim being checked right now, None when there is none.
     Claim pendingClaim() const { return m_pending; }
-    // Balls drawn when the line or the bingo was confirmed; 0 until then.
-    int lineBalls() const { return m_vars.lgana; }
-    int bingoBalls() const { return m_vars.bgana; }
+    // The balls on the board: each ball drawn is called out (or passed over
+    // in silence) after it is shown and counted, and only then marked.
+    int calledCount() const { return m_called; }
+    // Balls drawn when the line (`lgana`) or the bingo (`bgana`) was
+    // confirmed; 0 until then.
+    int lineBalls() const { return m_lineBalls; }
+    int bingoBalls() const { return m_bingoBalls; }
     // True once a confirmed bingo has closed the game (stored or not).
     bool closedByBingo() const { return m_closedByBingo; }
     // True while a confirmed bingo waits to be stored: its save failed.
     bool bingoUnsaved() const { return m_bingoUnsaved; }
     // False until the first ball of the run is pressed for.
     bool runOpened() const { return m_runOpened; }
-    const GameVariables &variables() const { return m_vars; }
+
+    // The game's variables, read from the game itself; zero or empty before
+    // the first game.
+    // The folder the pictures and the sounds are found in, with its trailing
+    // separator: the one given with "Nuevo" or with the game taken up again.
+    const QString &ruta() const { return m_folder; }
+    // The picture of the next ball: red for the first of every game, then
+    // blue, green, red...
+    QString img_bola() const;
+    // The ball just drawn.
+    int nbola() const { return lastBall(); }
+    // The draw-order number of the next ball: 91 once the 90 are out.
+    int nsal() const { return m_phase == Phase::Idle ? 0 : ballCount() + 1; }
+    // The board row, column and last decimal digit of the last ball called.
+    int fil() const;
+    int col() const;
+    QString digito() const;
+    // The catalogue name of the last number announced ("son\7.wav").
+    const QString &wav() const { return m_numberSound; }
 
     // How a card typed at a claim question is checked: its identifier as
     // typed, whether the claim is a bingo, and the balls in draw order. Until
@@ -183,10 +204,14 @@ private:
     std::function<bool()> m_voiceOn;
     BallGenerator m_generator;
 
-    GameVariables m_vars;
+    QString m_folder;      // `ruta`
+    QString m_numberSound; // `wav`
     Phase m_phase = Phase::Idle;
     GameSetUp m_setUp;
     QVector<int> m_balls;
+    int m_called = 0;     // the first balls of m_balls that are on the board
+    int m_lineBalls = 0;  // `lgana`
+    int m_bingoBalls = 0; // `bgana`
     Claim m_pending = Claim::None;
     bool m_runOpened = false;
     bool m_setUpAcceptedInRun = false;

@@ -103,7 +103,7 @@ int main(int argc, char *argv[])
     };
     const int balls = ui.cb->text().toInt();
     if (world.dialogs.log.join(QString()).contains(QLatin1String("Juego interrumpido"))) {
-        Say(QStringLiteral("resumed %1 %2").arg(balls).arg(window.game().variables().lgana));
+        Say(QStringLiteral("resumed %1 %2").arg(balls).arg(window.game().lineBalls()));
     } else if (killAt == QLatin1String("none")) {
         Say(QStringLiteral("nothing"));
         return 0;
@@ -117,9 +117,9 @@ int main(int argc, char *argv[])
 
     for (;;) {
         const int drawn = ui.cb->text().toInt();
-        if (window.game().variables().lgana == 0 && drawn >= lineAt) {
+        if (window.game().lineBalls() == 0 && drawn >= lineAt) {
             act(QStringLiteral("line"), ui.b_lin);
-            Say(QStringLiteral("line %1").arg(window.game().variables().lgana));
+            Say(QStringLiteral("line %1").arg(window.game().lineBalls()));
         } else if (drawn >= bingoAt) {
             act(QStringLiteral("bingo"), ui.b_bin);
             Say(QStringLiteral("stored"));

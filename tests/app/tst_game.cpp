@@ -179,7 +179,7 @@ QList<int> DrawOrder(Hall &hall, int balls)
     QList<int> order;
     for (int k = 0; k < balls; ++k) {
         hall.click(hall.ui().b_bola);
-        order << hall.window->game().variables().nbola;
+        order << hall.window->game().nbola();
     }
     return order;
 }
@@ -607,10 +607,10 @@ private slots:
         std::set<int> seen;
         const QStringList colours{"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"};
         for (int k = 1; k <= 90; ++k) {
-            const QString picture = hall.window->game().variables().img_bola;
+            const QString picture = hall.window->game().img_bola();
             QCOMPARE(picture, colours[(k - 1) % 3]);
             hall.click(ui.b_bola);
-            const int ball = hall.window->game().variables().nbola;
+            const int ball = hall.window->game().nbola();
             QVERIFY(seen.insert(ball).second);
             order << QStringLiteral("(%1) ").arg(ball, 2, 10, QLatin1Char('0'));
             QCOMPARE(ui.bola->text(), QString::number(ball));
@@ -714,7 +714,7 @@ private slots:
         };
         hall.click(ui.b_bola);
         hall.world.dialogs.onNotice = nullptr;
-        const QString number = hall.path("son/%1.wav").arg(hall.window->game().variables().nbola);
+        const QString number = hall.path("son/%1.wav").arg(hall.window->game().nbola());
         if (voice) {
             QCOMPARE(hall.world.timeline.events,
                      QStringList({"play " + hall.path("son/comenzamos.wav"), "pause 4000", "play " + number}));
@@ -738,7 +738,7 @@ private slots:
         QVERIFY(hall.world.dialogs.notices().isEmpty());
         if (voice)
             QCOMPARE(hall.world.timeline.events,
-                     QStringList{"play " + hall.path("son/%1.wav").arg(hall.window->game().variables().nbola)});
+                     QStringList{"play " + hall.path("son/%1.wav").arg(hall.window->game().nbola())});
     }
 
     // The number is heard once the ball is shown and counted, before it is on
@@ -751,13 +751,13 @@ private slots:
         hall.draw(1);
         QStringList atPlay;
         hall.world.sound.onPlay = [&](const QString &path) {
-            const int ball = hall.window->game().variables().nbola;
+            const int ball = hall.window->game().nbola();
             QTableWidgetItem *cell = ui.grilla->item((ball - 1) / 10, (ball - 1) % 10);
             atPlay << QFileInfo(path).fileName() << ui.bola->text() << ui.cb->text()
                    << (cell ? cell->text() : QString());
         };
         hall.draw(1);
-        const QString ball = QString::number(hall.window->game().variables().nbola);
+        const QString ball = QString::number(hall.window->game().nbola());
         QCOMPARE(atPlay, QStringList({ball + ".wav", ball, "2", ""}));
     }
 
@@ -778,7 +778,7 @@ private slots:
         hall.draw(1);
         // Only the next number: nothing missed is repeated.
         QCOMPARE(hall.played(before),
-                 "play " + hall.path("son/%1.wav").arg(hall.window->game().variables().nbola));
+                 "play " + hall.path("son/%1.wav").arg(hall.window->game().nbola()));
     }
 
     // A call the room did not hear, asked for again by a click on the last-ball
@@ -813,9 +813,9 @@ private slots:
                 for (int column = 0; column < 10; ++column)
                     if (QTableWidgetItem *cell = ui.grilla->item(row, column))
                         cells << cell->text();
-            const GameVariables &vars = hall.window->game().variables();
+            const GameCore &vars = hall.window->game();
             return QStringList{Diff(States(hall), {}), ui.orden->text(), ui.bola->text(), ui.cb->text(),
-                               cells.join(","), vars.wav, QString::number(vars.nbola), QString::number(vars.nsal),
+                               cells.join(","), vars.wav(), QString::number(vars.nbola()), QString::number(vars.nsal()),
                                QString::number(hall.count("SELECT COUNT(*) FROM temp"))};
         };
 
@@ -865,7 +865,7 @@ private slots:
         const qsizetype before = hall.world.timeline.events.size();
         hall.world.dialogs.answers = {true};
         hall.click(ui.b_lin);
-        QCOMPARE(hall.window->game().variables().lgana, 12);
+        QCOMPARE(hall.window->game().lineBalls(), 12);
         QCOMPARE(ui.pl->text(), QString("[Confirmado]"));
         QVERIFY(!ui.b_lin->isEnabled());
         QVERIFY(ui.b_bin->isEnabled());
@@ -912,8 +912,8 @@ private slots:
         auto after = States(hall);
         after["focus"] = before["focus"];
         QCOMPARE(after, before);
-        QCOMPARE(hall.window->game().variables().lgana, 0);
-        QCOMPARE(hall.window->game().variables().bgana, 0);
+        QCOMPARE(hall.window->game().lineBalls(), 0);
+        QCOMPARE(hall.window->game().bingoBalls(), 0);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 0);
 
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.b_bola));
@@ -1135,7 +1135,7 @@ private slots:
         QCOMPARE(hall.world.errors, QStringList{"Error de la base de datos: La Base de Datos no pudo hacer lo pedido.\r(lleno)"});
         QCOMPARE(ui.orden->text(), order);
         QCOMPARE(ui.cb->text(), QString("3"));
-        QCOMPARE(int(hall.window->game().variables().nsal), 4);
+        QCOMPARE(hall.window->game().nsal(), 4);
         QVERIFY(q.exec("DROP TRIGGER no_more"));
         hall.draw(1);
         QCOMPARE(ui.cb->text(), QString("4"));
@@ -1270,7 +1270,7 @@ private slots:
             QCOMPARE((line ? ui.b_lin : ui.b_bin)->isEnabled(), true);
         }
         QCOMPARE((line ? ui.pl : ui.pb)->text(), QString(confirmed ? "[Confirmado]" : "[Jugando]"));
-        QCOMPARE(hall.window->game().variables().lgana, line && confirmed ? 15 : 0);
+        QCOMPARE(hall.window->game().lineBalls(), line && confirmed ? 15 : 0);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), !line && confirmed ? 1 : 0);
         QCOMPARE(hall.count(QStringLiteral("SELECT COUNT(*) FROM reclamos WHERE tipo='%1' AND bolas=15 AND "
                                            "momento='2020-10-23 21:30:00' AND serie IS NULL AND carton IS NULL AND "

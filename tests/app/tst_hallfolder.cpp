@@ -233,7 +233,7 @@ private slots:
             QCOMPARE(world.dialogs.notices(), QStringList());
             w.playAndStore(world, 20);
             QCOMPARE(world.dialogs.notices(), QStringList());
-            QCOMPARE(w.window->game().variables().ruta, user);
+            QCOMPARE(w.window->game().ruta(), user);
             QVERIFY2(world.timeline.events.contains("play " + user + "son/hay_zovev.wav"),
                      qPrintable(world.timeline.events.join('\n')));
             // The first ball of a second game draws from the user's store too.
@@ -339,7 +339,7 @@ private slots:
         world.copyPictures();
         Window w(world);
         w.playAndStore(world);
-        QCOMPARE(w.window->game().variables().ruta, world.folder());
+        QCOMPARE(w.window->game().ruta(), world.folder());
         QCOMPARE(Count(world.folder() + "db/zovev.db", "SELECT COUNT(*) FROM juegos"), 1);
         QVERIFY(!QFileInfo::exists(world.userFolder()));
     }

@@ -159,10 +159,10 @@ QMap<QString, QString> Screen(Hall &hall)
     screen["caption"] = ui.b_bola->text();
     QWidget *focus = hall.window->focusWidget();
     screen["focus"] = focus ? focus->objectName() : QString();
-    const GameVariables &vars = hall.window->game().variables();
-    screen["next picture"] = vars.img_bola;
-    screen["next draw-order number"] = QString::number(vars.nsal);
-    screen["line ball count"] = QString::number(vars.lgana);
+    const GameCore &game = hall.window->game();
+    screen["next picture"] = game.img_bola();
+    screen["next draw-order number"] = QString::number(game.nsal());
+    screen["line ball count"] = QString::number(game.lineBalls());
     return screen;
 }
 
@@ -230,7 +230,7 @@ private slots:
         if (balls < 90)
             hall.click(ui.b_bola);
         const int total = ui.cb->text().toInt();
-        const int lineBalls = hall.window->game().variables().lgana;
+        const int lineBalls = hall.window->game().lineBalls();
         hall.click(ui.b_bin);
 
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);

@@ -503,16 +503,16 @@ private slots:
         const QStringList colours{"b_rojo_200.png", "b_azul_200.png", "b_verde_200.png"};
         std::set<int> seen;
         for (int k = 1; k <= 90; ++k) {
-            QCOMPARE(run.core.variables().img_bola, colours[(k - 1) % 3]);
+            QCOMPARE(run.core.img_bola(), colours[(k - 1) % 3]);
             QVERIFY(run.core.drawBall());
-            const GameVariables &vars = run.core.variables();
+            const GameCore &vars = run.core;
             const int ball = run.core.lastBall();
             QVERIFY(seen.insert(ball).second);
-            QCOMPARE(int(vars.nbola), ball);
-            QCOMPARE(int(vars.nsal), k + 1);
-            QCOMPARE(int(vars.fil), (ball - 1) / 10);
-            QCOMPARE(int(vars.col), (ball - 1) % 10);
-            QCOMPARE(vars.wav, QStringLiteral("son\\%1.wav").arg(ball));
+            QCOMPARE(vars.nbola(), ball);
+            QCOMPARE(vars.nsal(), k + 1);
+            QCOMPARE(vars.fil(), (ball - 1) / 10);
+            QCOMPARE(vars.col(), (ball - 1) % 10);
+            QCOMPARE(vars.wav(), QStringLiteral("son\\%1.wav").arg(ball));
             QCOMPARE(run.core.commands().line, k >= 5);
             QCOMPARE(run.core.commands().bingo, k >= 15);
         }
@@ -526,7 +526,7 @@ private slots:
         QCOMPARE(run.timeline.events.size(), sounds);
         QCOMPARE(run.core.phase(), Phase::Ended);
         QCOMPARE(run.core.ballCount(), 90);
-        QCOMPARE(int(run.core.variables().nsal), 91);
+        QCOMPARE(run.core.nsal(), 91);
         QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
         QVERIFY(!run.core.drawBall()); // the ball button is closed now
         QCOMPARE(run.dialogs.notices().size(), 1);
@@ -535,6 +535,36 @@ private slots:
         QCOMPARE(run.count("SELECT bolas FROM juegos"), 90);
         QCOMPARE(run.count("SELECT bgana FROM juegos"), 90);
         QCOMPARE(run.count("SELECT COUNT(*) FROM sorteos"), 90);
+    }
+
+    // The 5th and the 15th ball open their claims once they are called and on
+    // the board, not while their number is being heard: a claim then is not
+    // taken.
+    void claimsOpenWithTheBallOnTheBoard()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.startGame();
+        QStringList seen;
+        const auto note = [&](const char *when) {
+            const GameCommands open = run.core.commands();
+            seen << QStringLiteral("%1 %2 on the board %3%4")
+                        .arg(QLatin1String(when))
+                        .arg(run.core.calledCount())
+                        .arg(open.line ? "L" : "-", open.bingo ? "B" : "-");
+        };
+        QObject::connect(&run.core, &GameCore::ballDrawn, [&] {
+            note("drawn");
+            if (run.core.ballCount() == 5)
+                run.core.claimLine();
+        });
+        QObject::connect(&run.core, &GameCore::ballCalled, [&] { note("called"); });
+        run.draw(15);
+        QCOMPARE(seen.mid(8, 2), QStringList({"drawn 4 on the board --", "called 5 on the board L-"}));
+        QCOMPARE(seen.mid(28, 2), QStringList({"drawn 14 on the board L-", "called 15 on the board LB"}));
+        // The line pressed while the 5th number was heard was not taken.
+        QVERIFY(!run.view.moves().contains("asked line"));
+        QVERIFY(run.dialogs.log.isEmpty());
     }
 
     // The first press of a run opens it aloud (or with a notice); a later game
@@ -591,8 +621,14 @@ private slots:
         QFETCH(int, lineAt);
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
+        // The game's variables, as the draw left them and as they come back.
+        const auto key = [](const GameCore &v) {
+            return QStringList{v.img_bola(), QString::number(v.nbola()), QString::number(v.nsal()),
+                               QString::number(v.fil()), QString::number(v.col()), v.digito(),
+                               QString::number(v.lineBalls()), QString::number(v.bingoBalls())};
+        };
         QList<int> drawn;
-        GameVariables lost;
+        QStringList lost;
         GameCommands open;
         {
             Run run(folder);
@@ -603,7 +639,7 @@ private slots:
             }
             run.draw(balls - lineAt);
             drawn = QList<int>(run.core.balls().begin(), run.core.balls().end());
-            lost = run.core.variables();
+            lost = key(run.core);
             open = run.core.commands();
         }
 
@@ -618,12 +654,7 @@ private slots:
         QCOMPARE(run.core.linePrize(), 50.0);
         QCOMPARE(run.core.bingoPrize(), 187.5);
         QCOMPARE(run.core.setUp().fe, QDate(2020, 10, 23));
-        const GameVariables &vars = run.core.variables();
-        const auto key = [](const GameVariables &v) {
-            return QStringList{v.img_bola, QString::number(v.nbola), QString::number(v.nsal), QString::number(v.fil),
-                               QString::number(v.col), v.digito, QString::number(v.lgana), QString::number(v.bgana)};
-        };
-        QCOMPARE(key(vars), key(lost));
+        QCOMPARE(key(run.core), lost);
         QCOMPARE(run.core.commands().line, open.line);
         QCOMPARE(run.core.commands().bingo, open.bingo);
         QVERIFY(run.core.commands().draw);
@@ -824,7 +855,7 @@ private slots:
         const QStringList heard = run.view.heard;
         QVERIFY_THROWS_EXCEPTION(StoreError, run.core.drawBall());
         QCOMPARE(run.core.ballCount(), 20);
-        QCOMPARE(int(run.core.variables().nsal), 21);
+        QCOMPARE(run.core.nsal(), 21);
         QCOMPARE(run.view.heard, heard);
         QVERIFY(q.exec("DROP TRIGGER no_more"));
 

@@ -317,8 +317,8 @@ void tst_Hall::bingoEndsTheGameUntilNuevo()
     QCOMPARE(view.lineState, QStringLiteral("CONFIRMADA CON 5 BOLAS"));
     QCOMPARE(view.ballCount, QStringLiteral("BOLAS 40"));
     // The figures the display shows are the ones the game was saved with.
-    QCOMPARE(caller.window->game().variables().lgana, 5);
-    QCOMPARE(caller.window->game().variables().bgana, 40);
+    QCOMPARE(caller.window->game().lineBalls(), 5);
+    QCOMPARE(caller.window->game().bingoBalls(), 40);
 
     caller.window->b_iniClick();
     QVERIFY(caller.view().idle);
