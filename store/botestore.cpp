@@ -5,6 +5,8 @@
 
 #include <QSqlError>
 
+#include <cmath>
+
 namespace zq {
 
 using evening::BoteMovement;
@@ -56,30 +58,76 @@ BoteStore::BoteStore(StoreConnection &connection)
 
 BoteCheck BoteStore::check()
 {
-    // One pass over the ledger: its size, the sum of the movements it can
-    // take, and the first and the count of those it cannot.
-    m_db.run(m_qexe, QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN %1 THEN 0 ELSE CAST(round(importe * 100) AS INTEGER) END),"
-                                    " SUM(%1), MIN(CASE WHEN %1 THEN id END) FROM bote_movimientos")
-                         .arg(Unreadable));
+    // The ledger's one pass, on the narrow index of kinds and amounts: its
+    // size, the sum of its amounts each rounded to the cent, and their plain
+    // sum, which differs from it when an amount is not to the cent.
+    m_db.run(m_qexe, QStringLiteral("SELECT COUNT(*), SUM(CAST(round(importe * 100) AS INTEGER)), TOTAL(importe) "
+                                    "FROM bote_movimientos"));
     if (!m_qexe.next())
         throw EngineError(m_qexe.lastError());
     BoteCheck found;
     found.movements = m_qexe.value(0).toLongLong();
     const Cents sum = m_qexe.value(1).toLongLong();
-    const qint64 wrong = m_qexe.value(2).toLongLong();
-    const QVariant first = m_qexe.value(3);
+    bool unreadable = std::abs(m_qexe.value(2).toDouble() * 100 - double(sum)) > 0.0001;
     m_qexe.finish();
-    if (wrong == 0) {
+    // Then what the index answers at once: a kind that is none of the three
+    // (numbers sort before texts, and blobs after them), an amount missing,
+    // not a number (texts and blobs sort after every number) or of the
+    // wrong sign for its kind.
+    const auto first = [this](const QString &sql, const QVariant &tipo = QVariant()) {
+        if (tipo.isNull())
+            m_db.run(m_qexe, sql);
+        else
+            m_db.run(m_qexe, sql, {{":T", tipo}});
+        if (!m_qexe.next())
+            throw EngineError(m_qexe.lastError());
+        const QVariant value = m_qexe.value(0);
+        m_qexe.finish();
+        return value;
+    };
+    unreadable = unreadable ||
+                 first(QStringLiteral("SELECT EXISTS(SELECT 1 FROM bote_movimientos WHERE tipo IS NULL "
+                                      "OR tipo < 'AJUSTE' OR (tipo > 'AJUSTE' AND tipo < 'APORTE') "
+                                      "OR (tipo > 'APORTE' AND tipo < 'PAGO') OR tipo > 'PAGO')"))
+                     .toBool();
+    for (const char *kind : {"APORTE", "PAGO", "AJUSTE"}) {
+        if (unreadable)
+            break;
+        const QString tipo = QLatin1String(kind);
+        const QVariant least = first(QStringLiteral("SELECT MIN(importe) FROM bote_movimientos WHERE tipo=:T"), tipo);
+        const QVariant most = first(QStringLiteral("SELECT MAX(importe) FROM bote_movimientos WHERE tipo=:T"), tipo);
+        const bool numbers = most.isNull() || most.metaType().id() == QMetaType::Double ||
+                             most.metaType().id() == QMetaType::LongLong || most.metaType().id() == QMetaType::Int;
+        unreadable = !numbers ||
+                     first(QStringLiteral("SELECT EXISTS(SELECT 1 FROM bote_movimientos WHERE tipo=:T AND importe IS NULL)"),
+                           tipo)
+                         .toBool() ||
+                     (tipo == QLatin1String("APORTE") && !least.isNull() && least.toDouble() <= 0) ||
+                     (tipo == QLatin1String("PAGO") && !most.isNull() && most.toDouble() >= 0);
+    }
+    if (!unreadable) {
         found.balance = sum;
         return found;
     }
-    m_db.run(m_qexe, QStringLiteral("SELECT tipo, importe FROM bote_movimientos WHERE id=:ID"), {{":ID", first}});
+    // Only now the whole ledger row by row, to name what stands in the way.
+    m_db.run(m_qexe, QStringLiteral("SELECT COUNT(*), MIN(id) FROM bote_movimientos WHERE %1").arg(Unreadable));
+    if (!m_qexe.next())
+        throw EngineError(m_qexe.lastError());
+    const qint64 wrong = m_qexe.value(0).toLongLong();
+    const QVariant id = m_qexe.value(1);
+    m_qexe.finish();
+    if (wrong == 0) {
+        found.problem = QStringLiteral("No se puede leer el bote: la suma de sus movimientos no da céntimos exactos. "
+                                       "No se corrige nada por su cuenta: revise la Base de Datos.");
+        return found;
+    }
+    m_db.run(m_qexe, QStringLiteral("SELECT tipo, importe FROM bote_movimientos WHERE id=:ID"), {{":ID", id}});
     if (!m_qexe.next())
         throw EngineError(m_qexe.lastError());
     const QString why = WhyUnreadable(m_qexe.value(0), m_qexe.value(1));
     m_qexe.finish();
     found.problem = QStringLiteral("No se puede leer el bote: el movimiento %1 de bote_movimientos %2")
-                        .arg(first.toLongLong())
+                        .arg(id.toLongLong())
                         .arg(why);
     found.problem += wrong == 1 ? QStringLiteral(".")
                                 : QStringLiteral(" (y hay otros %1 movimientos que no se pueden leer).").arg(wrong - 1);

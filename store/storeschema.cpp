@@ -121,6 +121,7 @@ const char *const Upgrades[] = {
     "  SELECT RAISE(ABORT, 'Los movimientos del bote no se borran: una corrección es un AJUSTE con su motivo');\n"
     "END;\n"
     "CREATE INDEX bote_movimientos_id_ju ON bote_movimientos(id_ju);\n"
+    "CREATE INDEX bote_movimientos_tipo ON bote_movimientos(tipo, importe);\n"
     "CREATE TABLE incidencias (\n"
     "  id      INTEGER PRIMARY KEY,\n"
     "  momento TEXT,\n"

@@ -185,6 +185,9 @@ BEGIN
   SELECT RAISE(ABORT, 'Los movimientos del bote no se borran: una corrección es un AJUSTE con su motivo');
 END;
 CREATE INDEX bote_movimientos_id_ju ON bote_movimientos(id_ju);
+-- The check at start-up sums the amounts and looks at each kind's least and
+-- largest amount on this index alone.
+CREATE INDEX bote_movimientos_tipo ON bote_movimientos(tipo, importe);
 
 -- What the session's acta records that no other table does: a game taken up
 -- again after the program stopped (REANUDADO), the store put back from a
