@@ -8,16 +8,9 @@ namespace zq {
 
 namespace {
 
-const QString MomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QVariant orNull(int number)
+QVariant amountOrNull(bool known, double amount)
 {
-    return number == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(number);
-}
-
-QVariant orNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+    return known ? QVariant(amount) : QVariant(QMetaType(QMetaType::Double));
 }
 
 QVariant yesNo(bool known, bool yes)
@@ -38,18 +31,19 @@ ClaimsLog::ClaimsLog(StoreConnection &connection)
 qint64 ClaimsLog::insertClaim(int number, const ClaimRecord &claim)
 {
     m_db.run(m_qexe,
-             QStringLiteral("INSERT INTO reclamos(id_ju,tipo,bolas,momento,tecleado,serie,carton,veredicto,respuesta,pagado) "
-                            "VALUES(:IJ,:TI,:BO,:MO,:TE,:SE,:CA,:VE,:RE,:PA)"),
+             QStringLiteral("INSERT INTO reclamos(id_ju,tipo,bolas,momento,tecleado,serie,carton,veredicto,respuesta,pagado,"
+                            "importe) VALUES(:IJ,:TI,:BO,:MO,:TE,:SE,:CA,:VE,:RE,:PA,:IM)"),
              {{":IJ", orNull(number)},
               {":TI", claim.tipo},
               {":BO", claim.bolas},
-              {":MO", claim.momento.toString(MomentFormat)},
+              {":MO", claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
               {":TE", orNull(claim.tecleado)},
               {":SE", orNull(claim.serie)},
               {":CA", orNull(claim.carton)},
               {":VE", orNull(claim.veredicto)},
               {":RE", yesNo(claim.answered, claim.respuesta)},
-              {":PA", yesNo(claim.answered, claim.pagado)}});
+              {":PA", yesNo(claim.answered, claim.pagado)},
+              {":IM", amountOrNull(claim.importeKnown, claim.importe)}});
     const qint64 rowid = m_qexe.lastInsertId().toLongLong();
     m_qexe.finish();
     return rowid;
@@ -80,9 +74,10 @@ void ClaimsLog::fileClaims(int number, const ClaimRecords &claims)
             insertClaim(number, claim);
             continue;
         }
-        m_db.run(m_qexe, QStringLiteral("UPDATE reclamos SET respuesta=:RE, pagado=:PA WHERE rowid=:RI"),
+        m_db.run(m_qexe, QStringLiteral("UPDATE reclamos SET respuesta=:RE, pagado=:PA, importe=:IM WHERE rowid=:RI"),
                  {{":RE", yesNo(claim.answered, claim.respuesta)},
                   {":PA", yesNo(claim.answered, claim.pagado)},
+                  {":IM", amountOrNull(claim.importeKnown, claim.importe)},
                   {":RI", claim.rowid}});
     }
     m_qexe.finish();
@@ -102,7 +97,7 @@ ClaimRecords ClaimsLog::claimsOfGames(const QVector<int> &games)
     // One game at a time: each number is bound, never written into the text.
     for (int game : games) {
         m_db.run(m_qexe,
-                 QStringLiteral("SELECT id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta,tecleado,pagado,rowid "
+                 QStringLiteral("SELECT id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta,tecleado,pagado,rowid,importe "
                                 "FROM reclamos WHERE id_ju=:IJ ORDER BY rowid"),
                  {{":IJ", game}});
         while (m_qexe.next()) {
@@ -111,7 +106,7 @@ ClaimRecords ClaimsLog::claimsOfGames(const QVector<int> &games)
             claim.game = row.value(0).toInt();
             claim.tipo = row.value(1).toString();
             claim.bolas = row.value(2).toInt();
-            claim.momento = QDateTime::fromString(row.value(3).toString(), MomentFormat);
+            claim.momento = storedMoment(row.value(3));
             claim.serie = row.value(4).toInt();
             claim.carton = row.value(5).toInt();
             claim.veredicto = row.value(6).toString();
@@ -121,6 +116,8 @@ ClaimRecords ClaimsLog::claimsOfGames(const QVector<int> &games)
             claim.pagadoKnown = !row.value(9).isNull();
             claim.pagado = row.value(9).toString() == QLatin1String("SI");
             claim.rowid = row.value(10).toLongLong();
+            claim.importeKnown = !row.value(11).isNull();
+            claim.importe = row.value(11).toDouble();
             claims << claim;
         }
         if (m_qexe.lastError().isValid())

@@ -62,10 +62,38 @@ QString checkedStoreDateText(const QDate &date)
     return storeDateText(date);
 }
 
+namespace {
+const QString MomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+}
+
+QVariant storeMoment(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    return moment.toString(MomentFormat);
+}
+
+QDateTime storedMoment(const QVariant &value)
+{
+    return value.isNull() ? QDateTime() : QDateTime::fromString(value.toString(), MomentFormat);
+}
+
+QVariant orNull(int number)
+{
+    return number == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(number);
+}
+
+QVariant orNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
 int storedWholeNumber(const QVariant &value, const char *column)
 {
+    if (value.isNull())
+        return 0;
     bool ok = false;
-    const int number = value.isNull() ? 0 : value.toInt(&ok);
+    const int number = value.toInt(&ok);
     if (!ok) {
         throw StoreError(QStringLiteral("Valor no numérico en la columna %1: \"%2\"")
                              .arg(QLatin1String(column), value.toString()));

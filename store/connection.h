@@ -4,6 +4,7 @@
 #include "store/enginefailure.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -39,6 +40,14 @@ struct ConnectResult
 QString storeDateText(const QDate &date);
 // The same, refusing a date that is not valid (StoreError).
 QString checkedStoreDateText(const QDate &date);
+// A moment as the store keeps it: "YYYY-MM-DD HH:MM:SS", local time; null
+// for none.
+QVariant storeMoment(const QDateTime &moment);
+// A moment read back; null (invalid) for a null or a text of another form.
+QDateTime storedMoment(const QVariant &value);
+// A value written as null when it says nothing: a number 0, an empty text.
+QVariant orNull(int number);
+QVariant orNull(const QString &text);
 // A value read back where the program needs a whole number; a null reads 0,
 // anything else that is not a number is an error of the stored data.
 int storedWholeNumber(const QVariant &value, const char *column);

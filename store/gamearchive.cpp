@@ -1,5 +1,6 @@
 #include "store/gamearchive.h"
 
+#include "store/botestore.h"
 #include "store/claimlog.h"
 #include "store/connection.h"
 #include "store/gameinprogress.h"
@@ -8,10 +9,12 @@
 
 namespace zq {
 
-GameArchive::GameArchive(StoreConnection &connection, GameInProgressStore &inProgress, ClaimsLog &claims)
+GameArchive::GameArchive(StoreConnection &connection, GameInProgressStore &inProgress, ClaimsLog &claims,
+                         BoteStore &bote)
     : m_db(connection)
     , m_inProgress(inProgress)
     , m_claims(claims)
+    , m_bote(bote)
     , m_qexe(connection.addQuery())
 {
 }
@@ -49,8 +52,9 @@ int GameArchive::saveGameWithDraws(const GameRecord &game, const ClaimRecords &c
                                  .arg(draws.size()));
         }
         m_db.run(m_qexe,
-                 QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
-                                "VALUES(:FE,:CA,:BO,:LI,:BI,:PC,:TR,:GL,:GB)"),
+                 QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana,"
+                                "sesion,nombre,inicio,fin) "
+                                "VALUES(:FE,:CA,:BO,:LI,:BI,:PC,:TR,:GL,:GB,:SE,:NO,:IN,:FI)"),
                  {{":FE", fec},
                   {":CA", game.ca},
                   {":BO", game.bo},
@@ -59,7 +63,11 @@ int GameArchive::saveGameWithDraws(const GameRecord &game, const ClaimRecords &c
                   {":PC", game.pc},
                   {":TR", game.tr},
                   {":GL", game.gl},
-                  {":GB", game.gb}});
+                  {":GB", game.gb},
+                  {":SE", orNull(game.session)},
+                  {":NO", orNull(game.name)},
+                  {":IN", storeMoment(game.started)},
+                  {":FI", storeMoment(game.ended)}});
         // The number the row really received, so the balls can never be filed
         // under another game even if someone else wrote to `juegos` meanwhile.
         number = storedWholeNumber(m_qexe.lastInsertId(), "id_ju");
@@ -72,10 +80,57 @@ int GameArchive::saveGameWithDraws(const GameRecord &game, const ClaimRecords &c
                                 "SELECT :IJ,serie,primero,ultimo FROM partida_ventas"),
                  {{":IJ", number}});
         m_claims.fileClaims(number, claims);
+        // The bote's contribution and payout go with the game or not at all:
+        // a kill at any moment neither loses nor doubles them.
+        const QDateTime moment = game.ended.isValid() ? game.ended : QDateTime::currentDateTime();
+        if (game.boteIn > 0)
+            m_bote.write(moment, number, evening::BoteMovement::Tipo::Aporte, evening::ToCents(game.boteIn));
+        if (game.boteOut > 0)
+            m_bote.write(moment, number, evening::BoteMovement::Tipo::Pago, -evening::ToCents(game.boteOut));
         m_inProgress.clearDraw();
         m_inProgress.forget();
     });
     return number;
+}
+
+std::optional<GameRecord> GameArchive::storedGame(int id_ju)
+{
+    m_db.run(m_qexe,
+             QStringLiteral("SELECT fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana,sesion,nombre,inicio,fin "
+                            "FROM juegos WHERE id_ju=:IJ"),
+             {{":IJ", id_ju}});
+    if (!m_qexe.next()) {
+        if (m_qexe.lastError().isValid())
+            throw EngineError(m_qexe.lastError());
+        m_qexe.finish();
+        return std::nullopt;
+    }
+    const QSqlQuery &row = m_qexe;
+    GameRecord game;
+    game.fe = QDate::fromString(row.value(0).toString(), QStringLiteral("yyyy-MM-dd"));
+    game.ca = storedWholeNumber(row.value(1), "cartones");
+    game.bo = storedWholeNumber(row.value(2), "bolas");
+    game.li = row.value(3).toDouble();
+    game.bi = row.value(4).toDouble();
+    game.pc = row.value(5).toDouble();
+    game.tr = row.value(6).toDouble();
+    game.gl = storedWholeNumber(row.value(7), "lgana");
+    game.gb = storedWholeNumber(row.value(8), "bgana");
+    game.session = storedWholeNumber(row.value(9), "sesion");
+    game.name = row.value(10).toString();
+    game.started = storedMoment(row.value(11));
+    game.ended = storedMoment(row.value(12));
+    m_qexe.finish();
+    evening::Cents in = 0, out = 0;
+    for (const evening::BoteMovement &movement : m_bote.movementsOfGame(id_ju)) {
+        if (movement.tipo == evening::BoteMovement::Tipo::Aporte)
+            in += movement.importe;
+        else if (movement.tipo == evening::BoteMovement::Tipo::Pago)
+            out -= movement.importe;
+    }
+    game.boteIn = evening::ToAmount(in);
+    game.boteOut = evening::ToAmount(out);
+    return game;
 }
 
 CardSale GameArchive::saleOfGame(int id_ju)

@@ -6,11 +6,13 @@
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 class QSqlQuery;
 
 namespace zq {
 
+class BoteStore;
 class ClaimsLog;
 class GameInProgressStore;
 class StoreConnection;
@@ -20,7 +22,7 @@ class StoreConnection;
 class GameArchive
 {
 public:
-    GameArchive(StoreConnection &connection, GameInProgressStore &inProgress, ClaimsLog &claims);
+    GameArchive(StoreConnection &connection, GameInProgressStore &inProgress, ClaimsLog &claims, BoteStore &bote);
     ~GameArchive();
 
     // The number the next stored game would receive.
@@ -34,7 +36,14 @@ public:
     // `claims` (the confirmed bingo's rows) go into the claims log under the
     // same number, in the same transaction; the claims logged earlier for the
     // game go with them should the number differ from the one it was played as.
+    // The game's session, name and hours go into its row; its bote
+    // contribution (boteIn) and payout (boteOut), when above 0, into the
+    // bote's ledger as an APORTE and a PAGO (negative) under its number, at
+    // its closing (now when not known): all in the same transaction.
     int saveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {});
+    // A stored game as its row keeps it, with its bote contribution and
+    // payout read from the ledger; none when there is no such game.
+    std::optional<GameRecord> storedGame(int id_ju);
     // The sale of a stored game, as its game in progress held it.
     CardSale saleOfGame(int id_ju);
 
@@ -53,6 +62,7 @@ private:
     StoreConnection &m_db;
     GameInProgressStore &m_inProgress;
     ClaimsLog &m_claims;
+    BoteStore &m_bote;
     QSqlQuery &m_qexe;
     std::unique_ptr<CashReader> m_reader;
     int m_readerOpening = 0;

@@ -43,8 +43,8 @@ void GameInProgressStore::keep(const GameSetUp &setUp)
         forget();
         m_db.run(m_qexe,
                  QStringLiteral("INSERT INTO partida(id_ju,fec,vcar,cartones,trec,plin,pbin,pcaja,sincaja,"
-                                "linea,zovev,caja,lgana) "
-                                "VALUES(:IJ,:FE,:VC,:CA,:TR,:PL,:PB,:PK,:SC,:LI,:BI,:PC,0)"),
+                                "linea,zovev,caja,lgana,sesion,nombre,inicio,bote) "
+                                "VALUES(:IJ,:FE,:VC,:CA,:TR,:PL,:PB,:PK,:SC,:LI,:BI,:PC,0,:SE,:NO,:IN,:BT)"),
                  {{":IJ", setUp.number},
                   {":FE", fec},
                   {":VC", setUp.price},
@@ -56,12 +56,24 @@ void GameInProgressStore::keep(const GameSetUp &setUp)
                   {":SC", setUp.houseOff ? 1 : 0},
                   {":LI", setUp.li},
                   {":BI", setUp.bi},
-                  {":PC", setUp.pc}});
+                  {":PC", setUp.pc},
+                  {":SE", orNull(setUp.session)},
+                  {":NO", orNull(setUp.name)},
+                  {":IN", storeMoment(setUp.started)},
+                  {":BT", setUp.bote ? QStringLiteral("SI") : QStringLiteral("NO")}});
         for (const CardRange &range : setUp.sale) {
             m_db.run(m_qexe,
                      QStringLiteral("INSERT INTO partida_ventas(serie,primero,ultimo) VALUES(:SE,:PR,:UL)"),
                      {{":SE", range.series}, {":PR", range.first}, {":UL", range.last}});
         }
+    });
+}
+
+void GameInProgressStore::markStarted(const QDateTime &moment)
+{
+    m_db.writing([&] {
+        m_db.run(m_qexe, QStringLiteral("UPDATE partida SET inicio=:IN WHERE inicio IS NULL"),
+                 {{":IN", storeMoment(moment)}});
     });
 }
 
@@ -139,6 +151,10 @@ std::optional<InterruptedGame> GameInProgressStore::findInterruptedGame()
     s.li = row.value(QStringLiteral("linea")).toDouble();
     s.bi = row.value(QStringLiteral("zovev")).toDouble();
     s.pc = row.value(QStringLiteral("caja")).toDouble();
+    s.session = storedWholeNumber(row.value(QStringLiteral("sesion")), "sesion");
+    s.name = row.value(QStringLiteral("nombre")).toString();
+    s.started = storedMoment(row.value(QStringLiteral("inicio")));
+    s.bote = row.value(QStringLiteral("bote")).toString() == QLatin1String("SI");
     game.gl = storedWholeNumber(row.value(QStringLiteral("lgana")), "lgana");
     m_db.run(m_qexe, QStringLiteral("SELECT serie,primero,ultimo FROM partida_ventas ORDER BY rowid"));
     s.sale = readSaleRows(m_qexe);

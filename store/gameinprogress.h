@@ -33,6 +33,8 @@ public:
     void clearDraw();
     // One transaction: the old row goes with the new one coming, or stays.
     void keep(const GameSetUp &setUp);
+    // The game's first ball was drawn at `moment`: kept once, the first time.
+    void markStarted(const QDateTime &moment);
     void forget();
     // The confirmed line's ball count and its claim's rows, in one transaction.
     void keepConfirmedLine(int gl, const ClaimRecords &claims = {});

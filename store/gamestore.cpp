@@ -5,10 +5,14 @@ namespace zq {
 GameStore::GameStore(const QString &connectionName)
     : m_connection(connectionName)
     , m_claims(m_connection)
+    , m_bote(m_connection)
     , m_inProgress(m_connection, m_claims)
-    , m_archive(m_connection, m_inProgress, m_claims)
+    , m_archive(m_connection, m_inProgress, m_claims, m_bote)
     , m_series(m_connection)
     , m_settings(m_connection)
+    , m_programme(m_connection)
+    , m_sessions(m_connection)
+    , m_incidents(m_connection)
 {
 }
 

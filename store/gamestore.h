@@ -1,11 +1,15 @@
 #pragma once
 
+#include "store/botestore.h"
 #include "store/claimlog.h"
 #include "store/connection.h"
 #include "store/gamearchive.h"
 #include "store/gameinprogress.h"
 #include "store/gamekeeping.h"
+#include "store/incidentlog.h"
+#include "store/programmestore.h"
 #include "store/seriesstore.h"
+#include "store/sessionstore.h"
 #include "store/settingsstore.h"
 
 #include <QSqlDatabase>
@@ -45,6 +49,10 @@ public:
     ClaimsLog &claimsLog() { return m_claims; }
     SeriesStore &series() { return m_series; }
     SettingsStore &settings() { return m_settings; }
+    ProgrammeStore &programme() { return m_programme; }
+    SessionStore &sessions() { return m_sessions; }
+    BoteStore &bote() { return m_bote; }
+    IncidentLog &incidents() { return m_incidents; }
 
     bool BallDrawn(int ball) override { return m_inProgress.ballDrawn(ball); }
     void RecordBall(int nro, int ball) override { m_inProgress.recordBall(nro, ball); }
@@ -72,10 +80,14 @@ private:
     // The connection is made first and goes last: the stores hold its queries.
     StoreConnection m_connection;
     ClaimsLog m_claims;
+    BoteStore m_bote;
     GameInProgressStore m_inProgress;
     GameArchive m_archive;
     SeriesStore m_series;
     SettingsStore m_settings;
+    ProgrammeStore m_programme;
+    SessionStore m_sessions;
+    IncidentLog m_incidents;
 };
 
 } // namespace zq

@@ -21,6 +21,17 @@ struct GameRecord
     double tr = 0; // money collected
     int gl = 0;    // ball count at the confirmed line
     int gb = 0;    // ball count at the confirmed bingo
+    // The evening: the session it was played in (0 for none), the
+    // programme's name for it, its first ball and its closing (local time,
+    // to the second; null when not known).
+    int session = 0;
+    QString name;
+    QDateTime started, ended;
+    // The bote: the game's contribution and what its bingo was paid from it,
+    // in euros to the cent; each written to the ledger with the game when
+    // above 0.
+    double boteIn = 0;
+    double boteOut = 0;
 };
 
 // The cards of one series sold for a game, from `first` to `last` (card
@@ -74,6 +85,10 @@ struct GameSetUp
     double bi = 0;        // bingo prize
     double pc = 0;        // house share
     CardSale sale;        // the hall's cards sold for it, when entered (`partida_ventas`)
+    int session = 0;      // the session it is played in; 0 for none
+    QString name;         // the programme's name for it; empty without a programme
+    QDateTime started;    // its first ball (local time, to the second); null before it
+    bool bote = false;    // the bote plays in it
 };
 
 // A game the program lost before it closed: its set-up, the ball count at its

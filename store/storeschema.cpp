@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 namespace zq {
 
 namespace {
@@ -81,6 +83,64 @@ const char *const Upgrades[] = {
     // keep both null.
     "ALTER TABLE reclamos ADD COLUMN tecleado TEXT;\n"
     "ALTER TABLE reclamos ADD COLUMN pagado TEXT",
+    // 7: the evening: the programme, the sessions, the bote's ledger (never
+    // changed in place) and the incidents of the acta; each game's session,
+    // name and hours, each paid card's share. Older rows keep them null.
+    "CREATE TABLE programa (\n"
+    "  orden   INTEGER PRIMARY KEY,\n"
+    "  nombre  TEXT NOT NULL,\n"
+    "  precio  REAL,\n"
+    "  reparto TEXT CHECK (reparto IN ('PORCENTAJE', 'FIJO')),\n"
+    "  plin    INTEGER,\n"
+    "  pbin    INTEGER,\n"
+    "  pcaja   INTEGER,\n"
+    "  linea   REAL,\n"
+    "  zovev   REAL,\n"
+    "  bote    TEXT CHECK (bote IN ('SI', 'NO'))\n"
+    ");\n"
+    "CREATE TABLE sesiones (\n"
+    "  sesion   INTEGER PRIMARY KEY,\n"
+    "  abierta  TEXT,\n"
+    "  cerrada  TEXT,\n"
+    "  operador TEXT\n"
+    ");\n"
+    "CREATE TABLE bote_movimientos (\n"
+    "  id      INTEGER PRIMARY KEY,\n"
+    "  momento TEXT,\n"
+    "  id_ju   INTEGER,\n"
+    "  tipo    TEXT,\n"
+    "  importe REAL,\n"
+    "  motivo  TEXT\n"
+    ");\n"
+    "CREATE TRIGGER bote_movimientos_sin_cambios BEFORE UPDATE ON bote_movimientos\n"
+    "BEGIN\n"
+    "  SELECT RAISE(ABORT, 'Los movimientos del bote no se cambian: una corrección es un AJUSTE con su motivo');\n"
+    "END;\n"
+    "CREATE TRIGGER bote_movimientos_sin_borrar BEFORE DELETE ON bote_movimientos\n"
+    "BEGIN\n"
+    "  SELECT RAISE(ABORT, 'Los movimientos del bote no se borran: una corrección es un AJUSTE con su motivo');\n"
+    "END;\n"
+    "CREATE INDEX bote_movimientos_id_ju ON bote_movimientos(id_ju);\n"
+    "CREATE INDEX bote_movimientos_tipo ON bote_movimientos(tipo, importe);\n"
+    "CREATE TABLE incidencias (\n"
+    "  id      INTEGER PRIMARY KEY,\n"
+    "  momento TEXT,\n"
+    "  sesion  INTEGER,\n"
+    "  id_ju   INTEGER,\n"
+    "  tipo    TEXT,\n"
+    "  detalle TEXT\n"
+    ");\n"
+    "CREATE INDEX incidencias_sesion ON incidencias(sesion);\n"
+    "ALTER TABLE juegos ADD COLUMN sesion INTEGER;\n"
+    "ALTER TABLE juegos ADD COLUMN nombre TEXT;\n"
+    "ALTER TABLE juegos ADD COLUMN inicio TEXT;\n"
+    "ALTER TABLE juegos ADD COLUMN fin TEXT;\n"
+    "CREATE INDEX juegos_sesion ON juegos(sesion);\n"
+    "ALTER TABLE partida ADD COLUMN sesion INTEGER;\n"
+    "ALTER TABLE partida ADD COLUMN nombre TEXT;\n"
+    "ALTER TABLE partida ADD COLUMN inicio TEXT;\n"
+    "ALTER TABLE partida ADD COLUMN bote TEXT;\n"
+    "ALTER TABLE reclamos ADD COLUMN importe REAL",
 };
 static_assert(std::size(Upgrades) == CurrentStoreVersion, "one upgrade per version");
 
@@ -164,10 +224,20 @@ QString RunSqlScript(const QSqlDatabase &db, const QString &script)
         if (!line.trimmed().startsWith(QLatin1String("--")))
             lines << line;
     QSqlQuery query(db);
-    for (const QString &statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
-        if (!statement.trimmed().isEmpty() && !query.exec(statement))
-            return statement.trimmed() + QStringLiteral(": ") + query.lastError().text();
+    // A trigger's body holds statements ending in ";" of its own: the pieces
+    // between two ";" are put together until the engine reads a whole statement.
+    QString statement;
+    for (const QString &piece : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+        statement += piece + QLatin1Char(';');
+        if (!sqlite3_complete(statement.toUtf8().constData()))
+            continue;
+        const QString whole = statement.trimmed();
+        statement.clear();
+        if (whole != QLatin1String(";") && !query.exec(whole))
+            return whole + QStringLiteral(": ") + query.lastError().text();
     }
+    if (!statement.trimmed().isEmpty() && statement.trimmed() != QLatin1String(";") && !query.exec(statement))
+        return statement.trimmed() + QStringLiteral(": ") + query.lastError().text();
     return QString();
 }
 

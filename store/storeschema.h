@@ -8,7 +8,7 @@ namespace zq {
 // The shape of the store's tables, as a whole number kept in the file's
 // `PRAGMA user_version`. A store made by the first version of the program
 // (juegos, sorteos, temp) stands at 0, as does an empty file.
-inline constexpr int CurrentStoreVersion = 6;
+inline constexpr int CurrentStoreVersion = 7;
 
 // Brings the store on `db` to CurrentStoreVersion, all in one transaction:
 // an empty file receives the tables of assets/db/schema.sql, a store of an
@@ -20,7 +20,7 @@ void BringUpToDate(const QSqlDatabase &db);
 // The version a store stands at.
 int StoreVersion(const QSqlDatabase &db);
 
-// Runs a script of plain statements separated by ";" (no triggers); lines
+// Runs a script of statements separated by ";" (a trigger's body whole); lines
 // starting with "--" are comments. Returns the first error, empty on success.
 QString RunSqlScript(const QSqlDatabase &db, const QString &script);
 

@@ -8,6 +8,9 @@
 
 -- id_ju is the row id without AUTOINCREMENT: a new game gets the largest
 -- number plus one (1 when empty), the number "Nuevo" offered beforehand.
+-- `sesion` is the session it was played in, `nombre` the programme's name
+-- for it, `inicio` and `fin` its first ball and its closing (local time,
+-- "YYYY-MM-DD HH:MM:SS"); all null for games stored before sessions.
 CREATE TABLE juegos (
   id_ju    INTEGER PRIMARY KEY,
   fec      TEXT,
@@ -18,7 +21,11 @@ CREATE TABLE juegos (
   caja     REAL,
   trec     REAL,
   lgana    INTEGER,
-  bgana    INTEGER
+  bgana    INTEGER,
+  sesion   INTEGER,
+  nombre   TEXT,
+  inicio   TEXT,
+  fin      TEXT
 );
 
 -- One row per ball of a saved game, under its game number.
@@ -37,6 +44,8 @@ CREATE TABLE temp (
 -- The set-up of the game in progress as "Jugar!" accepted it, and the ball
 -- count at its confirmed line (0 until then): with the balls of `temp`, what
 -- takes up a game the program lost. One row from "Jugar!" until the game closes.
+-- Its session, programme name, first ball and whether the bote plays (SI or
+-- NO) come back with it.
 CREATE TABLE partida (
   id_ju    INTEGER,
   fec      TEXT,
@@ -50,7 +59,11 @@ CREATE TABLE partida (
   linea    REAL,
   zovev    REAL,
   caja     REAL,
-  lgana    INTEGER
+  lgana    INTEGER,
+  sesion   INTEGER,
+  nombre   TEXT,
+  inicio   TEXT,
+  bote     TEXT
 );
 
 -- The hall's own card series, one row per series: its number, when it was
@@ -93,7 +106,9 @@ CREATE TABLE ajustes (
 -- `carton` name the card when the hall has it, and are null otherwise.
 -- `momento` is the computer's local time, "YYYY-MM-DD HH:MM:SS"; `tipo` is
 -- LINEA or ZOVEV; `respuesta` SI or NO, null until the claim is answered;
--- `pagado` SI or NO: whether this row was paid.
+-- `pagado` SI or NO: whether this row was paid; `importe` the card's share of
+-- the prize it was paid (the line's or the bingo's, without the bote), null
+-- for a row not paid and for rows kept before shares were.
 CREATE TABLE reclamos (
   id_ju     INTEGER,
   tipo      TEXT,
@@ -104,7 +119,8 @@ CREATE TABLE reclamos (
   veredicto TEXT,
   respuesta TEXT,
   tecleado  TEXT,
-  pagado    TEXT
+  pagado    TEXT,
+  importe   REAL
 );
 CREATE INDEX reclamos_id_ju ON reclamos(id_ju);
 
@@ -120,4 +136,72 @@ CREATE INDEX juegos_fec ON juegos(fec);
 CREATE INDEX sorteos_id_ju ON sorteos(id_ju);
 CREATE INDEX ventas_id_ju ON ventas(id_ju);
 
-PRAGMA user_version = 6;
+-- The programme of the session ("Programa de la sesión"): its games in the
+-- order they are played, each with the name the hall's screen shows, the
+-- price of a card and its prizes: a split of what is collected (PORCENTAJE:
+-- plin, pbin and pcaja, adding up to 100) or amounts fixed beforehand (FIJO:
+-- linea and zovev); `bote` SI when the bote plays in the game.
+CREATE TABLE programa (
+  orden   INTEGER PRIMARY KEY,
+  nombre  TEXT NOT NULL,
+  precio  REAL,
+  reparto TEXT CHECK (reparto IN ('PORCENTAJE', 'FIJO')),
+  plin    INTEGER,
+  pbin    INTEGER,
+  pcaja   INTEGER,
+  linea   REAL,
+  zovev   REAL,
+  bote    TEXT CHECK (bote IN ('SI', 'NO'))
+);
+
+-- The sessions: when each opened and closed (local time, "YYYY-MM-DD
+-- HH:MM:SS"; `cerrada` null while it is open) and the operator's name. Each
+-- game of `juegos` names its session; older games name none.
+CREATE TABLE sesiones (
+  sesion   INTEGER PRIMARY KEY,
+  abierta  TEXT,
+  cerrada  TEXT,
+  operador TEXT
+);
+
+-- The bote's ledger: the bote is the sum of `importe` over every row, in
+-- euros to the cent. APORTE (positive) and PAGO (negative) carry the game's
+-- number; AJUSTE (either sign) carries its reason in `motivo`. A row is
+-- never changed or removed: a correction is another AJUSTE.
+CREATE TABLE bote_movimientos (
+  id      INTEGER PRIMARY KEY,
+  momento TEXT,
+  id_ju   INTEGER,
+  tipo    TEXT,
+  importe REAL,
+  motivo  TEXT
+);
+CREATE TRIGGER bote_movimientos_sin_cambios BEFORE UPDATE ON bote_movimientos
+BEGIN
+  SELECT RAISE(ABORT, 'Los movimientos del bote no se cambian: una corrección es un AJUSTE con su motivo');
+END;
+CREATE TRIGGER bote_movimientos_sin_borrar BEFORE DELETE ON bote_movimientos
+BEGIN
+  SELECT RAISE(ABORT, 'Los movimientos del bote no se borran: una corrección es un AJUSTE con su motivo');
+END;
+CREATE INDEX bote_movimientos_id_ju ON bote_movimientos(id_ju);
+-- The check at start-up sums the amounts and looks at each kind's least and
+-- largest amount on this index alone.
+CREATE INDEX bote_movimientos_tipo ON bote_movimientos(tipo, importe);
+
+-- What the session's acta records that no other table does: a game taken up
+-- again after the program stopped (REANUDADO), the store put back from a
+-- copy (RESTAURADA); with its moment, session, game (null outside one) and
+-- the details in words.
+CREATE TABLE incidencias (
+  id      INTEGER PRIMARY KEY,
+  momento TEXT,
+  sesion  INTEGER,
+  id_ju   INTEGER,
+  tipo    TEXT,
+  detalle TEXT
+);
+CREATE INDEX incidencias_sesion ON incidencias(sesion);
+CREATE INDEX juegos_sesion ON juegos(sesion);
+
+PRAGMA user_version = 7;

@@ -26,6 +26,22 @@ using zq::testing::PgServer;
 
 namespace {
 
+// A finished game as the program stores it, without the evening's fields.
+GameRecord Played(const QDate &fe, int ca, int bo, double li, double bi, double pc, double tr, int gl, int gb)
+{
+    GameRecord game;
+    game.fe = fe;
+    game.ca = ca;
+    game.bo = bo;
+    game.li = li;
+    game.bi = bi;
+    game.pc = pc;
+    game.tr = tr;
+    game.gl = gl;
+    game.gb = gb;
+    return game;
+}
+
 const QString Central = QStringLiteral("zq");
 
 int g_connections = 0;
@@ -317,7 +333,7 @@ private slots:
         // One game played as the program stores it.
         for (int b = 1; b <= 16; ++b)
             hall.store->RecordBall(b, 91 - b);
-        GameRecord played{QDate(2026, 3, 15), 40, 16, 20, 75, 5, 100, 6, 16};
+        const GameRecord played = Played(QDate(2026, 3, 15), 40, 16, 20, 75, 5, 100, 6, 16);
         QCOMPARE(hall.store->SaveGameWithDraws(played), 4);
         const QString sala = hall.Origen();
 
@@ -472,7 +488,7 @@ private slots:
         // A game played meanwhile is stored as ever, and waits with the others.
         for (int b = 1; b <= 5; ++b)
             hall.store->RecordBall(b, b * 11);
-        QCOMPARE(hall.store->SaveGameWithDraws({QDate(2026, 3, 16), 10, 5, 5, 17.5, 2.5, 25, 5, 5}), 3);
+        QCOMPARE(hall.store->SaveGameWithDraws(Played(QDate(2026, 3, 16), 10, 5, 5, 17.5, 2.5, 25, 5, 5)), 3);
         QVERIFY(hall.Send());
         QCOMPARE(hall.link->State().pending, 3);
         QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);

@@ -37,7 +37,7 @@ check "QtSvg, which draws them, in Depends" has "$(dpkg-deb -f "$deb" Depends)" 
 check "the guide" has "$listing" " $folder/guia/guia.md\$"
 check "the guide's pictures" has "$listing" " $folder/guia/img/principal.png\$"
 check "the program among the games" has "$listing" " ./usr/games/zovev-quelva -> ../lib/zovev-quelva/zovev-quelva\$"
-for tool in zovev-cartones zovev-central zovev-fairness; do
+for tool in zovev-cartones zovev-central zovev-fairness zovev-sesion; do
   check "$tool on the path" has "$listing" " ./usr/bin/$tool -> ../lib/zovev-quelva/$tool\$"
 done
 check "the copyright file" has "$listing" " ./usr/share/doc/zovev-quelva/copyright\$"
@@ -77,7 +77,7 @@ check "the metadata's identifier is the project's own" \
 check "the metadata's summary in Spanish too" grep -q '<summary xml:lang="es">' "$metainfo"
 
 # Each manual page, Spanish and English, renders without a complaint.
-for page in man6/zovev-quelva.6 man1/zovev-cartones.1 man1/zovev-central.1 man1/zovev-fairness.1; do
+for page in man6/zovev-quelva.6 man1/zovev-cartones.1 man1/zovev-central.1 man1/zovev-fairness.1 man1/zovev-sesion.1; do
   for language in "" es/; do
     file="$root/usr/share/man/$language$page.gz"
     name=$(basename "$page" | cut -d. -f1)

@@ -11,7 +11,7 @@ version=$2
 
 source "$(dirname "$0")/checks.sh"
 
-for tool in zovev-cartones zovev-central zovev-fairness; do
+for tool in zovev-cartones zovev-central zovev-fairness zovev-sesion; do
   help=$(LC_ALL=C LANG=C LANGUAGE=en "$program_dir/$tool" --help 2>/dev/null)
   check "$tool --help: Uso" has "$help" "^Uso: "
   check "$tool --help: Opciones" has "$help" "^Opciones:"

@@ -198,12 +198,17 @@ GameSetUp SomeSetUp()
     s.li = 50;
     s.bi = 187.5;
     s.pc = 12.5;
+    s.session = 3;
+    s.name = QStringLiteral("Especial 'Navidad'");
+    s.started = QDateTime(QDate(2020, 10, 23), QTime(21, 0, 5));
+    s.bote = true;
     return s;
 }
 
 QVariantList Fields(const GameSetUp &s)
 {
-    return {s.number, s.fe, s.price, s.ca, s.tr, s.plin, s.pbin, s.pcaja, s.houseOff, s.li, s.bi, s.pc};
+    return {s.number, s.fe, s.price, s.ca, s.tr, s.plin, s.pbin, s.pcaja, s.houseOff, s.li, s.bi, s.pc,
+            s.session, s.name, s.started, s.bote};
 }
 
 const QList<int> kTwentyBalls = {45, 3, 88, 17, 90, 1, 62, 34, 9, 71,
@@ -275,8 +280,13 @@ private slots:
         game.gb = 20;
         QCOMPARE(f.store->SaveGameWithDraws(game), 8);
 
-        QCOMPARE(Select(f.db(), QStringLiteral("SELECT * FROM juegos WHERE id_ju=8")),
-                 Rows({{8, QStringLiteral("2020-10-23"), 120, 20, 30.25, 60.5, 24.75, 120.0, 9, 20}}));
+        // A game without the evening's fields leaves them null, and nothing in the bote's ledger.
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana,"
+                                               "quote(sesion),quote(nombre),quote(inicio),quote(fin) "
+                                               "FROM juegos WHERE id_ju=8")),
+                 Rows({{8, QStringLiteral("2020-10-23"), 120, 20, 30.25, 60.5, 24.75, 120.0, 9, 20, "NULL", "NULL",
+                        "NULL", "NULL"}}));
+        QVERIFY(TableRows(f.db(), QStringLiteral("bote_movimientos")).isEmpty());
         Rows expectedDraws = {{7, 1, 10}};
         for (int i = 0; i < kTwentyBalls.size(); ++i)
             expectedDraws << QVariantList{8, i + 1, kTwentyBalls.at(i)};
@@ -312,8 +322,11 @@ private slots:
         f.AddGames({1, 2});
         f.DrawBalls(kTwentyBalls);
         f.store->RecordClaims({Claim(3, "LINEA", 6, 0, 0, "", false)});
-        f.store->RecordClaims({Claim(3, "LINEA", 8, 7, 1234, "VALIDO", true),
-                               Claim(3, "LINEA", 8, 7, 99, "NO VALIDO", true)});
+        ClaimRecord paid = Claim(3, "LINEA", 8, 7, 1234, "VALIDO", true);
+        paid.pagado = paid.pagadoKnown = true;
+        paid.importe = 12.35;
+        paid.importeKnown = true;
+        f.store->RecordClaims({paid, Claim(3, "LINEA", 8, 7, 99, "NO VALIDO", true)});
         f.store->RecordClaims({Claim(3, "ZOVEV", 17, 12, 5, "DESCONOCIDO", false)});
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
@@ -322,16 +335,19 @@ private slots:
 
         // quote() shows each value as the engine holds it: NULL, a number, 'a text'.
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT quote(id_ju), tipo, quote(bolas), momento, quote(serie), "
-                                               "quote(carton), quote(veredicto), respuesta FROM reclamos ORDER BY rowid")),
-                 Rows({{"3", "LINEA", "6", "2020-10-23 21:05:09", "NULL", "NULL", "NULL", "NO"},
-                       {"3", "LINEA", "8", "2020-10-23 21:05:09", "7", "1234", "'VALIDO'", "SI"},
-                       {"3", "LINEA", "8", "2020-10-23 21:05:09", "7", "99", "'NO VALIDO'", "SI"},
-                       {"3", "ZOVEV", "17", "2020-10-23 21:05:09", "12", "5", "'DESCONOCIDO'", "NO"},
-                       {"3", "ZOVEV", "20", "2020-10-23 21:05:09", "7", "4321", "'TARDIO'", "SI"}}));
+                                               "quote(carton), quote(veredicto), respuesta, quote(importe) FROM reclamos ORDER BY rowid")),
+                 Rows({{"3", "LINEA", "6", "2020-10-23 21:05:09", "NULL", "NULL", "NULL", "NO", "NULL"},
+                       {"3", "LINEA", "8", "2020-10-23 21:05:09", "7", "1234", "'VALIDO'", "SI", "12.35"},
+                       {"3", "LINEA", "8", "2020-10-23 21:05:09", "7", "99", "'NO VALIDO'", "SI", "NULL"},
+                       {"3", "ZOVEV", "17", "2020-10-23 21:05:09", "12", "5", "'DESCONOCIDO'", "NO", "NULL"},
+                       {"3", "ZOVEV", "20", "2020-10-23 21:05:09", "7", "4321", "'TARDIO'", "SI", "NULL"}}));
 
         const ClaimRecords read = f.store->claimsLog().claimsOfGames({1, 3});
         QCOMPARE(read.size(), 5);
         QCOMPARE(read[1].carton, 1234);
+        QVERIFY(read[1].importeKnown);
+        QCOMPARE(read[1].importe, 12.35);
+        QVERIFY(!read[2].importeKnown);
         QCOMPARE(read[0].veredicto, QString());
         QCOMPARE(read[4].momento, QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9)));
         QVERIFY(read[4].respuesta);
@@ -630,6 +646,7 @@ private slots:
         QTest::newRow("empty file") << "";
         QTest::newRow("first version with games") << "tests/store/data/schema-version0.sql";
         QTest::newRow("second version with games") << "tests/store/data/schema-version1.sql";
+        QTest::newRow("version 6 with games") << "tests/store/data/schema-version6.sql";
         QTest::newRow("current") << "assets/db/schema.sql";
     }
     void storeIsBroughtUpToDateOnce()
@@ -711,17 +728,17 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zovev.db"));
         {
-            GameStore made(NewConnectionName());
-            QVERIFY(made.Connect(path));
+            QFile script(SourceFile(QStringLiteral("tests/store/data/schema-version6.sql")));
+            QVERIFY(script.open(QIODevice::ReadOnly));
             // The log as the earlier version had it.
-            Exec(made.database(), "ALTER TABLE reclamos DROP COLUMN tecleado");
-            Exec(made.database(), "ALTER TABLE reclamos DROP COLUMN pagado");
-            Exec(made.database(), "PRAGMA user_version = 5");
-            Exec(made.database(), "INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
-                                  "VALUES('2020-10-23',100,30,50,187.5,12.5,250,6,30)");
-            Exec(made.database(), "INSERT INTO reclamos VALUES(1,'LINEA',6,'2020-10-23 21:05:09',7,1234,'VALIDO','SI'),"
-                                  "(1,'ZOVEV',30,'2020-10-23 21:15:00',NULL,NULL,NULL,'SI')");
-            made.database().close();
+            MakeStore(path, QString::fromUtf8(script.readAll()) +
+                                QStringLiteral(";ALTER TABLE reclamos DROP COLUMN tecleado"
+                                               ";ALTER TABLE reclamos DROP COLUMN pagado"
+                                               ";PRAGMA user_version = 5"
+                                               ";INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                                               "VALUES('2020-10-23',100,30,50,187.5,12.5,250,6,30)"
+                                               ";INSERT INTO reclamos VALUES(1,'LINEA',6,'2020-10-23 21:05:09',7,1234,"
+                                               "'VALIDO','SI'),(1,'ZOVEV',30,'2020-10-23 21:15:00',NULL,NULL,NULL,'SI')"));
         }
         GameStore store(NewConnectionName());
         QVERIFY(store.Connect(path));
@@ -771,6 +788,11 @@ private slots:
         GameSetUp second = SomeSetUp();
         second.number = 9;
         second.houseOff = false;
+        // Without a session, a name or the bote, and before its first ball.
+        second.session = 0;
+        second.name.clear();
+        second.started = QDateTime();
+        second.bote = false;
         second.pcaja = 5;
         second.fe = QDate(2021, 2, 28);
         f.store->KeepGameInProgress(second);
@@ -784,9 +806,19 @@ private slots:
         QCOMPARE(game->balls, QVector<int>({7, 40, 90}));
 
         f.store->KeepConfirmedLine(5);
+        // The first ball's moment is kept once, and comes back with the game.
+        f.store->gameInProgress().markStarted(QDateTime(QDate(2021, 2, 28), QTime(22, 1, 2)));
+        f.store->gameInProgress().markStarted(QDateTime(QDate(2021, 2, 28), QTime(22, 9, 9)));
         game = f.store->gameInProgress().findInterruptedGame();
         QVERIFY(game);
         QCOMPARE(game->gl, 5);
+        QCOMPARE(game->setUp.started, QDateTime(QDate(2021, 2, 28), QTime(22, 1, 2)));
+
+        // The evening's set-up comes back whole.
+        f.store->KeepGameInProgress(SomeSetUp());
+        game = f.store->gameInProgress().findInterruptedGame();
+        QVERIFY(game);
+        QCOMPARE(Fields(game->setUp), Fields(SomeSetUp()));
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida")).size(), 1);
     }
 
@@ -964,6 +996,12 @@ private slots:
             << "CREATE TRIGGER stop BEFORE INSERT ON reclamos WHEN NEW.carton=2"
                " BEGIN SELECT RAISE(ABORT, 'reclamo rechazado'); END"
             << "reclamo rechazado";
+        // The contribution is written, the payout refused: neither stays.
+        QTest::newRow("bote_movimientos refuses the payout")
+            << "CREATE TRIGGER stop BEFORE INSERT ON bote_movimientos WHEN NEW.tipo='PAGO'"
+               " BEGIN SELECT RAISE(ABORT, 'pago rechazado'); END"
+            << "pago rechazado";
+        QTest::newRow("bote_movimientos missing") << "DROP TABLE bote_movimientos" << "no such table";
     }
     void failedSaveChangesNothing()
     {
@@ -982,11 +1020,14 @@ private slots:
         const Rows sorteos = TableRows(f.db(), QStringLiteral("sorteos"));
         const Rows temp = TableRows(f.db(), QStringLiteral("temp"));
         const Rows reclamos = TableRows(f.db(), QStringLiteral("reclamos"));
+        const Rows bote = TableRows(f.db(), QStringLiteral("bote_movimientos"));
 
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
         game.bo = int(kTwentyBalls.size());
         game.pc = 5.0;
+        game.boteIn = 2.5;
+        game.boteOut = 40.0;
         const QString error = ErrorOf([&] {
             f.store->SaveGameWithDraws(game, {Claim(8, "ZOVEV", 20, 7, 1, "VALIDO", true),
                                               Claim(8, "ZOVEV", 20, 7, 2, "VALIDO", true)});
@@ -999,6 +1040,7 @@ private slots:
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida")), partida);
         // The bingo's claims went with the game; the line's stay for the game in progress.
         QCOMPARE(TableRows(f.db(), QStringLiteral("reclamos")), reclamos);
+        QCOMPARE(TableRows(f.db(), QStringLiteral("bote_movimientos")), bote);
 
         // No transaction is left behind: what the store writes next is
         // committed and seen by another connection to the file.
@@ -1333,6 +1375,340 @@ private slots:
         QCOMPARE(TableRows(f.db(), QStringLiteral("temp")).size(), 2);
 
         QVERIFY(!ErrorOf([&] { f.store->archive().listGames(QDate(), QDate(2020, 1, 1), true); }).isEmpty());
+    }
+
+    // A store of version 6 keeps every row through the upgrade: the new
+    // columns are null, the new tables empty, and it behaves as before.
+    void versionSixStoreKeepsItsRows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zovev.db"));
+        QFile script(SourceFile(QStringLiteral("tests/store/data/schema-version6.sql")));
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        MakeStore(path, QString::fromUtf8(script.readAll()) +
+                            QStringLiteral(";INSERT INTO juegos VALUES(1,'2026-12-14',40,30,20,75,5,100,6,30)"
+                                           ";INSERT INTO reclamos VALUES(1,'ZOVEV',30,'2026-12-14 22:00:00',7,12,"
+                                           "'VALIDO','SI','7-000012-K3QF','SI')"
+                                           ";INSERT INTO partida VALUES(2,'2026-12-14',2.5,10,25,20,75,5,0,5,18.75,1.25,0)"
+                                           ";INSERT INTO temp VALUES(1,17),(2,62)"));
+        GameStore store(NewConnectionName());
+        QVERIFY(store.Connect(path));
+        QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
+        QCOMPARE(Select(store.database(), QStringLiteral("SELECT id_ju,cartones,caja,quote(sesion),quote(nombre),"
+                                                         "quote(inicio),quote(fin) FROM juegos")),
+                 Rows({{1, 40, 5.0, "NULL", "NULL", "NULL", "NULL"}}));
+        QCOMPARE(Select(store.database(), QStringLiteral("SELECT tecleado, quote(importe) FROM reclamos")),
+                 Rows({{"7-000012-K3QF", "NULL"}}));
+        const ClaimRecords claims = store.claimsLog().claimsOfGames({1});
+        QCOMPARE(claims.size(), 1);
+        QVERIFY(claims[0].pagado && !claims[0].importeKnown);
+
+        const std::optional<InterruptedGame> game = store.gameInProgress().findInterruptedGame();
+        QVERIFY(game);
+        QCOMPARE(game->setUp.number, 2);
+        QCOMPARE(game->balls, QVector<int>({17, 62}));
+        QCOMPARE(game->setUp.session, 0);
+        QVERIFY(game->setUp.name.isEmpty() && !game->setUp.started.isValid() && !game->setUp.bote);
+
+        const std::optional<GameRecord> stored = store.archive().storedGame(1);
+        QVERIFY(stored);
+        QCOMPARE(stored->session, 0);
+        QVERIFY(!stored->started.isValid() && !stored->ended.isValid());
+        QCOMPARE(stored->boteIn, 0.0);
+        QVERIFY(store.programme().load().isEmpty());
+        QVERIFY(!store.sessions().openSession());
+        const BoteCheck bote = store.bote().check();
+        QVERIFY(bote.ok());
+        QCOMPARE(bote.balance, 0);
+        QCOMPARE(bote.movements, 0);
+        // The ledger's triggers came with the upgrade.
+        store.bote().adjust(500, QStringLiteral("Bote inicial"), QDateTime(QDate(2026, 12, 15), QTime(20, 0)));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 Exec(store.database(), QStringLiteral("DELETE FROM bote_movimientos")));
+    }
+
+    // The programme comes back as it was saved, in its order; saving again
+    // replaces it whole.
+    void programmeKept()
+    {
+        Fixture f;
+        evening::ProgrammeGame first;
+        first.name = QStringLiteral("Primera");
+        first.price = 1.5;
+        first.plin = 15;
+        first.pbin = 70;
+        first.pcaja = 15;
+        evening::ProgrammeGame special;
+        special.name = QStringLiteral("Especial 'Navidad'; --");
+        special.price = 6;
+        special.prizes = evening::ProgrammeGame::Prizes::Fixed;
+        special.lineFixed = 50;
+        special.bingoFixed = 300.25;
+        special.bote = true;
+        const auto fields = [](const evening::Programme &programme) {
+            QList<QVariantList> rows;
+            for (const evening::ProgrammeGame &g : programme)
+                rows << QVariantList{g.name, g.price, int(g.prizes), g.plin, g.pbin, g.pcaja, g.lineFixed,
+                                     g.bingoFixed, g.bote};
+            return rows;
+        };
+        QVERIFY(f.store->programme().save({first, special, first}).ok());
+        QCOMPARE(fields(f.store->programme().load()), fields({first, special, first}));
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT orden, reparto, quote(plin), quote(linea), bote FROM programa")),
+                 Rows({{1, "PORCENTAJE", "15", "NULL", "NO"}, {2, "FIJO", "NULL", "50.0", "SI"},
+                       {3, "PORCENTAJE", "15", "NULL", "NO"}}));
+
+        QVERIFY(f.store->programme().save({special}).ok());
+        QCOMPARE(fields(f.store->programme().load()), fields({special}));
+        QVERIFY(f.store->programme().save({}).ok());
+        QVERIFY(f.store->programme().load().isEmpty());
+    }
+
+    // A programme with one game refused is not written at all: the game and
+    // its field are named.
+    void programmeRefused_data()
+    {
+        QTest::addColumn<int>("wrong");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("percentages of the second game") << 2 << "% Linea" << "Juego 2 del programa: «% Linea», «% Zovev» y «% Caja» deben sumar 100 (suman 99).";
+        QTest::newRow("name of the first game") << 1 << "Nombre" << "Juego 1 del programa: El juego necesita un nombre para la pantalla de la sala.";
+        QTest::newRow("fixed prize of the third game") << 3 << "Premio Linea" << "Juego 3 del programa: «Premio Linea» no puede ser negativo (-5";
+    }
+    void programmeRefused()
+    {
+        QFETCH(int, wrong);
+        QFETCH(QString, field);
+        QFETCH(QString, message);
+        Fixture f;
+        evening::ProgrammeGame game;
+        game.name = QStringLiteral("Normal");
+        game.price = 1;
+        QVERIFY(f.store->programme().save({game}).ok());
+        const Rows kept = TableRows(f.db(), QStringLiteral("programa"));
+
+        evening::Programme programme{game, game, game};
+        evening::ProgrammeGame &bad = programme[wrong - 1];
+        if (wrong == 1)
+            bad.name = QStringLiteral("   ");
+        if (wrong == 2)
+            bad.pcaja = 4;
+        if (wrong == 3) {
+            bad.prizes = evening::ProgrammeGame::Prizes::Fixed;
+            bad.lineFixed = -5;
+        }
+        const ProgrammeRefusal refusal = f.store->programme().save(programme);
+        QCOMPARE(refusal.game, wrong);
+        QCOMPARE(refusal.error.field, field);
+        QVERIFY2(refusal.message().startsWith(message), qPrintable(refusal.message()));
+        QCOMPARE(TableRows(f.db(), QStringLiteral("programa")), kept);
+    }
+
+    // Sessions open one at a time, close once, and are found by number and by day.
+    void sessions()
+    {
+        Fixture f;
+        SessionStore &sessions = f.store->sessions();
+        const QDateTime evening(QDate(2026, 12, 15), QTime(19, 30));
+        QCOMPARE(sessions.open(QStringLiteral("Ana"), evening), 1);
+        QCOMPARE(sessions.openSession()->number, 1);
+        QCOMPARE(ErrorOf([&] { sessions.open(QStringLiteral("Luis"), evening.addSecs(60)); }),
+                 QStringLiteral("No se abrió otra sesión: la sesión 1, abierta el 15/12/2026 19:30:00, sigue abierta."));
+        QCOMPARE(ErrorOf([&] { sessions.close(1, evening.addSecs(-1)); }),
+                 QStringLiteral("La sesión 1 no puede cerrarse el 15/12/2026 19:29:59, antes de abrirse el 15/12/2026 19:30:00."));
+        QCOMPARE(ErrorOf([&] { sessions.close(2, evening); }), QStringLiteral("No existe la sesión 2."));
+
+        // A game stored in the session names it.
+        f.DrawBalls({4, 5});
+        GameRecord game;
+        game.fe = evening.date();
+        game.bo = 2;
+        game.session = 1;
+        QCOMPARE(f.store->SaveGameWithDraws(game), 1);
+        f.DrawBalls({6});
+        game.bo = 1;
+        game.session = 0;
+        QCOMPARE(f.store->SaveGameWithDraws(game), 2);
+
+        sessions.close(1, evening.addSecs(3600));
+        QVERIFY(!sessions.openSession());
+        QCOMPARE(ErrorOf([&] { sessions.close(1, evening.addSecs(7200)); }),
+                 QStringLiteral("La sesión 1 ya se cerró el 15/12/2026 20:30:00."));
+        QCOMPARE(sessions.open(QStringLiteral("Luis"), evening.addSecs(7200)), 2);
+        sessions.close(2, evening.addSecs(9000));
+        QCOMPARE(sessions.open(QStringLiteral("Ana"), QDateTime(QDate(2026, 12, 16), QTime(0, 0))), 3);
+
+        const auto numbers = [](const QList<SessionRecord> &found) {
+            QList<int> list;
+            for (const SessionRecord &s : found)
+                list << s.number;
+            return list;
+        };
+        QCOMPARE(numbers(sessions.sessionsOn(QDate(2026, 12, 15))), QList<int>({1, 2}));
+        QCOMPARE(numbers(sessions.sessionsOn(QDate(2026, 12, 16))), QList<int>({3}));
+        QVERIFY(sessions.sessionsOn(QDate(2026, 12, 14)).isEmpty());
+        const std::optional<SessionRecord> second = sessions.find(2);
+        QVERIFY(second);
+        QCOMPARE(second->operatorName, QStringLiteral("Luis"));
+        QCOMPARE(second->opened, evening.addSecs(7200));
+        QCOMPARE(second->closed, evening.addSecs(9000));
+        QVERIFY(sessions.find(3)->isOpen());
+        QVERIFY(!sessions.find(4));
+        QCOMPARE(sessions.gamesOf(1), QVector<int>({1}));
+        QVERIFY(sessions.gamesOf(2).isEmpty());
+    }
+
+    // A stored game keeps its session, name and hours, and writes its
+    // contribution and payout to the ledger with its number.
+    void saveKeepsTheEvening()
+    {
+        Fixture f;
+        f.store->bote().adjust(10000, QStringLiteral("Bote inicial"), QDateTime(QDate(2026, 12, 15), QTime(19, 0)));
+        f.DrawBalls(kTwentyBalls);
+        GameRecord game;
+        game.fe = QDate(2026, 12, 15);
+        game.ca = 40;
+        game.bo = 20;
+        game.tr = 100;
+        game.session = 4;
+        game.name = QStringLiteral("Especial");
+        game.started = QDateTime(QDate(2026, 12, 15), QTime(21, 0, 1));
+        game.ended = QDateTime(QDate(2026, 12, 15), QTime(21, 14, 59));
+        game.boteIn = 2.5;
+        game.boteOut = 60.3;
+        QCOMPARE(f.store->SaveGameWithDraws(game), 1);
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT sesion,nombre,inicio,fin FROM juegos")),
+                 Rows({{4, "Especial", "2026-12-15 21:00:01", "2026-12-15 21:14:59"}}));
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT id,momento,quote(id_ju),tipo,importe,quote(motivo) "
+                                               "FROM bote_movimientos ORDER BY id")),
+                 Rows({{1, "2026-12-15 19:00:00", "NULL", "AJUSTE", 100.0, "'Bote inicial'"},
+                       {2, "2026-12-15 21:14:59", "1", "APORTE", 2.5, "NULL"},
+                       {3, "2026-12-15 21:14:59", "1", "PAGO", -60.3, "NULL"}}));
+        QCOMPARE(f.store->bote().balance(), 10000 + 250 - 6030);
+        const std::optional<GameRecord> stored = f.store->archive().storedGame(1);
+        QVERIFY(stored);
+        QCOMPARE((QVariantList{stored->session, stored->name, stored->started, stored->ended, stored->boteIn,
+                               stored->boteOut, stored->tr}),
+                 (QVariantList{4, game.name, game.started, game.ended, 2.5, 60.3, 100.0}));
+        QVERIFY(!f.store->archive().storedGame(2));
+        const evening::BoteLedger ledger = f.store->bote().movementsOfGame(1);
+        QCOMPARE(ledger.size(), 2);
+        QCOMPARE(ledger[1].tipo, evening::BoteMovement::Tipo::Pago);
+        QCOMPARE(ledger[1].importe, -6030);
+    }
+
+    // The ledger's sum is exact in cents; an adjustment needs its reason and
+    // may not leave the bote below 0; no row is ever changed or removed.
+    void boteLedger()
+    {
+        Fixture f;
+        BoteStore &bote = f.store->bote();
+        const QDateTime moment(QDate(2026, 12, 15), QTime(20, 0));
+        for (evening::Cents cents : {10, 20, 20, 10, -30, 1})
+            bote.adjust(cents, QStringLiteral("céntimos"), moment);
+        QCOMPARE(bote.balance(), 31);
+        QCOMPARE(bote.check().movements, 6);
+
+        const Rows before = TableRows(f.db(), QStringLiteral("bote_movimientos"));
+        QCOMPARE(ErrorOf([&] { bote.adjust(100, QString(), moment); }),
+                 QStringLiteral("Un ajuste del bote necesita su motivo."));
+        QCOMPARE(ErrorOf([&] { bote.adjust(100, QStringLiteral("  \t"), moment); }),
+                 QStringLiteral("Un ajuste del bote necesita su motivo."));
+        QCOMPARE(ErrorOf([&] { bote.adjust(0, QStringLiteral("nada"), moment); }),
+                 QStringLiteral("Un ajuste del bote de 0 no cambia nada."));
+        QVERIFY(ErrorOf([&] { bote.adjust(-32, QStringLiteral("de más"), moment); })
+                    .startsWith(QStringLiteral("El ajuste de -0")));
+        for (const char *change : {"UPDATE bote_movimientos SET importe=1000 WHERE id=1",
+                                   "DELETE FROM bote_movimientos WHERE id=2", "DELETE FROM bote_movimientos"}) {
+            try {
+                Exec(f.db(), QLatin1String(change));
+                QFAIL(change);
+            } catch (const std::runtime_error &refused) {
+                QVERIFY2(QString::fromUtf8(refused.what()).contains(QStringLiteral("una corrección es un AJUSTE")),
+                         refused.what());
+            }
+        }
+        QCOMPARE(TableRows(f.db(), QStringLiteral("bote_movimientos")), before);
+        // Taking it all out is allowed; a reason is kept trimmed.
+        bote.adjust(-31, QStringLiteral("  Retirada del bote "), moment);
+        QCOMPARE(bote.balance(), 0);
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT motivo FROM bote_movimientos WHERE id=7")),
+                 Rows({{"Retirada del bote"}}));
+    }
+
+    // A ledger the program cannot sum is told, naming the movement, and
+    // left as it is.
+    void boteCheckRefuses_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("unknown kind") << "'REGALO', 5" << "su tipo es \"REGALO\", que no es APORTE, PAGO ni AJUSTE";
+        QTest::newRow("no kind") << "NULL, 5" << "su tipo es vacío, que no es APORTE, PAGO ni AJUSTE";
+        QTest::newRow("lower-case kind") << "'aporte', 5" << "su tipo es \"aporte\"";
+        QTest::newRow("amount in words") << "'AJUSTE', 'diez'" << "su importe \"diez\" no es un número";
+        QTest::newRow("no amount") << "'AJUSTE', NULL" << "su importe vacío no es un número";
+        QTest::newRow("amount as bytes") << "'AJUSTE', x'3130'" << "su importe \"10\" no es un número";
+        QTest::newRow("positive payout") << "'PAGO', 12.5" << "es un PAGO de 12,50";
+        QTest::newRow("negative contribution") << "'APORTE', -1" << "es un APORTE de -1,00";
+        QTest::newRow("below the cent") << "'AJUSTE', 1.005" << "su importe 1.005 no está en céntimos";
+    }
+    void boteCheckRefuses()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, why);
+        Fixture f;
+        f.store->bote().adjust(1000, QStringLiteral("Bote inicial"), QDateTime(QDate(2026, 12, 15), QTime(20, 0)));
+        Exec(f.db(), QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe) "
+                                    "VALUES('2026-12-15 21:00:00',1,%1)").arg(row));
+        Exec(f.db(), QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe) "
+                                    "VALUES('2026-12-15 21:00:00',1,'PAGO',0)"));
+        const Rows ledger = TableRows(f.db(), QStringLiteral("bote_movimientos"));
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        const BoteCheck found = f.store->bote().check();
+        QLocale::setDefault(previous);
+        QVERIFY(!found.ok());
+        QCOMPARE(found.balance, 0);
+        QVERIFY2(found.problem.startsWith(QStringLiteral("No se puede leer el bote: el movimiento 2 de bote_movimientos ") + why),
+                 qPrintable(found.problem));
+        // The PAGO of 0 is the other one.
+        QVERIFY2(found.problem.contains(QStringLiteral("(y hay otros 1 movimientos que no se pueden leer)")),
+                 qPrintable(found.problem));
+        QVERIFY_THROWS_EXCEPTION(StoreError, f.store->bote().balance());
+        QVERIFY(!ErrorOf([&] { f.store->bote().adjust(100, QStringLiteral("arreglo"), QDateTime::currentDateTime()); })
+                     .isEmpty());
+        QCOMPARE(TableRows(f.db(), QStringLiteral("bote_movimientos")), ledger);
+    }
+
+    // The incidents of a session, in the order they were written.
+    void incidents()
+    {
+        Fixture f;
+        IncidentRecord resumed;
+        resumed.momento = QDateTime(QDate(2026, 12, 15), QTime(21, 3, 4));
+        resumed.session = 2;
+        resumed.game = 7;
+        resumed.detail = QStringLiteral("14 bolas");
+        IncidentRecord restored;
+        restored.momento = resumed.momento.addSecs(60);
+        restored.session = 2;
+        restored.kind = IncidentRecord::Kind::StoreRestored;
+        QCOMPARE(f.store->incidents().record(resumed), 1);
+        QCOMPARE(f.store->incidents().record(restored), 2);
+        restored.session = 3;
+        f.store->incidents().record(restored);
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT momento,sesion,quote(id_ju),tipo,quote(detalle) FROM incidencias")),
+                 Rows({{"2026-12-15 21:03:04", 2, "7", "REANUDADO", "'14 bolas'"},
+                       {"2026-12-15 21:04:04", 2, "NULL", "RESTAURADA", "NULL"},
+                       {"2026-12-15 21:04:04", 3, "NULL", "RESTAURADA", "NULL"}}));
+        const QVector<IncidentRecord> read = f.store->incidents().ofSession(2);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE((QVariantList{read[0].momento, read[0].game, int(read[0].kind), read[0].detail}),
+                 (QVariantList{resumed.momento, 7, int(IncidentRecord::Kind::Resumed), resumed.detail}));
+        QCOMPARE(read[1].kind, IncidentRecord::Kind::StoreRestored);
+        Exec(f.db(), QStringLiteral("INSERT INTO incidencias(sesion,tipo) VALUES(2,'OTRA')"));
+        QCOMPARE(ErrorOf([&] { f.store->incidents().ofSession(2); }),
+                 QStringLiteral("No se puede leer la incidencia 4: su tipo es \"OTRA\", que no es REANUDADO ni RESTAURADA."));
     }
 };
 

@@ -4,32 +4,23 @@
 
 #include "cards/cardfiles.h"
 #include "cards/series.h"
-#include "common/programfolder.h"
 #include "common/qtspanish.h"
 #include "store/gamestore.h"
+#include "tools/toolstore.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 #include <cstdio>
-#include <stdexcept>
 
 using namespace zq;
 using namespace zq::cards;
 
 namespace {
-
-// A mistake of the operator or of the world: its message goes to stderr.
-struct Refusal : std::runtime_error
-{
-    explicit Refusal(const QString &message) : std::runtime_error(message.toStdString()) {}
-};
 
 int WholeNumber(const QString &text, const QString &what, int least, int most)
 {
@@ -42,54 +33,6 @@ int WholeNumber(const QString &text, const QString &what, int least, int most)
                           .arg(most)
                           .arg(text));
     return value;
-}
-
-QString StorePath(const QCommandLineParser &parser, const QCommandLineOption &base)
-{
-    if (parser.isSet(base))
-        return parser.value(base);
-    const QString programFolder = ProgramFolder(RunningExecutable()());
-    const QString folder = WorkingFolder(programFolder, UsersDataFolder()());
-    if (folder != programFolder) {
-        const QString problem = LayOutUserFolder(programFolder, folder);
-        if (!problem.isEmpty())
-            throw Refusal(problem);
-    }
-    return InFolder(folder, QLatin1String(place::Store));
-}
-
-// A store named with --base must be a hall's store already: a mistyped path
-// would otherwise get a new store, and the series' key would live outside the
-// hall's store.
-void RequireHallStore(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        throw Refusal(QStringLiteral("No existe la Base de Datos %1.").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Refusal(QStringLiteral("No se pudo leer la Base de Datos %1 (%2).").arg(path, file.errorString()));
-    static const QByteArray SqliteHeader("SQLite format 3\0", 16);
-    if (file.read(SqliteHeader.size()) != SqliteHeader)
-        throw Refusal(QStringLiteral("%1 no es una Base de Datos de la sala.").arg(path));
-}
-
-void OpenStore(GameStore &store, const QString &path, bool mayCreate)
-{
-    if (!mayCreate)
-        RequireHallStore(path);
-    const ConnectResult connected =
-        store.Connect(path, mayCreate ? GameStore::IfMissing::Create : GameStore::IfMissing::Refuse);
-    switch (connected.kind) {
-    case ConnectResult::Connected:
-        return;
-    case ConnectResult::Damaged:
-        throw Refusal(QStringLiteral("La Base de Datos %1 está dañada (%2).").arg(path, connected.message));
-    case ConnectResult::NotUpToDate:
-        throw StoreError(connected.message);
-    case ConnectResult::NotOpened:
-        break;
-    }
-    throw Refusal(QStringLiteral("No se pudo abrir la Base de Datos %1.").arg(path));
 }
 
 Series SeriesNumbered(GameStore &store, const QString &text)
@@ -126,21 +69,6 @@ StripProgress ShowProgress(const StripRange &range)
         }
         return true;
     };
-}
-
-// The file is written under another name and put in place only when whole.
-void WriteFile(const QString &path, const std::function<bool(QSaveFile &, QString &)> &write)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, file.errorString()));
-    QString why;
-    if (!write(file, why)) {
-        file.cancelWriting();
-        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, why.isEmpty() ? file.errorString() : why));
-    }
-    if (!file.commit())
-        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, file.errorString()));
 }
 
 void Print(const char *line)
@@ -203,7 +131,7 @@ int main(int argc, char *argv[])
             made.key = NewSeriesKey();
             // The hall's own store is made when missing; one named with
             // --base must be there already.
-            OpenStore(store, StorePath(parser, base), !parser.isSet(base));
+            OpenToolStore(store, ToolStorePath(parser, base), !parser.isSet(base));
             made.number = store.series().add(made);
             std::printf("Serie %d: %d tiras, cartones 1 a %d, %s\n", made.number, made.strips, made.cards(),
                         qPrintable(made.created.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
@@ -212,15 +140,15 @@ int main(int argc, char *argv[])
             const QString path = require(output);
             const QString seriesText = require(series);
             const QString rangeText = require(strips);
-            OpenStore(store, StorePath(parser, base), false);
+            OpenToolStore(store, ToolStorePath(parser, base), false);
             const Series chosen = SeriesNumbered(store, seriesText);
             const StripRange range = RangeOf(chosen, rangeText);
             const StripProgress progress = ShowProgress(range);
             if (command == QLatin1String("csv")) {
-                WriteFile(path, [&](QSaveFile &file, QString &) { return WriteCsv(file, chosen, range, progress); });
+                WriteToolFile(path, [&](QSaveFile &file, QString &) { return WriteCsv(file, chosen, range, progress); });
             } else {
                 const PrintHeading heading{HallName(store)};
-                WriteFile(path, [&](QSaveFile &file, QString &why) {
+                WriteToolFile(path, [&](QSaveFile &file, QString &why) {
                     QPdfWriter pdf(&file);
                     pdf.setTitle(QStringLiteral("Serie %1, tiras %2-%3").arg(chosen.number).arg(range.first).arg(range.last));
                     pdf.setCreator(QStringLiteral("zovev-cartones"));
@@ -230,7 +158,7 @@ int main(int argc, char *argv[])
             std::printf("%s: serie %d, tiras %d-%d, cartones %d a %d\n", qPrintable(path), chosen.number, range.first,
                         range.last, (range.first - 1) * CardsPerStrip + 1, range.last * CardsPerStrip);
         } else if (command == QLatin1String("lista")) {
-            OpenStore(store, StorePath(parser, base), false);
+            OpenToolStore(store, ToolStorePath(parser, base), false);
             const QList<Series> all = store.series().list();
             if (all.isEmpty())
                 Print("No hay series.");

@@ -1,0 +1,69 @@
+#include "store/incidentlog.h"
+
+#include "store/connection.h"
+
+#include <QSqlError>
+
+namespace zq {
+
+QString IncidentKindWord(IncidentRecord::Kind kind)
+{
+    return kind == IncidentRecord::Kind::Resumed ? QStringLiteral("REANUDADO") : QStringLiteral("RESTAURADA");
+}
+
+IncidentLog::IncidentLog(StoreConnection &connection)
+    : m_db(connection)
+    , m_qexe(connection.addQuery())
+{
+}
+
+qint64 IncidentLog::record(const IncidentRecord &incident)
+{
+    return m_db.writing([&] {
+        m_db.run(m_qexe,
+                 QStringLiteral("INSERT INTO incidencias(momento,sesion,id_ju,tipo,detalle) VALUES(:MO,:SE,:IJ,:TI,:DE)"),
+                 {{":MO", storeMoment(incident.momento)},
+                  {":SE", orNull(incident.session)},
+                  {":IJ", orNull(incident.game)},
+                  {":TI", IncidentKindWord(incident.kind)},
+                  {":DE", orNull(incident.detail)}});
+        const qint64 row = m_qexe.lastInsertId().toLongLong();
+        m_qexe.finish();
+        return row;
+    });
+}
+
+QVector<IncidentRecord> IncidentLog::ofSession(int session)
+{
+    m_db.run(m_qexe,
+             QStringLiteral("SELECT id,momento,sesion,id_ju,tipo,detalle FROM incidencias WHERE sesion=:SE ORDER BY id"),
+             {{":SE", session}});
+    QVector<IncidentRecord> incidents;
+    while (m_qexe.next()) {
+        IncidentRecord incident;
+        incident.id = m_qexe.value(0).toLongLong();
+        incident.momento = storedMoment(m_qexe.value(1));
+        incident.session = storedWholeNumber(m_qexe.value(2), "sesion");
+        incident.game = storedWholeNumber(m_qexe.value(3), "id_ju");
+        const QString kind = m_qexe.value(4).toString();
+        if (kind == IncidentKindWord(IncidentRecord::Kind::Resumed)) {
+            incident.kind = IncidentRecord::Kind::Resumed;
+        } else if (kind == IncidentKindWord(IncidentRecord::Kind::StoreRestored)) {
+            incident.kind = IncidentRecord::Kind::StoreRestored;
+        } else {
+            m_qexe.finish();
+            throw StoreError(QStringLiteral("No se puede leer la incidencia %1: su tipo es \"%2\", "
+                                            "que no es REANUDADO ni RESTAURADA.")
+                                 .arg(incident.id)
+                                 .arg(kind));
+        }
+        incident.detail = m_qexe.value(5).toString();
+        incidents << incident;
+    }
+    if (m_qexe.lastError().isValid())
+        throw EngineError(m_qexe.lastError());
+    m_qexe.finish();
+    return incidents;
+}
+
+} // namespace zq

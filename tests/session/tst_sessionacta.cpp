@@ -1,0 +1,129 @@
+// The acta of a session read from the store: what each table holds of the
+// session, and nothing of the sessions before or after it.
+
+#include "session/sessionacta.h"
+#include "sessionfixture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zq;
+using namespace zq::test;
+
+namespace {
+
+struct Fixture
+{
+    Fixture() : store(QStringLiteral("tst_sessionacta"))
+    {
+        if (!store.Connect(dir.filePath(QStringLiteral("zovev.db"))))
+            throw std::runtime_error("cannot make the test store");
+    }
+    QTemporaryDir dir;
+    GameStore store;
+};
+
+} // namespace
+
+class TestSessionActa : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every part of the acta, line by line as the spreadsheet gets it.
+    void actaOfASmallSession()
+    {
+        Fixture f;
+        KeepSmallEvening(f.store);
+        const evening::Acta acta = SessionActa(f.store, 1);
+        for (const evening::ActaGame &game : acta.games)
+            QCOMPARE(game.linePrize + game.bingoPrize + game.boteIn + game.house, game.collected);
+        const QStringList expected = {
+            "ACTA;Sala;Sesión;Fecha;Apertura;Cierre;Operador",
+            "ACTA;Sala Ñandú;1;2026-12-15;19:30;23:10;Ana Pérez",
+            "JUEGO;Nº;Nombre;Inicio;Fin;Valor Cartón;Ventas;Cartones;Recaudado;Línea;Zovev;Aporte bote;Pago bote;Caja",
+            "JUEGO;1;Primera;20:00;20:20;1,00;Serie 7: 1 a 100;100;100,00;20,00;75,00;2,00;0,00;3,00",
+            "JUEGO;2;Especial;21:00;21:40;3,00;Serie 7: 101 a 150;50;150,00;30,00;100,50;7,50;99,99;12,00",
+            "PREMIO;Juego;Premio;Cartón;Importe",
+            "PREMIO;1;LINEA;7-000012;10,00",
+            "PREMIO;1;LINEA;7-000099;10,00",
+            "PREMIO;1;ZOVEV;7-000033;75,00",
+            "PREMIO;2;LINEA;123;30,00",
+            "PREMIO;2;ZOVEV;7-000101;33,50",
+            "PREMIO;2;ZOVEV;7-000120;33,50",
+            "PREMIO;2;ZOVEV;7-000150;33,50",
+            "PREMIO;2;BOTE;7-000101;33,33",
+            "PREMIO;2;BOTE;7-000120;33,33",
+            "PREMIO;2;BOTE;7-000150;33,33",
+            "INCIDENCIA;Momento;Juego;Tipo;Premio;Cartón;Veredicto;Importe;Detalle",
+            "INCIDENCIA;2026-12-15 20:05:00;1;Reclamo rechazado;LINEA;7-000050;NO VALIDO;;",
+            "INCIDENCIA;2026-12-15 21:10:00;2;Juego reanudado;;;;;Reanudado con 12 bolas",
+            "INCIDENCIA;2026-12-15 22:00:00;;Ajuste del bote;;;;-5,00;\"Error de caja; corregido\"",
+            "INCIDENCIA;2026-12-15 22:30:00;;Base de Datos restaurada;;;;;copia de las 22:00",
+            "TOTAL;Juegos;Cartones;Recaudado;Línea;Zovev;Aporte bote;Pago bote;Caja",
+            "TOTAL;2;150;250,00;50,00;175,50;9,50;99,99;15,00",
+            "FIRMA;Cargo;Nombre;Firma",
+            "FIRMA;Operador;Ana Pérez;",
+            "FIRMA;Encargado de la sala;;",
+        };
+        QCOMPARE(evening::ActaCsvLines(acta, QLocale(QLocale::Spanish, QLocale::Spain)), expected);
+
+        // The next session of the day: its own game only, and nothing of
+        // what happened between the two.
+        const evening::Acta late = SessionActa(f.store, 2);
+        QCOMPARE(late.operatorName, QStringLiteral("Luis"));
+        QVERIFY(!late.closed.isValid());
+        QCOMPARE(late.games.size(), 1);
+        QCOMPARE(late.games[0].name, QStringLiteral("Tardía"));
+        QCOMPARE(late.games[0].boteIn, 0);
+        QVERIFY(late.incidents.isEmpty());
+    }
+
+    // Paid cards whose share the log did not keep share the stored prize
+    // equally; the cents that do not divide stay with the house.
+    void sharesNotKept()
+    {
+        Fixture f;
+        const int session = f.store.sessions().open(QStringLiteral("Ana"), At(20, 0));
+        GameRecord game;
+        game.fe = QDate(2026, 12, 15);
+        game.ca = 30;
+        game.bo = 30;
+        game.li = 20.02;
+        game.bi = 9.98;
+        game.tr = 30;
+        game.session = session;
+        ClaimRecords line;
+        for (int carton : {4, 5, 6}) {
+            ClaimRecord card = Card(1, "LINEA", 10, 7, carton, "VALIDO", true, 1, At(20, 10));
+            card.importeKnown = false;
+            line << card;
+        }
+        StoreGame(f.store, game, {}, line, {});
+        const evening::Acta acta = SessionActa(f.store, session);
+        QCOMPARE(acta.games.size(), 1);
+        const evening::ActaGame &played = acta.games[0];
+        QCOMPARE(played.lineWinners.size(), 3);
+        for (const evening::ActaWinner &winner : played.lineWinners)
+            QCOMPARE(winner.share, 667);
+        QCOMPARE(played.linePrize, 2001);
+        // No bingo card was paid: the stored prize stands, without winners.
+        QCOMPARE(played.bingoPrize, 998);
+        QVERIFY(played.bingoWinners.isEmpty());
+        QCOMPARE(played.house, 1);
+        QCOMPARE(played.price, 100);
+    }
+
+    void missingSession()
+    {
+        Fixture f;
+        QVERIFY_THROWS_EXCEPTION(StoreError, SessionActa(f.store, 9));
+        try {
+            SessionActa(f.store, 9);
+        } catch (const StoreError &error) {
+            QCOMPARE(error.message(), QStringLiteral("No existe la sesión 9."));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionActa)
+#include "tst_sessionacta.moc"

@@ -1,0 +1,75 @@
+#include "tools/toolstore.h"
+
+#include "common/programfolder.h"
+#include "store/gamestore.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QSaveFile>
+
+namespace zq {
+
+namespace {
+
+void RequireHallStore(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw Refusal(QStringLiteral("No existe la Base de Datos %1.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Refusal(QStringLiteral("No se pudo leer la Base de Datos %1 (%2).").arg(path, file.errorString()));
+    static const QByteArray SqliteHeader("SQLite format 3\0", 16);
+    if (file.read(SqliteHeader.size()) != SqliteHeader)
+        throw Refusal(QStringLiteral("%1 no es una Base de Datos de la sala.").arg(path));
+}
+
+} // namespace
+
+QString ToolStorePath(const QCommandLineParser &parser, const QCommandLineOption &base)
+{
+    if (parser.isSet(base))
+        return parser.value(base);
+    const QString programFolder = ProgramFolder(RunningExecutable()());
+    const QString folder = WorkingFolder(programFolder, UsersDataFolder()());
+    if (folder != programFolder) {
+        const QString problem = LayOutUserFolder(programFolder, folder);
+        if (!problem.isEmpty())
+            throw Refusal(problem);
+    }
+    return InFolder(folder, QLatin1String(place::Store));
+}
+
+void OpenToolStore(GameStore &store, const QString &path, bool mayCreate)
+{
+    if (!mayCreate)
+        RequireHallStore(path);
+    const ConnectResult connected =
+        store.Connect(path, mayCreate ? GameStore::IfMissing::Create : GameStore::IfMissing::Refuse);
+    switch (connected.kind) {
+    case ConnectResult::Connected:
+        return;
+    case ConnectResult::Damaged:
+        throw Refusal(QStringLiteral("La Base de Datos %1 está dañada (%2).").arg(path, connected.message));
+    case ConnectResult::NotUpToDate:
+        throw StoreError(connected.message);
+    case ConnectResult::NotOpened:
+        break;
+    }
+    throw Refusal(QStringLiteral("No se pudo abrir la Base de Datos %1.").arg(path));
+}
+
+void WriteToolFile(const QString &path, const std::function<bool(QSaveFile &, QString &)> &write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, file.errorString()));
+    QString why;
+    if (!write(file, why)) {
+        file.cancelWriting();
+        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, why.isEmpty() ? file.errorString() : why));
+    }
+    if (!file.commit())
+        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, file.errorString()));
+}
+
+} // namespace zq

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class QCommandLineOption;
+class QCommandLineParser;
+class QSaveFile;
+
+namespace zq {
+
+class GameStore;
+
+// What the command-line tools share: a refusal whose Spanish message goes to
+// stderr with exit status 1, the hall's store found as the program finds it,
+// and files written whole or not at all.
+
+// A mistake of the operator or of the world: its message goes to stderr.
+struct Refusal : std::runtime_error
+{
+    explicit Refusal(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The store named with `base`, or the program's own: the one in the working
+// folder the program would use (the user's folder, laid out, for the package).
+QString ToolStorePath(const QCommandLineParser &parser, const QCommandLineOption &base);
+
+// Connects `store` to `path`. A store that may not be made (`mayCreate`
+// false) must be a hall's store already: a mistyped path is refused rather
+// than given a new, empty store.
+void OpenToolStore(GameStore &store, const QString &path, bool mayCreate);
+
+// Writes `path` under another name and puts it in place only when whole;
+// `write` says false (and why, when the file does not) when it failed.
+void WriteToolFile(const QString &path, const std::function<bool(QSaveFile &, QString &)> &write);
+
+} // namespace zq
