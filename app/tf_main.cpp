@@ -2,6 +2,7 @@
 #include "app/startuptrace.h"
 #include "app/tf_ajustes.h"
 #include "app/tf_cartones.h"
+#include "app/eveningsettings.h"
 #include "central/outbox.h"
 #include "ui_tf_main.h"
 
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QAction>
@@ -56,6 +58,17 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
         return cards::CheckTypedCard(typed, bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line, balls,
                                      [this](int number) { return m_store.series().find(number); }, m_core.setUp().sale);
     });
+    // The bote as "Ajustes" sets it and its ledger sums it; a setting or a
+    // sum that cannot be read plays no bote.
+    m_core.setBote(
+        [this] {
+            try {
+                return readBoteSettings(m_store.settings());
+            } catch (const StoreError &) {
+                return evening::BoteSettings{};
+            }
+        },
+        [this] { return m_store.bote().balance(); });
     m_core.setLateClaimsPaid([this] {
         // A setting that cannot be read pays nothing the hall did not ask for.
         try {
@@ -79,8 +92,29 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     ui->vcar->setMaximum(MaxCardPrice);
 
     // The store tells of its own recovery, and of the wait for another
-    // program's lock, which would otherwise look like a frozen window.
-    m_store.setNotice([this](const QString &text) { m_seams.dialogs->notice(text); });
+    // program's lock, which would otherwise look like a frozen window. The
+    // recovery goes into the session's acta.
+    m_store.setNotice([this](const QString &text) {
+        try {
+            IncidentRecord incident;
+            incident.momento = now();
+            incident.session = m_session;
+            incident.game = m_core.phase() == GameCore::Phase::Play ? m_core.number() : 0;
+            incident.kind = IncidentRecord::Kind::StoreRestored;
+            incident.detail = QDir::toNativeSeparators(m_store.connection().path());
+            m_store.incidents().record(incident);
+        } catch (const StoreError &) {
+            // The notice below says what happened; the acta misses one line.
+        }
+        m_seams.dialogs->notice(text);
+    });
+    // The bote's amount, over the top line; it moves none of the layout's controls.
+    m_bote = new QLabel(this);
+    m_bote->setObjectName(QStringLiteral("l_bote"));
+    m_bote->setGeometry(112, 6, 248, 22);
+    m_bote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_bote->setStyleSheet(QStringLiteral("QLabel { color: #8b1a1a; font-weight: bold; }"));
+    m_bote->hide();
     m_store.setLockWait([](bool waiting) {
         if (waiting)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -112,6 +146,8 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     GuardedConnect(ui->pbin, &Field::entered, this, &Tf_main::pbinEnter);
     addCommand(nullptr, QKeySequence(Qt::Key_F11), &Tf_main::hallKeyPress);
     addCommand(nullptr, QKeySequence(Qt::Key_F2), &Tf_main::ajustesKeyPress);
+    addCommand(nullptr, QKeySequence(Qt::Key_F3), &Tf_main::programaKeyPress);
+    addCommand(nullptr, QKeySequence(Qt::Key_F4), &Tf_main::cerrarSesionKeyPress);
 
     // The number sits on the picture: a click on either calls the ball again.
     ui->bg_bola->installEventFilter(this);
@@ -134,6 +170,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     });
     connect(&m_core, &GameCore::gameSetUp, this, [this] {
         paintGame();
+        paintBote();
         focusIfEnabled(ui->b_bola);
     });
     // The window as the draw left it, from the game the core took up.
@@ -160,6 +197,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     });
     connect(&m_core, &GameCore::gameStored, this, [this] {
         paintGame();
+        paintBote();
         makeDailyCopy();
     });
     connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintGame);
@@ -270,6 +308,7 @@ void Tf_main::FormActivate()
         m_interruptedGameOffered = true;
         StartCentral();
         OfferInterruptedGame();
+        checkBoteLedger();
     }
 }
 
@@ -323,11 +362,21 @@ void Tf_main::OfferInterruptedGame()
 void Tf_main::ResumeGame(const InterruptedGame &game)
 {
     m_core.resume(game, dataFolder());
+    m_session = game.setUp.session;
+    IncidentRecord incident;
+    incident.momento = now();
+    incident.session = game.setUp.session;
+    incident.game = game.setUp.number;
+    incident.kind = IncidentRecord::Kind::Resumed;
+    incident.detail = QStringLiteral("Juego %1 retomado con %2 bolas").arg(game.setUp.number).arg(game.balls.size());
+    m_store.incidents().record(incident);
 }
 
 void Tf_main::b_iniClick()
 {
     m_core.newGame(dataFolder());
+    openSession();
+    fillFromProgramme();
 }
 
 void Tf_main::plinClick()
@@ -376,7 +425,13 @@ void Tf_main::ncarExit()
 
 void Tf_main::b_okClick()
 {
-    switch (m_core.acceptSetUp(setUpOnScreen())) {
+    switch (m_core.acceptSetUp(setUpOnScreen(), m_programmeGame ? &*m_programmeGame : nullptr)) {
+    case GameCore::Refusal::BoteOverHouse:
+        focusIfEnabled(ui->pcaja);
+        break;
+    case GameCore::Refusal::FixedPrizesNotPlayed:
+        focusIfEnabled(ui->vcar);
+        break;
     case GameCore::Refusal::NoDate:
         focusIfEnabled(ui->fec);
         break;
@@ -401,6 +456,14 @@ GameSetUp Tf_main::setUpOnScreen() const
     setUp.pcaja = ui->pcaja->value();
     setUp.houseOff = ui->ck_caj->isChecked();
     setUp.sale = m_sale;
+    setUp.session = m_session;
+    if (m_programmeGame) {
+        setUp.name = m_programmeGame->name;
+        setUp.bote = m_programmeGame->bote;
+    } else {
+        // Without a programme the bote plays in every game once it is set.
+        setUp.bote = m_core.boteSettings().porcentaje > 0;
+    }
     return setUp;
 }
 

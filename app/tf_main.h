@@ -14,6 +14,7 @@
 
 class QAction;
 class QKeySequence;
+class QLabel;
 class QPushButton;
 namespace Ui { class Tf_main; }
 
@@ -69,6 +70,9 @@ public slots:
     void hallKeyPress();
     // F2: the "Ajustes" window, the hall's settings.
     void ajustesKeyPress();
+    // F3: "Programa de la sesión"; F4: "Cerrar sesión".
+    void programaKeyPress();
+    void cerrarSesionKeyPress();
 
 protected:
     bool event(QEvent *event) override;
@@ -115,6 +119,19 @@ private:
     QAction *addCommand(QPushButton *button, const QKeySequence &key, void (Tf_main::*handler)());
     void takeSale(const CardSale &sale);
 
+    // The evening. At "Nuevo" a session is opened when none is (and one open
+    // for more than 12 hours may be closed first), and the set-up is filled
+    // from the programme's next game.
+    void openSession();
+    void fillFromProgramme();
+    // Closes the session and writes its acta; the files written, for the notice.
+    QStringList closeSession(int number);
+    // The bote in the main window's top line, as the ledger sums it.
+    void paintBote();
+    // At start-up: a ledger whose sum cannot be read is told, never mended.
+    void checkBoteLedger();
+    QDateTime now() const;
+
     std::unique_ptr<Ui::Tf_main> ui;
     // The game's commands: "Nuevo", the ball, "LINEA!" and "PREMIO".
     QAction *m_newGame = nullptr;
@@ -137,6 +154,11 @@ private:
     QString m_title; // the window's own title, without the central state
     // What the window last painted of the game; none before the first game.
     std::optional<OperatorView> m_shown;
+    // The programme's game that filled the set-up at the last "Nuevo"; none
+    // without a programme, or once it was played through.
+    std::optional<evening::ProgrammeGame> m_programmeGame;
+    int m_session = 0;              // the session open; 0 before the first "Nuevo"
+    QLabel *m_bote = nullptr;        // "BOTE 1.234,50 — ZOVEV EN 40 BOLAS"
 };
 
 } // namespace zq

@@ -1,5 +1,7 @@
 #include "game/gamecore.h"
 
+#include <algorithm>
+
 #include "cards/verdict.h"
 #include "game/board.h"
 #include "game/prizesplit.h"
@@ -98,11 +100,14 @@ void GameCore::newGame(const QString &folder)
     m_bingoUnsaved = false;
     m_lineSettled = false;
     m_keepFailureTold = false;
+    m_prizeShares.clear();
+    m_boteShares.clear();
+    m_lineLeft = m_bingoLeft = 0;
     m_phase = Phase::SetUp;
     emit newGameBegun();
 }
 
-GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp)
+GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::ProgrammeGame *programmeGame)
 {
     if (m_phase != Phase::SetUp)
         return Refusal::None;
@@ -117,12 +122,29 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp)
         return Refusal::PercentagesOver100;
     }
 
+    if (setUp.bote) {
+        const QString refusal = evening::BoteRefusal(boteSettings().porcentaje, setUp.pcaja);
+        if (!refusal.isEmpty()) {
+            m_dialogs.notice(refusal);
+            return Refusal::BoteOverHouse;
+        }
+    }
+
     GameSetUp accepted = setUp;
     accepted.number = m_setUp.number;
-    const PrizeShares shares = SplitPrizes(accepted.tr, accepted.plin, accepted.pbin);
+    PrizeShares shares = SplitPrizes(accepted.tr, accepted.plin, accepted.pbin);
+    const bool fixedPrizes = programmeGame && programmeGame->prizes == evening::ProgrammeGame::Prizes::Fixed
+                             && setUp.plin == 0 && setUp.pbin == 0 && setUp.pcaja == 0;
+    if (fixedPrizes) {
+        const evening::FixedPrizesCheck check = evening::CheckFixedPrizes(*programmeGame, accepted.tr);
+        if (check.exceeds && !m_dialogs.confirmNoByDefault(QStringLiteral("Premios fijos"), check.question))
+            return Refusal::FixedPrizesNotPlayed;
+        shares = evening::ProgrammeShares(*programmeGame, accepted.tr);
+    }
     accepted.li = shares.tlin;
     accepted.bi = shares.tbin;
     accepted.pc = shares.tcaja;
+    accepted.started = m_clock();
     // Kept before the game opens, so a game that is under way can be taken
     // up again. When it cannot be, no earlier game's set-up may stay behind
     // to be taken up with this game's balls.
@@ -159,6 +181,9 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_lineBalls = game.gl;
     m_bingoBalls = 0;
     m_lineSettled = game.gl > 0;
+    m_prizeShares.clear();
+    m_boteShares.clear();
+    m_lineLeft = m_bingoLeft = 0;
     // The set-up was accepted and the run is under way, as the draw left them.
     m_setUpAcceptedInRun = true;
     m_runOpened = true;
@@ -296,8 +321,15 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
     };
     const ClaimAnswer answer = m_dialogs.askClaim(title, QStringLiteral("Se confirma el premio ?"), check);
     m_claimRows = claimRows(claim, balls, moment, answer);
-    if (answer.yes)
+    m_prizeShares.clear();
+    m_boteShares.clear();
+    if (answer.yes) {
+        if (claim == Claim::Line)
+            m_lineLeft = sharePrize(m_setUp.li, m_claimRows);
+        else
+            m_bingoLeft = sharePrize(m_setUp.bi, m_claimRows);
         return true;
+    }
     // A rejected claim is logged too; the claim stays open for the next one.
     keepInProgress([this] { m_claimsLog.RecordClaims(m_claimRows); });
     m_pending = Claim::None;
@@ -344,6 +376,21 @@ ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment
     return rows;
 }
 
+evening::Cents GameCore::sharePrize(double prize, ClaimRecords &rows)
+{
+    const int paid = int(std::count_if(rows.cbegin(), rows.cend(), [](const ClaimRecord &row) { return row.pagado; }));
+    const evening::SharedPrize shared = evening::ShareEqually(evening::ToCents(prize), paid);
+    int part = 0;
+    for (ClaimRecord &row : rows) {
+        if (!row.pagado || part >= shared.parts.size())
+            continue;
+        row.importe = evening::ToAmount(shared.parts.at(part++));
+        row.importeKnown = true;
+        m_prizeShares << evening::ToCents(row.importe);
+    }
+    return shared.remainder;
+}
+
 void GameCore::claimLine()
 {
     if (!commands().line)
@@ -385,12 +432,36 @@ void GameCore::closeBingo(bool saving)
         game.fe = m_setUp.fe;
         game.ca = m_setUp.ca;
         game.bo = ballCount();
-        game.li = m_setUp.li;
-        game.bi = m_setUp.bi;
-        game.pc = m_setUp.pc;
         game.tr = m_setUp.tr;
         game.gl = m_lineBalls;
         game.gb = m_bingoBalls;
+        game.session = m_setUp.session;
+        game.name = m_setUp.name;
+        game.started = m_setUp.started;
+        game.ended = m_clock();
+        // The prizes as their winners were paid; the cents that did not
+        // divide among them, and what the bote takes, come out of the house's
+        // share, so the game's amounts still add up to what was collected.
+        using evening::ToAmount;
+        using evening::ToCents;
+        const evening::Cents house = ToCents(m_setUp.pc) + m_lineLeft + m_bingoLeft;
+        evening::Cents boteIn = 0;
+        evening::Cents boteOut = 0;
+        m_boteShares.clear();
+        if (m_setUp.bote) {
+            const evening::BoteSettings bote = boteSettings();
+            boteIn = evening::BoteContribution(ToCents(m_setUp.tr), house, bote.porcentaje);
+            const int winners = int(m_prizeShares.size());
+            const evening::Cents balance = (m_boteBalance ? m_boteBalance() : 0) + boteIn;
+            const evening::SharedPrize won = evening::BotePayout(balance, bote, m_bingoBalls, winners);
+            boteOut = won.paid();
+            m_boteShares = won.parts;
+        }
+        game.li = ToAmount(ToCents(m_setUp.li) - m_lineLeft);
+        game.bi = ToAmount(ToCents(m_setUp.bi) - m_bingoLeft);
+        game.pc = ToAmount(house - boteIn);
+        game.boteIn = ToAmount(boteIn);
+        game.boteOut = ToAmount(boteOut);
         int number = 0;
         try {
             // The claim's rows go in with the game: neither is kept without the other.

@@ -6,6 +6,8 @@
 #include "common/storeerror.h"
 #include "cards/checkedcard.h"
 #include "common/dialogs.h"
+#include "evening/bote.h"
+#include "evening/programme.h"
 
 #include <QObject>
 #include <QString>
@@ -50,7 +52,7 @@ public:
     Q_ENUM(Claim)
 
     // Why "Jugar!" refused a set-up.
-    enum class Refusal { None, NoDate, PercentagesOver100 };
+    enum class Refusal { None, NoDate, PercentagesOver100, BoteOverHouse, FixedPrizesNotPlayed };
 
     // The claims open with the count: the line after the 5th ball, the bingo
     // after the 15th.
@@ -67,7 +69,12 @@ public:
     // "Jugar!": a set-up with a date and percentages that fit gets its prizes
     // (in `li`, `bi` and `pc`), is kept in the store and opens the draw. A
     // refused one is told to the operator and changes nothing.
-    Refusal acceptSetUp(const GameSetUp &setUp);
+    // A game of the programme with fixed prizes (and the set-up's three
+    // percentages left at 0) gets those prizes and the house the rest; prizes
+    // above the takings are played only when the operator says so. A set-up
+    // in which the bote plays is refused when the bote takes a larger
+    // percentage than the house's.
+    Refusal acceptSetUp(const GameSetUp &setUp, const evening::ProgrammeGame *programmeGame = nullptr);
     // A game cut short, taken up again where it stopped.
     void resume(const InterruptedGame &game, const QString &folder);
     // The first press of the ball button in a run opens the evening: the
@@ -144,6 +151,21 @@ public:
     // before the last ball); read at each card checked. Not paid until told.
     void setLateClaimsPaid(std::function<bool()> paid) { m_lateClaimsPaid = std::move(paid); }
 
+    // The bote: its settings and the ledger's balance, read when a game is set
+    // up and when its bingo is confirmed. Until given there is no bote.
+    void setBote(std::function<evening::BoteSettings()> settings, std::function<evening::Cents()> balance)
+    {
+        m_boteSettings = std::move(settings);
+        m_boteBalance = std::move(balance);
+    }
+    evening::BoteSettings boteSettings() const { return m_boteSettings ? m_boteSettings() : evening::BoteSettings{}; }
+    // What the last confirmed claim paid each paid row of the claims log, in
+    // the log's order (the cardless row of an operator's payment included),
+    // until the next claim or game; and what the bingo took from the bote,
+    // card by card.
+    const QVector<evening::Cents> &prizeShares() const { return m_prizeShares; }
+    const QVector<evening::Cents> &boteShares() const { return m_boteShares; }
+
     // The cards checked at the last claim, in order, until the next ball, the
     // next claim or the next game.
     const QVector<cards::CheckedCard> &checkedCards() const { return m_checked; }
@@ -187,6 +209,9 @@ private:
     // with its answer and whether it is paid, and a row without a card when
     // none was checked or the operator paid with no payable card.
     ClaimRecords claimRows(Claim claim, int balls, const QDateTime &moment, const ClaimAnswer &answer) const;
+    // The confirmed claim's prize shared in equal whole cents among the rows
+    // it pays (each row's importe); the cents left over are returned.
+    evening::Cents sharePrize(double prize, ClaimRecords &rows);
     // A row of the claims log for this game's claim, without a card.
     ClaimRecord claimRow(Claim claim, int balls, const QDateTime &moment) const;
     void announce(const char *name);
@@ -227,6 +252,13 @@ private:
     QVector<cards::CheckedCard> m_winners;
     ClaimRecords m_claimRows; // the rows of the claim being answered
     ClaimRecords m_loggedCards; // the cards of the claim being asked, as logged when checked
+
+    std::function<evening::BoteSettings()> m_boteSettings;
+    std::function<evening::Cents()> m_boteBalance;
+    QVector<evening::Cents> m_prizeShares;
+    QVector<evening::Cents> m_boteShares;
+    evening::Cents m_lineLeft = 0;  // the cents of the line's prize its winners did not divide
+    evening::Cents m_bingoLeft = 0; // the same of the bingo's
 };
 
 } // namespace zq
