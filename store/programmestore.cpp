@@ -87,7 +87,7 @@ ProgrammeRefusal ProgrammeStore::save(const evening::Programme &programme)
                      QStringLiteral("INSERT INTO programa(orden,nombre,precio,reparto,plin,pbin,pcaja,linea,zovev,bote) "
                                     "VALUES(:OR,:NO,:PR,:RE,:PL,:PB,:PC,:LI,:ZO,:BO)"),
                      {{":OR", i + 1},
-                      {":NO", game.name},
+                      {":NO", game.name.trimmed()},
                       {":PR", game.price},
                       {":RE", split ? SplitWord : FixedWord},
                       {":PL", split ? QVariant(game.plin) : NullNumber()},
