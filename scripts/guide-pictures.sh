@@ -72,10 +72,10 @@ INSERT INTO ajustes VALUES ('sala.nombre', 'Bingo La Estrella');
 INSERT INTO ajustes VALUES ('sala.id', '6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b');
 INSERT INTO series VALUES (1, '2026-03-10 18:00:00', 'Marzo', 10,
   X'5a51e7a20b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d6');
-INSERT INTO juegos VALUES (1, '2026-03-13', 120, 52, 180, 720, 300, 1200, 18, 52);
-INSERT INTO juegos VALUES (2, '2026-03-13', 95, 47, 142.5, 570, 237.5, 950, 21, 47);
-INSERT INTO juegos VALUES (3, '2026-03-14', 140, 55, 210, 840, 350, 1400, 16, 55);
-INSERT INTO partida VALUES (4, '2026-03-14', 10, 60, 600, 15, 60, 25, 0, 90, 360, 150, 0);
+INSERT INTO juegos(id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) VALUES (1, '2026-03-13', 120, 52, 180, 720, 300, 1200, 18, 52);
+INSERT INTO juegos(id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) VALUES (2, '2026-03-13', 95, 47, 142.5, 570, 237.5, 950, 21, 47);
+INSERT INTO juegos(id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) VALUES (3, '2026-03-14', 140, 55, 210, 840, 350, 1400, 16, 55);
+INSERT INTO partida(id_ju,fec,vcar,cartones,trec,plin,pbin,pcaja,sincaja,linea,zovev,caja,lgana) VALUES (4, '2026-03-14', 10, 60, 600, 15, 60, 25, 0, 90, 360, 150, 0);
 INSERT INTO partida_ventas VALUES (1, 1, 60);
 SQL
 

@@ -184,7 +184,7 @@ qint64 BoteStore::adjust(Cents amount, const QString &motivo, const QDateTime &m
 evening::BoteLedger BoteStore::read()
 {
     evening::BoteLedger ledger;
-    while (m_qexe.next()) {
+    while (nextRow(m_qexe)) {
         BoteMovement movement;
         movement.id = m_qexe.value(0).toLongLong();
         movement.momento = storedMoment(m_qexe.value(1));
@@ -204,9 +204,6 @@ evening::BoteLedger BoteStore::read()
         movement.motivo = m_qexe.value(5).toString();
         ledger << movement;
     }
-    if (m_qexe.lastError().isValid())
-        throw EngineError(m_qexe.lastError());
-    m_qexe.finish();
     return ledger;
 }
 

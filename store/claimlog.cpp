@@ -100,7 +100,7 @@ ClaimRecords ClaimsLog::claimsOfGames(const QVector<int> &games)
                  QStringLiteral("SELECT id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta,tecleado,pagado,rowid,importe "
                                 "FROM reclamos WHERE id_ju=:IJ ORDER BY rowid"),
                  {{":IJ", game}});
-        while (m_qexe.next()) {
+        while (nextRow(m_qexe)) {
             const QSqlQuery &row = m_qexe;
             ClaimRecord claim;
             claim.game = row.value(0).toInt();
@@ -120,9 +120,6 @@ ClaimRecords ClaimsLog::claimsOfGames(const QVector<int> &games)
             claim.importe = row.value(11).toDouble();
             claims << claim;
         }
-        if (m_qexe.lastError().isValid())
-            throw EngineError(m_qexe.lastError());
-        m_qexe.finish();
     }
     return claims;
 }

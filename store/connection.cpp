@@ -88,6 +88,16 @@ QVariant orNull(const QString &text)
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
+bool nextRow(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw EngineError(query.lastError());
+    query.finish();
+    return false;
+}
+
 int storedWholeNumber(const QVariant &value, const char *column)
 {
     if (value.isNull())

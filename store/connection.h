@@ -48,6 +48,10 @@ QDateTime storedMoment(const QVariant &value);
 // A value written as null when it says nothing: a number 0, an empty text.
 QVariant orNull(int number);
 QVariant orNull(const QString &text);
+// Steps a reading statement to its next row: true on a row; false when there
+// is none left, the statement then finished (a reading statement left open
+// would hold a read lock on the file); StoreError when the step failed.
+bool nextRow(QSqlQuery &query);
 // A value read back where the program needs a whole number; a null reads 0,
 // anything else that is not a number is an error of the stored data.
 int storedWholeNumber(const QVariant &value, const char *column);

@@ -99,12 +99,8 @@ std::optional<GameRecord> GameArchive::storedGame(int id_ju)
              QStringLiteral("SELECT fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana,sesion,nombre,inicio,fin "
                             "FROM juegos WHERE id_ju=:IJ"),
              {{":IJ", id_ju}});
-    if (!m_qexe.next()) {
-        if (m_qexe.lastError().isValid())
-            throw EngineError(m_qexe.lastError());
-        m_qexe.finish();
+    if (!nextRow(m_qexe))
         return std::nullopt;
-    }
     const QSqlQuery &row = m_qexe;
     GameRecord game;
     game.fe = QDate::fromString(row.value(0).toString(), QStringLiteral("yyyy-MM-dd"));

@@ -103,39 +103,30 @@ QVector<std::pair<int, int>> GameInProgressStore::draws()
 {
     m_db.run(m_qsorteo, QStringLiteral("SELECT * FROM temp"));
     QVector<std::pair<int, int>> draws;
-    while (m_qsorteo.next()) {
+    // `temp` is emptied when the game is filed; its reading statement is
+    // done by then (nextRow finishes it).
+    while (nextRow(m_qsorteo)) {
         draws.append({storedWholeNumber(m_qsorteo.value(QStringLiteral("nro")), "nro"),
                       storedWholeNumber(m_qsorteo.value(QStringLiteral("bola")), "bola")});
     }
-    if (m_qsorteo.lastError().isValid())
-        throw EngineError(m_qsorteo.lastError());
-    // `temp` is emptied when the game is filed; its reading statement must be done by then.
-    m_qsorteo.finish();
     return draws;
 }
 
 CardSale readSaleRows(QSqlQuery &query)
 {
     CardSale sale;
-    while (query.next()) {
+    while (nextRow(query)) {
         sale.append({storedWholeNumber(query.value(0), "serie"), storedWholeNumber(query.value(1), "primero"),
                      storedWholeNumber(query.value(2), "ultimo")});
     }
-    if (query.lastError().isValid())
-        throw EngineError(query.lastError());
-    query.finish();
     return sale;
 }
 
 std::optional<InterruptedGame> GameInProgressStore::findInterruptedGame()
 {
     m_db.run(m_qexe, QStringLiteral("SELECT * FROM partida"));
-    if (!m_qexe.next()) {
-        if (m_qexe.lastError().isValid())
-            throw EngineError(m_qexe.lastError());
-        m_qexe.finish();
+    if (!nextRow(m_qexe))
         return std::nullopt;
-    }
     const QSqlQuery &row = m_qexe;
     InterruptedGame game;
     GameSetUp &s = game.setUp;
@@ -160,11 +151,8 @@ std::optional<InterruptedGame> GameInProgressStore::findInterruptedGame()
     s.sale = readSaleRows(m_qexe);
 
     m_db.run(m_qexe, QStringLiteral("SELECT bola FROM temp ORDER BY nro"));
-    while (m_qexe.next())
+    while (nextRow(m_qexe))
         game.balls.append(storedWholeNumber(m_qexe.value(0), "bola"));
-    if (m_qexe.lastError().isValid())
-        throw EngineError(m_qexe.lastError());
-    m_qexe.finish();
     // A game stopped before its first ball loses nothing: it is not offered.
     if (game.balls.isEmpty())
         return std::nullopt;

@@ -39,7 +39,7 @@ QVector<IncidentRecord> IncidentLog::ofSession(int session)
              QStringLiteral("SELECT id,momento,sesion,id_ju,tipo,detalle FROM incidencias WHERE sesion=:SE ORDER BY id"),
              {{":SE", session}});
     QVector<IncidentRecord> incidents;
-    while (m_qexe.next()) {
+    while (nextRow(m_qexe)) {
         IncidentRecord incident;
         incident.id = m_qexe.value(0).toLongLong();
         incident.momento = storedMoment(m_qexe.value(1));
@@ -60,9 +60,6 @@ QVector<IncidentRecord> IncidentLog::ofSession(int session)
         incident.detail = m_qexe.value(5).toString();
         incidents << incident;
     }
-    if (m_qexe.lastError().isValid())
-        throw EngineError(m_qexe.lastError());
-    m_qexe.finish();
     return incidents;
 }
 

@@ -41,7 +41,7 @@ evening::Programme ProgrammeStore::load()
     m_db.run(m_qexe, QStringLiteral("SELECT orden,nombre,precio,reparto,plin,pbin,pcaja,linea,zovev,bote "
                                     "FROM programa ORDER BY orden"));
     evening::Programme programme;
-    while (m_qexe.next()) {
+    while (nextRow(m_qexe)) {
         ProgrammeGame game;
         game.name = m_qexe.value(1).toString();
         game.price = m_qexe.value(2).toDouble();
@@ -65,9 +65,6 @@ evening::Programme ProgrammeStore::load()
         game.bote = m_qexe.value(9).toString() == QLatin1String("SI");
         programme << game;
     }
-    if (m_qexe.lastError().isValid())
-        throw EngineError(m_qexe.lastError());
-    m_qexe.finish();
     return programme;
 }
 
@@ -87,7 +84,7 @@ ProgrammeRefusal ProgrammeStore::save(const evening::Programme &programme)
                      QStringLiteral("INSERT INTO programa(orden,nombre,precio,reparto,plin,pbin,pcaja,linea,zovev,bote) "
                                     "VALUES(:OR,:NO,:PR,:RE,:PL,:PB,:PC,:LI,:ZO,:BO)"),
                      {{":OR", i + 1},
-                      {":NO", game.name},
+                      {":NO", game.name.trimmed()},
                       {":PR", game.price},
                       {":RE", split ? SplitWord : FixedWord},
                       {":PL", split ? QVariant(game.plin) : NullNumber()},

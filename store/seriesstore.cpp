@@ -80,7 +80,7 @@ QList<CardSeries> SeriesStore::read(const QString &sql, const QVariant &number)
     else
         m_db.run(m_qexe, sql, {{":SE", number}});
     QList<CardSeries> found;
-    while (m_qexe.next()) {
+    while (nextRow(m_qexe)) {
         CardSeries series;
         series.number = storedWholeNumber(m_qexe.value(0), "serie");
         series.created = QDateTime::fromString(m_qexe.value(1).toString(), CreatedFormat);
@@ -89,9 +89,6 @@ QList<CardSeries> SeriesStore::read(const QString &sql, const QVariant &number)
         series.key = m_qexe.value(4).toByteArray();
         found.append(series);
     }
-    if (m_qexe.lastError().isValid())
-        throw EngineError(m_qexe.lastError());
-    m_qexe.finish();
     return found;
 }
 

@@ -26,7 +26,7 @@ SessionStore::SessionStore(StoreConnection &connection)
 QList<SessionRecord> SessionStore::read()
 {
     QList<SessionRecord> sessions;
-    while (m_qexe.next()) {
+    while (nextRow(m_qexe)) {
         SessionRecord session;
         session.number = storedWholeNumber(m_qexe.value(0), "sesion");
         session.opened = storedMoment(m_qexe.value(1));
@@ -34,9 +34,6 @@ QList<SessionRecord> SessionStore::read()
         session.operatorName = m_qexe.value(3).toString();
         sessions << session;
     }
-    if (m_qexe.lastError().isValid())
-        throw EngineError(m_qexe.lastError());
-    m_qexe.finish();
     return sessions;
 }
 
@@ -114,11 +111,8 @@ QVector<int> SessionStore::gamesOf(int number)
 {
     m_db.run(m_qexe, QStringLiteral("SELECT id_ju FROM juegos WHERE sesion=:SE ORDER BY id_ju"), {{":SE", number}});
     QVector<int> games;
-    while (m_qexe.next())
+    while (nextRow(m_qexe))
         games << storedWholeNumber(m_qexe.value(0), "id_ju");
-    if (m_qexe.lastError().isValid())
-        throw EngineError(m_qexe.lastError());
-    m_qexe.finish();
     return games;
 }
 

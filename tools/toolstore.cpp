@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cstdio>
+
 namespace zq {
 
 namespace {
@@ -24,6 +26,25 @@ void RequireHallStore(const QString &path)
 }
 
 } // namespace
+
+QCommandLineOption StoreOption()
+{
+    return QCommandLineOption(QStringLiteral("base"),
+                              QStringLiteral("La Base de Datos (la de la carpeta del programa si falta)."),
+                              QStringLiteral("ARCHIVO"));
+}
+
+int RunRefusing(const std::function<int()> &work)
+{
+    try {
+        return work();
+    } catch (const Refusal &refusal) {
+        std::fprintf(stderr, "%s\n", refusal.what());
+    } catch (const StoreError &error) {
+        std::fprintf(stderr, "Error de la Base de Datos: %s\n", error.what());
+    }
+    return 1;
+}
 
 QString ToolStorePath(const QCommandLineParser &parser, const QCommandLineOption &base)
 {

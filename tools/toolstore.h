@@ -22,6 +22,13 @@ struct Refusal : std::runtime_error
     explicit Refusal(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
+// --base ARCHIVO: the store to work on, when not the program's own.
+QCommandLineOption StoreOption();
+
+// Runs the tool's work and returns its exit status: 1, with the message on
+// stderr, when it was refused or the store failed.
+int RunRefusing(const std::function<int()> &work);
+
 // The store named with `base`, or the program's own: the one in the working
 // folder the program would use (the user's folder, laid out, for the package).
 QString ToolStorePath(const QCommandLineParser &parser, const QCommandLineOption &base);

@@ -167,6 +167,16 @@ QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A store made at `path` from a script of the source tree (an older
+// version's shape), followed by `more` statements.
+void MakeStoreFrom(const QString &path, const QString &relative, const QString &more = QString())
+{
+    const QByteArray script = FileBytes(SourceFile(relative));
+    if (script.isEmpty())
+        throw std::runtime_error("cannot read " + relative.toStdString());
+    MakeStore(path, QString::fromUtf8(script) + more);
+}
+
 ClaimRecord Claim(int game, const char *tipo, int bolas, int serie, int carton, const char *veredicto,
                   bool respuesta)
 {
@@ -659,9 +669,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         if (!schema.isEmpty()) {
-            QFile script(SourceFile(schema));
-            QVERIFY(script.open(QIODevice::ReadOnly));
-            MakeStore(path, QString::fromUtf8(script.readAll()));
+            MakeStoreFrom(path, schema);
         }
         const bool withGames = !schema.isEmpty();
         Rows games, balls, listed;
@@ -728,17 +736,15 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zovev.db"));
         {
-            QFile script(SourceFile(QStringLiteral("tests/store/data/schema-version6.sql")));
-            QVERIFY(script.open(QIODevice::ReadOnly));
             // The log as the earlier version had it.
-            MakeStore(path, QString::fromUtf8(script.readAll()) +
-                                QStringLiteral(";ALTER TABLE reclamos DROP COLUMN tecleado"
-                                               ";ALTER TABLE reclamos DROP COLUMN pagado"
-                                               ";PRAGMA user_version = 5"
-                                               ";INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
-                                               "VALUES('2020-10-23',100,30,50,187.5,12.5,250,6,30)"
-                                               ";INSERT INTO reclamos VALUES(1,'LINEA',6,'2020-10-23 21:05:09',7,1234,"
-                                               "'VALIDO','SI'),(1,'ZOVEV',30,'2020-10-23 21:15:00',NULL,NULL,NULL,'SI')"));
+            MakeStoreFrom(path, QStringLiteral("tests/store/data/schema-version6.sql"),
+                          QStringLiteral(";ALTER TABLE reclamos DROP COLUMN tecleado"
+                                         ";ALTER TABLE reclamos DROP COLUMN pagado"
+                                         ";PRAGMA user_version = 5"
+                                         ";INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
+                                         "VALUES('2020-10-23',100,30,50,187.5,12.5,250,6,30)"
+                                         ";INSERT INTO reclamos VALUES(1,'LINEA',6,'2020-10-23 21:05:09',7,1234,"
+                                         "'VALIDO','SI'),(1,'ZOVEV',30,'2020-10-23 21:15:00',NULL,NULL,NULL,'SI')"));
         }
         GameStore store(NewConnectionName());
         QVERIFY(store.Connect(path));
@@ -759,11 +765,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zovev.db"));
-        QFile script(SourceFile(QStringLiteral("tests/store/data/schema-version0.sql")));
-        QVERIFY(script.open(QIODevice::ReadOnly));
-        MakeStore(path, QString::fromUtf8(script.readAll())
-                            + QStringLiteral(";INSERT INTO juegos(fec,caja) VALUES('2020-10-23',12.5)"
-                                             ";CREATE TABLE partida(x)"));
+        MakeStoreFrom(path, QStringLiteral("tests/store/data/schema-version0.sql"),
+                      QStringLiteral(";INSERT INTO juegos(fec,caja) VALUES('2020-10-23',12.5)"
+                                     ";CREATE TABLE partida(x)"));
         const QByteArray bytes = FileBytes(path);
         GameStore store(NewConnectionName());
         ConnectResult result;
@@ -1383,14 +1387,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zovev.db"));
-        QFile script(SourceFile(QStringLiteral("tests/store/data/schema-version6.sql")));
-        QVERIFY(script.open(QIODevice::ReadOnly));
-        MakeStore(path, QString::fromUtf8(script.readAll()) +
-                            QStringLiteral(";INSERT INTO juegos VALUES(1,'2026-12-14',40,30,20,75,5,100,6,30)"
-                                           ";INSERT INTO reclamos VALUES(1,'ZOVEV',30,'2026-12-14 22:00:00',7,12,"
-                                           "'VALIDO','SI','7-000012-K3QF','SI')"
-                                           ";INSERT INTO partida VALUES(2,'2026-12-14',2.5,10,25,20,75,5,0,5,18.75,1.25,0)"
-                                           ";INSERT INTO temp VALUES(1,17),(2,62)"));
+        MakeStoreFrom(path, QStringLiteral("tests/store/data/schema-version6.sql"),
+                      QStringLiteral(";INSERT INTO juegos VALUES(1,'2026-12-14',40,30,20,75,5,100,6,30)"
+                                     ";INSERT INTO reclamos VALUES(1,'ZOVEV',30,'2026-12-14 22:00:00',7,12,"
+                                     "'VALIDO','SI','7-000012-K3QF','SI')"
+                                     ";INSERT INTO partida VALUES(2,'2026-12-14',2.5,10,25,20,75,5,0,5,18.75,1.25,0)"
+                                     ";INSERT INTO temp VALUES(1,17),(2,62)"));
         GameStore store(NewConnectionName());
         QVERIFY(store.Connect(path));
         QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);

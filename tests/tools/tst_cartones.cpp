@@ -2,6 +2,7 @@
 // the mistakes that must leave everything as it was.
 
 #include "store/gamestore.h"
+#include "toolprocess.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,21 +11,9 @@
 #include <QtTest>
 
 using namespace zq;
+using namespace zq::test;
 
 namespace {
-
-struct Outcome
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A program folder of its own: the tool beside an empty store.
 struct ProgramFolder
@@ -41,18 +30,9 @@ struct ProgramFolder
 
     Outcome run(const QStringList &arguments) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment;
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("user")));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(QDir::tempPath());
-        process.start(tool, arguments);
-        Outcome outcome;
-        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-            outcome.status = process.exitCode();
-        outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-        outcome.err = QString::fromUtf8(process.readAllStandardError());
-        return outcome;
+        return RunTool(tool, arguments, QDir::tempPath(), environment);
     }
 
     QTemporaryDir dir;

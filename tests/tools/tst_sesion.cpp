@@ -4,6 +4,7 @@
 
 #include "session/sessionacta.h"
 #include "session/sessionfixture.h"
+#include "toolprocess.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,21 +13,9 @@
 #include <QtTest>
 
 using namespace zq;
+using namespace zq::test;
 
 namespace {
-
-struct Outcome
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-QByteArray FileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QLocale Spanish(QLocale::Spanish, QLocale::Spain);
 
@@ -37,7 +26,7 @@ struct Evening
     {
         GameStore store(QStringLiteral("tst_sesion"));
         store.Connect(storePath());
-        test::KeepSmallEvening(store);
+        KeepSmallEvening(store);
         acta = SessionActa(store, 1);
     }
     QString storePath() const { return dir.filePath(QStringLiteral("zovev.db")); }
@@ -47,21 +36,13 @@ struct Evening
     {
         if (withBase)
             arguments << QStringLiteral("--base") << storePath();
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment;
         // A hall set up in Spanish: ";" between cells and "," in amounts.
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("es_ES.UTF-8"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("user")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir.path());
-        process.start(qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/zovev-sesion"), arguments);
-        Outcome outcome;
-        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-            outcome.status = process.exitCode();
-        outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-        outcome.err = QString::fromUtf8(process.readAllStandardError());
-        return outcome;
+        return RunTool(qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/zovev-sesion"), arguments, dir.path(),
+                       environment);
     }
 
     QTemporaryDir dir;

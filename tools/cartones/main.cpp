@@ -97,9 +97,7 @@ int main(int argc, char *argv[])
                QStringLiteral("zovev-cartones csv --serie 1 --tiras 1-10 --salida tiras.csv"),
                QStringLiteral("zovev-cartones lista --base /srv/bingo/db/zovev.db")});
     parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("nueva, pdf, csv o lista."));
-    const QCommandLineOption base(QStringLiteral("base"),
-                                  QStringLiteral("La Base de Datos (la de la carpeta del programa si falta)."),
-                                  QStringLiteral("ARCHIVO"));
+    const QCommandLineOption base = StoreOption();
     const QCommandLineOption strips(QStringLiteral("tiras"),
                                     QStringLiteral("Tiras de una serie nueva (N), o las tiras a imprimir (A-B)."),
                                     QStringLiteral("N"));
@@ -112,7 +110,7 @@ int main(int argc, char *argv[])
     parser.addOptions({base, strips, name, series, output});
     parser.process(app);
 
-    try {
+    return RunRefusing([&] {
         const QStringList words = parser.positionalArguments();
         const QString command = words.size() == 1 ? words.first() : QString();
         const auto require = [&parser](const QCommandLineOption &option) {
@@ -175,12 +173,6 @@ int main(int argc, char *argv[])
                               : QStringLiteral("Orden desconocida \"%1\": se espera nueva, pdf, csv o lista.")
                                     .arg(command.isEmpty() ? words.value(0) : command));
         }
-    } catch (const Refusal &refusal) {
-        std::fprintf(stderr, "%s\n", refusal.what());
-        return 1;
-    } catch (const StoreError &error) {
-        std::fprintf(stderr, "Error de la Base de Datos: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -1,6 +1,7 @@
 // zovev-sesion: the acta of a past session, from the hall's store, as PDF,
 // as a spreadsheet's CSV or on the standard output. Exit status 0 when done,
-// 1 with a Spanish message on stderr when not; the store is only read.
+// 1 with a Spanish message on stderr when not. The store is only read (one of
+// an earlier version is brought up to date first, as the program does).
 
 #include "common/qtspanish.h"
 #include "evening/acta.h"
@@ -90,9 +91,7 @@ int main(int argc, char *argv[])
                QStringLiteral("zovev-sesion acta --fecha 2026-12-15 --sesion 42 --csv acta.csv"),
                QStringLiteral("zovev-sesion acta --fecha 2026-12-15 --base /srv/bingo/db/zovev.db")});
     parser.addPositionalArgument(QStringLiteral("orden"), QStringLiteral("acta."));
-    const QCommandLineOption base(QStringLiteral("base"),
-                                  QStringLiteral("La Base de Datos (la de la carpeta del programa si falta)."),
-                                  QStringLiteral("ARCHIVO"));
+    const QCommandLineOption base = StoreOption();
     const QCommandLineOption date(QStringLiteral("fecha"), QStringLiteral("El día de la sesión."),
                                   QStringLiteral("AAAA-MM-DD"));
     const QCommandLineOption session(QStringLiteral("sesion"),
@@ -105,7 +104,7 @@ int main(int argc, char *argv[])
     parser.addOptions({base, date, session, pdf, csv});
     parser.process(app);
 
-    try {
+    return RunRefusing([&] {
         const QStringList words = parser.positionalArguments();
         if (words.size() != 1 || words.first() != QLatin1String("acta")) {
             throw Refusal(words.isEmpty() ? QStringLiteral("Falta la orden: acta.")
@@ -145,12 +144,6 @@ int main(int argc, char *argv[])
         std::printf("Acta de la sesión %d (%s, %lld juegos)\n", number,
                     qPrintable(acta.opened.toString(QStringLiteral("dd/MM/yyyy HH:mm"))),
                     static_cast<long long>(acta.games.size()));
-    } catch (const Refusal &refusal) {
-        std::fprintf(stderr, "%s\n", refusal.what());
-        return 1;
-    } catch (const StoreError &error) {
-        std::fprintf(stderr, "Error de la Base de Datos: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
