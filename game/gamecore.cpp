@@ -144,7 +144,6 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
     accepted.li = shares.tlin;
     accepted.bi = shares.tbin;
     accepted.pc = shares.tcaja;
-    accepted.started = m_clock();
     // Kept before the game opens, so a game that is under way can be taken
     // up again. When it cannot be, no earlier game's set-up may stay behind
     // to be taken up with this game's balls.
@@ -233,6 +232,10 @@ bool GameCore::drawBall()
     // the store has taken it, and nothing after that can fail.
     m_inProgress.RecordBall(nsal(), ball);
     m_balls.append(ball);
+    if (!m_setUp.started.isValid()) {
+        m_setUp.started = m_clock();
+        keepInProgress([this] { m_inProgress.MarkStarted(m_setUp.started); });
+    }
     // A claim can only be pending here if its move was cut short.
     m_pending = Claim::None;
     m_checked.clear();
