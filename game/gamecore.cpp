@@ -161,6 +161,7 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
     m_setUp = accepted;
     m_setUpAcceptedInRun = true;
     m_phase = Phase::Play;
+    readBoteBalance();
     emit gameSetUp();
     return Refusal::None;
 }
@@ -187,6 +188,7 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_setUpAcceptedInRun = true;
     m_runOpened = true;
     m_phase = Phase::Play;
+    readBoteBalance();
     emit gameResumed();
 }
 
@@ -379,6 +381,18 @@ ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment
     return rows;
 }
 
+void GameCore::readBoteBalance()
+{
+    m_boteBalanceShown = 0;
+    if (!m_setUp.bote || !m_boteBalance)
+        return;
+    try {
+        m_boteBalanceShown = m_boteBalance();
+    } catch (const StoreError &) {
+        // A ledger that cannot be read was told at start-up; the screen shows none.
+    }
+}
+
 evening::Cents GameCore::sharePrize(double prize, ClaimRecords &rows)
 {
     const int paid = int(std::count_if(rows.cbegin(), rows.cend(), [](const ClaimRecord &row) { return row.pagado; }));
@@ -481,6 +495,7 @@ void GameCore::closeBingo(bool saving)
             return;
         }
         m_bingoUnsaved = false;
+        readBoteBalance();
         emit gameStored(number);
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.
