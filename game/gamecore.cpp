@@ -122,19 +122,21 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
         return Refusal::PercentagesOver100;
     }
 
-    if (setUp.bote) {
+    GameSetUp accepted = setUp;
+    accepted.number = m_setUp.number;
+    PrizeShares shares = SplitPrizes(accepted.tr, accepted.plin, accepted.pbin);
+    const bool fixedPrizes = programmeGame && programmeGame->prizes == evening::ProgrammeGame::Prizes::Fixed
+                             && setUp.plin == 0 && setUp.pbin == 0 && setUp.pcaja == 0;
+    // A split's house percentage must leave the bote its own; with fixed
+    // prizes the house has what the prizes leave, of which the bote takes
+    // its part as far as it goes.
+    if (setUp.bote && !fixedPrizes) {
         const QString refusal = evening::BoteRefusal(boteSettings().porcentaje, setUp.pcaja);
         if (!refusal.isEmpty()) {
             m_dialogs.notice(refusal);
             return Refusal::BoteOverHouse;
         }
     }
-
-    GameSetUp accepted = setUp;
-    accepted.number = m_setUp.number;
-    PrizeShares shares = SplitPrizes(accepted.tr, accepted.plin, accepted.pbin);
-    const bool fixedPrizes = programmeGame && programmeGame->prizes == evening::ProgrammeGame::Prizes::Fixed
-                             && setUp.plin == 0 && setUp.pbin == 0 && setUp.pcaja == 0;
     if (fixedPrizes) {
         const evening::FixedPrizesCheck check = evening::CheckFixedPrizes(*programmeGame, accepted.tr);
         if (check.exceeds && !m_dialogs.confirmNoByDefault(QStringLiteral("Premios fijos"), check.question))
