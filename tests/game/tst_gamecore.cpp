@@ -892,6 +892,66 @@ private slots:
                  0);
     }
 
+    // The bote's movements are the game's: a bingo whose save fails writes
+    // none, the claim that then stores it writes each once, and a game taken
+    // up again after the program stopped still plays the bote.
+    void boteNeverLostNorDoubled_data()
+    {
+        QTest::addColumn<bool>("resumed");
+        QTest::addColumn<bool>("saveFailsFirst");
+        QTest::newRow("the first save fails") << false << true;
+        QTest::newRow("taken up again after a stop") << true << false;
+        QTest::newRow("taken up again, then the save fails") << true << true;
+    }
+    void boteNeverLostNorDoubled()
+    {
+        QFETCH(bool, resumed);
+        QFETCH(bool, saveFailsFirst);
+        QTemporaryDir dir;
+        const evening::BoteSettings settings{4, 40, 0};
+        auto run = std::make_unique<Run>(dir.path() + "/");
+        const auto withBote = [&settings](Run &r) {
+            r.core.setBote([settings] { return settings; }, [&r] { return r.store.bote().balance(); });
+        };
+        withBote(*run);
+        run->store.bote().adjust(2000, QStringLiteral("saldo inicial"), QDateTime(QDate(2020, 10, 23), QTime(20, 0)));
+        GameSetUp setUp = Run::SetUp();
+        setUp.bote = true;
+        run->core.newGame(run->folder());
+        QCOMPARE(run->core.acceptSetUp(setUp), GameCore::Refusal::None);
+        run->draw(20);
+        if (resumed) {
+            run.reset(); // the program stops with the game under way
+            run = std::make_unique<Run>(dir.path() + "/");
+            withBote(*run);
+            const std::optional<InterruptedGame> game = run->store.gameInProgress().findInterruptedGame();
+            QVERIFY(game);
+            QVERIFY(game->setUp.bote);
+            run->core.resume(*game, run->folder());
+            QCOMPARE(run->core.boteBalance(), evening::Cents(2000));
+        }
+        QSqlQuery q(run->store.database());
+        if (saveFailsFirst) {
+            QVERIFY(q.exec("CREATE TRIGGER stop BEFORE INSERT ON bote_movimientos WHEN NEW.tipo = 'PAGO' "
+                           "BEGIN SELECT RAISE(ABORT, 'pago rechazado'); END"));
+        }
+        run->dialogs.answers = {true};
+        run->core.claimBingo(true);
+        if (saveFailsFirst) {
+            QVERIFY(run->core.bingoUnsaved());
+            QCOMPARE(run->rows("SELECT tipo, importe FROM bote_movimientos ORDER BY id"), QStringList{"AJUSTE 20"});
+            QVERIFY(q.exec("DROP TRIGGER stop"));
+            run->core.claimBingo(true);
+        }
+        QVERIFY(!run->core.bingoUnsaved());
+        // 4 % of 250,00 is 10,00, taken from the house's 12,50; the bingo at
+        // its 20th ball wins the 30,00.
+        QCOMPARE(run->rows("SELECT tipo, importe FROM bote_movimientos ORDER BY id"),
+                 (QStringList{"AJUSTE 20", "APORTE 10", "PAGO -30"}));
+        QCOMPARE(run->rows("SELECT caja FROM juegos"), QStringList{"2.5"});
+        QCOMPARE(run->core.boteBalance(), evening::Cents(0));
+    }
+
     // "Jugar!" refuses a bote that takes more of the takings than the house
     // has, naming both; a game without the bote takes no notice of it.
     void boteOverTheHouse()
