@@ -151,14 +151,14 @@ private:
             record.pagadoKnown = true;
             return record;
         };
-        store->RecordClaims({claim(4, "LINEA", 7, 0, 0, "", false, false)});
-        store->RecordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false, false)});
-        store->RecordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true, true),
+        store->recordClaims({claim(4, "LINEA", 7, 0, 0, "", false, false)});
+        store->recordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false, false)});
+        store->recordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true, true),
                              claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true, false)});
-        store->RecordClaims({claim(3, "LINEA", 5, 0, 0, "", true, true)});
+        store->recordClaims({claim(3, "LINEA", 5, 0, 0, "", true, true)});
         ClaimRecord unanswered = claim(2, "ZOVEV", 41, 12, 4, "VALIDO", false, false);
         unanswered.answered = false;
-        store->LogCheckedCard(unanswered);
+        store->logCheckedCard(unanswered);
     }
 
     // The claims window's rows, one line each, cells between "|".
