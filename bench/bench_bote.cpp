@@ -78,7 +78,7 @@ int main(int argc, char *argv[])
     qint64 rows = 0;
     {
         GameStore store(QStringLiteral("bench_bote_made"));
-        if (!store.Connect(path)) {
+        if (!store.connect(path)) {
             std::fprintf(stderr, "Could not make %s\n", qPrintable(path));
             return 1;
         }
@@ -92,7 +92,7 @@ int main(int argc, char *argv[])
         GameStore store(QStringLiteral("bench_bote_%1").arg(run));
         QElapsedTimer clock;
         clock.start();
-        store.Connect(path);
+        store.connect(path);
         opening.push_back(double(clock.nsecsElapsed()) / 1e6);
         clock.start();
         const BoteCheck first = store.bote().check();

@@ -109,7 +109,7 @@ void Envio(PgServer &server, int games)
         Fail(server.why());
     QTemporaryDir dir;
     GameStore store;
-    if (!store.Connect(dir.filePath(QStringLiteral("zovev.db"))))
+    if (!store.connect(dir.filePath(QStringLiteral("zovev.db"))))
         Fail(QStringLiteral("cannot make the hall's store"));
     Say(QStringLiteral("Making a hall's store of %1 games…").arg(games));
     FillHallStore(store, games);

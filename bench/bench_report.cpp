@@ -60,7 +60,7 @@ public:
 // The store gives a new file its tables when it connects.
 void MakeStore(GameStore &store, const QString &path)
 {
-    if (!store.Connect(path))
+    if (!store.connect(path))
         Fail(QStringLiteral("cannot open ") + path);
 }
 

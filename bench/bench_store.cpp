@@ -41,7 +41,7 @@ void Exec(QSqlQuery &query, const QString &sql)
 // The store gives a new file its tables when it connects.
 void MakeStore(GameStore &store, const QString &path)
 {
-    if (!store.Connect(path))
+    if (!store.connect(path))
         Fail(QStringLiteral("cannot open ") + path);
 }
 

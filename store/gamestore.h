@@ -31,12 +31,12 @@ public:
     GameStore &operator=(const GameStore &) = delete;
 
     // See StoreConnection::connect and setFile.
-    ConnectResult Connect(const QString &databasePath, IfMissing ifMissing = IfMissing::Create)
+    ConnectResult connect(const QString &databasePath, IfMissing ifMissing = IfMissing::Create)
     {
         return m_connection.connect(databasePath, ifMissing);
     }
-    void SetFile(const QString &databasePath) { m_connection.setFile(databasePath); }
-    bool IsConnected() const { return m_connection.isConnected(); }
+    void setFile(const QString &databasePath) { m_connection.setFile(databasePath); }
+    bool isConnected() const { return m_connection.isConnected(); }
     QSqlDatabase database() const { return m_connection.database(); }
     void setNotice(std::function<void(const QString &)> notice) { m_connection.setNotice(std::move(notice)); }
     void setLockWait(std::function<void(bool waiting)> lockWait) { m_connection.setLockWait(std::move(lockWait)); }

@@ -63,7 +63,7 @@ bool OpenHallStore(GameStore &store, Dialogs &dialogs, const QString &programFol
 {
     const HallStorePlace place = HallStoreIn(WorkingFolder(programFolder, userFolder));
     // Open already: a store removed since is put back by the store itself.
-    if (store.IsConnected() && StoreWritableIn(place.folder))
+    if (store.isConnected() && StoreWritableIn(place.folder))
         return true;
     if (place.folder != programFolder) {
         const QString problem = LayOutUserFolder(programFolder, place.folder);
@@ -75,19 +75,19 @@ bool OpenHallStore(GameStore &store, Dialogs &dialogs, const QString &programFol
     if (StoreMissing(place.database)) {
         const QString copy = NewestSoundCopy(place.copies);
         if (!copy.isEmpty() && !OfferCopy(dialogs, place, copy)) {
-            store.SetFile(place.database);
+            store.setFile(place.database);
             return false;
         }
     }
     if (!StoreWritableIn(place.folder)) {
         dialogs.notice(QStringLiteral("La Base de Datos no se puede escribir: %1. Revise sus permisos.")
                            .arg(QDir::toNativeSeparators(place.database)));
-        store.SetFile(place.database);
+        store.setFile(place.database);
         return false;
     }
 
     // The engine is linked into the program; only the database file is named.
-    const ConnectResult connected = store.Connect(place.database);
+    const ConnectResult connected = store.connect(place.database);
     if (connected)
         return true;
     if (connected.kind == ConnectResult::Damaged) {

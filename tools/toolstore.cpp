@@ -65,7 +65,7 @@ void OpenToolStore(GameStore &store, const QString &path, bool mayCreate)
     if (!mayCreate)
         RequireHallStore(path);
     const ConnectResult connected =
-        store.Connect(path, mayCreate ? GameStore::IfMissing::Create : GameStore::IfMissing::Refuse);
+        store.connect(path, mayCreate ? GameStore::IfMissing::Create : GameStore::IfMissing::Refuse);
     switch (connected.kind) {
     case ConnectResult::Connected:
         return;

@@ -39,7 +39,7 @@ private slots:
         world = std::make_unique<FakeWorld>();
         QVERIFY(world->makeStore());
         store = std::make_unique<GameStore>(QStringLiteral("tst_ajustes"));
-        QVERIFY(store->Connect(world->folder() + QStringLiteral("db/zovev.db")));
+        QVERIFY(store->connect(world->folder() + QStringLiteral("db/zovev.db")));
     }
     void cleanup()
     {
@@ -286,7 +286,7 @@ private slots:
         Tf_main main(world->seams());
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
-        QVERIFY(!main.store().IsConnected());
+        QVERIFY(!main.store().isConnected());
         QVERIFY(!main.central());
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::rename(good, path));

@@ -30,7 +30,7 @@ struct Window
 {
     Window()
     {
-        QVERIFY2(store.Connect(dir.filePath(QStringLiteral("zovev.db"))), "store");
+        QVERIFY2(store.connect(dir.filePath(QStringLiteral("zovev.db"))), "store");
     }
 
     FileSeams seams()
@@ -351,7 +351,7 @@ private slots:
         world.cardGeneratorUrl.clear();
         {
             GameStore store(QStringLiteral("series-first"));
-            QVERIFY(store.Connect(world.folder() + QStringLiteral("db/zovev.db")));
+            QVERIFY(store.connect(world.folder() + QStringLiteral("db/zovev.db")));
             CardSeries series;
             series.strips = 10;
             series.created = Now;

@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(first.afterSearch, QStringLiteral("1"));
 
         QVERIFY(main.form()->ck_db->isChecked());
-        QVERIFY(main.store().IsConnected());
+        QVERIFY(main.store().isConnected());
         // The focus the main window gives "Nuevo" is the one it takes back
         // when the window system makes it active again.
         QCOMPARE(main.focusWidget(), static_cast<QWidget *>(main.form()->b_ini));

@@ -56,7 +56,7 @@ void tst_CardCheck::verdicts()
     FakeWorld world;
     QVERIFY(world.makeStore());
     GameStore store(QStringLiteral("cardcheck"));
-    QVERIFY(store.Connect(world.folder() + QStringLiteral("db/zovev.db")));
+    QVERIFY(store.connect(world.folder() + QStringLiteral("db/zovev.db")));
     CardSeries made;
     made.created = QDateTime(QDate(2020, 10, 1), QTime(10, 0));
     made.strips = 2;

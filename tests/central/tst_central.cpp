@@ -57,7 +57,7 @@ struct Hall
     explicit Hall(const QString &conninfo)
         : store(std::make_unique<GameStore>(NewConnectionName()))
     {
-        QVERIFY(store->Connect(dir.filePath(QStringLiteral("zovev.db"))));
+        QVERIFY(store->connect(dir.filePath(QStringLiteral("zovev.db"))));
         store->settings().setValue(QLatin1String(CentralSettingKey), conninfo);
         link = std::make_unique<CentralLink>(*store);
     }
@@ -230,7 +230,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("zovev.db"));
         GameStore store(NewConnectionName());
-        QVERIFY(store.Connect(path));
+        QVERIFY(store.connect(path));
         store.setLockPatience(50);
         QList<bool> waits;
         store.setLockWait([&](bool waiting) { waits << waiting; });
@@ -313,7 +313,7 @@ private slots:
         const QString copy = hall.dir.filePath(QStringLiteral("copia.db"));
         hall.store->connection().copyInto(copy);
         GameStore again(NewConnectionName());
-        QVERIFY(again.Connect(copy));
+        QVERIFY(again.connect(copy));
         QCOMPARE(HallIdentity(again.settings()), id);
         hall.store->settings().setValue(HallIdKey, QStringLiteral("sala-1"));
         QVERIFY(hall.Origen() != QLatin1String("sala-1"));

@@ -116,7 +116,7 @@ private slots:
         world.copyPictures();
         {
             GameStore store(QStringLiteral("tst_centralwindow_secreto"));
-            QVERIFY(store.Connect(world.folder() + QStringLiteral("db/zovev.db")));
+            QVERIFY(store.connect(world.folder() + QStringLiteral("db/zovev.db")));
             store.settings().setValue(QLatin1String(CentralSettingKey),
                              QStringLiteral("host=/nonexistent-zq dbname=zq user=sala_norte sslpassword=secreta"));
         }

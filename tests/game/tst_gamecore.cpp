@@ -98,7 +98,7 @@ struct Run
         , view(core)
     {
         if (!inMemory)
-            QVERIFY(store.Connect(folder + QStringLiteral("zovev.db")));
+            QVERIFY(store.connect(folder + QStringLiteral("zovev.db")));
     }
     Run(const QString &folder, Keeping keeping)
         : Run(folder, 12345, keeping)
@@ -1241,7 +1241,7 @@ private slots:
         FakeSound sound(timeline);
         FakePause pause(timeline);
         GameCore core(store, sound, pause, dialogs, [] { return SeedWords{1}; }, [] { return true; });
-        QVERIFY(!store.Connect(dir.path() + "/missing/zovev.db"));
+        QVERIFY(!store.connect(dir.path() + "/missing/zovev.db"));
         QVERIFY_THROWS_EXCEPTION(StoreError, core.newGame(dir.path() + "/"));
         QCOMPARE(core.phase(), Phase::Idle);
         QVERIFY(core.commands().newGame);

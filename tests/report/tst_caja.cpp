@@ -91,7 +91,7 @@ private slots:
         world = std::make_unique<FakeWorld>();
         QVERIFY(world->makeStore());
         store = std::make_unique<GameStore>();
-        QVERIFY(store->Connect(world->folder() + QStringLiteral("db/zovev.db")));
+        QVERIFY(store->connect(world->folder() + QStringLiteral("db/zovev.db")));
     }
 
     void cleanup()

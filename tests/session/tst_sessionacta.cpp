@@ -16,7 +16,7 @@ struct Fixture
 {
     Fixture() : store(QStringLiteral("tst_sessionacta"))
     {
-        if (!store.Connect(dir.filePath(QStringLiteral("zovev.db"))))
+        if (!store.connect(dir.filePath(QStringLiteral("zovev.db"))))
             throw std::runtime_error("cannot make the test store");
     }
     QTemporaryDir dir;

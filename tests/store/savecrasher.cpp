@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
         return 2;
     stepsLeft = QByteArray(argv[2]).toLongLong();
     zq::GameStore store;
-    if (!store.Connect(QString::fromLocal8Bit(argv[1])))
+    if (!store.connect(QString::fromLocal8Bit(argv[1])))
         return 3;
     const QVariant handle = store.database().driver()->handle();
     sqlite3 *engine = *static_cast<sqlite3 *const *>(handle.data());

@@ -115,7 +115,7 @@ struct Fixture
         , store(std::make_unique<GameStore>(NewConnectionName()))
     {
         MakeStore(path, schema);
-        if (!store->Connect(path))
+        if (!store->connect(path))
             throw std::runtime_error("cannot connect to the test store");
     }
     QSqlDatabase db() const { return store->database(); }
@@ -244,7 +244,7 @@ private slots:
 
         // The program closed during a game: its balls wait in temp for "Nuevo".
         f.store = std::make_unique<GameStore>(NewConnectionName());
-        QVERIFY(f.store->Connect(f.path));
+        QVERIFY(f.store->connect(f.path));
         QVERIFY(f.store->ballDrawn(90));
         f.store->clearDraw();
         QVERIFY(!f.store->ballDrawn(7));
@@ -632,10 +632,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("db/zovev.db"));
         GameStore store(NewConnectionName());
-        const ConnectResult result = store.Connect(path);
+        const ConnectResult result = store.connect(path);
         QCOMPARE(result.kind, ConnectResult::NotOpened);
         QCOMPARE(result.message, QString());
-        QVERIFY(!store.IsConnected());
+        QVERIFY(!store.isConnected());
         QVERIFY(!ErrorOf([&] { store.clearDraw(); }).isEmpty());
         QVERIFY(!QFile::exists(path));
 
@@ -643,7 +643,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("db")));
         MakeStore(path, SuppliedSchema());
         QCOMPARE(ErrorOf([&] { QVERIFY(!store.ballDrawn(5)); }), QString());
-        QVERIFY(store.IsConnected());
+        QVERIFY(store.isConnected());
     }
 
     // A store of an earlier version, or an empty file, takes the current
@@ -693,7 +693,7 @@ private slots:
                 }
                 QSqlDatabase::removeDatabase(name);
             }
-            QVERIFY(store.Connect(path));
+            QVERIFY(store.connect(path));
             QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
             games = TableRows(store.database(), QStringLiteral("juegos"));
             balls = TableRows(store.database(), QStringLiteral("sorteos"));
@@ -715,14 +715,14 @@ private slots:
         // The same shape as a new store made by the build.
         Fixture fresh;
         GameStore store(NewConnectionName());
-        QVERIFY(store.Connect(path));
+        QVERIFY(store.connect(path));
         QCOMPARE(Shape(store.database()), Shape(fresh.db()));
         store.database().close();
 
         const QByteArray bytes = FileBytes(path);
         {
             GameStore again(NewConnectionName());
-            QVERIFY(again.Connect(path));
+            QVERIFY(again.connect(path));
             QCOMPARE(TableRows(again.database(), QStringLiteral("juegos")), games);
             QCOMPARE(TableRows(again.database(), QStringLiteral("sorteos")), balls);
         }
@@ -747,7 +747,7 @@ private slots:
                                          "'VALIDO','SI'),(1,'ZOVEV',30,'2020-10-23 21:15:00',NULL,NULL,NULL,'SI')"));
         }
         GameStore store(NewConnectionName());
-        QVERIFY(store.Connect(path));
+        QVERIFY(store.connect(path));
         QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
         QCOMPARE(Select(store.database(), QStringLiteral("SELECT id_ju, tipo, bolas, momento, quote(serie), quote(carton), "
                                                          "quote(veredicto), respuesta, quote(tecleado), quote(pagado) "
@@ -771,10 +771,10 @@ private slots:
         const QByteArray bytes = FileBytes(path);
         GameStore store(NewConnectionName());
         ConnectResult result;
-        QCOMPARE(ErrorOf([&] { result = store.Connect(path); }), QString());
+        QCOMPARE(ErrorOf([&] { result = store.connect(path); }), QString());
         QCOMPARE(result.kind, ConnectResult::NotUpToDate);
         QVERIFY2(result.message.contains(QLatin1String("partida")), qPrintable(result.message));
-        QVERIFY(!store.IsConnected());
+        QVERIFY(!store.isConnected());
         QCOMPARE(FileBytes(path), bytes);
         // Each statement tries again, and fails the same way.
         QCOMPARE(ErrorOf([&] { store.clearDraw(); }), result.message);
@@ -841,7 +841,7 @@ private slots:
         {
             // Another connection, as after the program was killed.
             GameStore after(NewConnectionName());
-            QVERIFY(after.Connect(f.path));
+            QVERIFY(after.connect(f.path));
             const std::optional<InterruptedGame> game = after.gameInProgress().findInterruptedGame();
             QVERIFY(game);
             QCOMPARE(game->setUp.sale, setUp.sale);
@@ -939,7 +939,7 @@ private slots:
 
         f.store.reset();
         GameStore again(NewConnectionName());
-        QVERIFY(again.Connect(f.path));
+        QVERIFY(again.connect(f.path));
         QCOMPARE(again.settings().value(HallNameKey, DefaultHallName), odd);
         QCOMPARE(again.settings().value(QStringLiteral("otra.clave"), QString()), QStringLiteral("otro valor"));
         QCOMPARE(again.settings().value(QStringLiteral("sin.valor"), QStringLiteral("por omisión")),
@@ -956,9 +956,9 @@ private slots:
     void emptyNameIsRefused()
     {
         GameStore store(NewConnectionName());
-        QCOMPARE(store.Connect(QString()).kind, ConnectResult::NotOpened);
+        QCOMPARE(store.connect(QString()).kind, ConnectResult::NotOpened);
         QVERIFY(!ErrorOf([&] { store.clearDraw(); }).isEmpty());
-        QVERIFY(!store.IsConnected());
+        QVERIFY(!store.isConnected());
     }
 
     void closedConnectionIsReopened()
@@ -966,9 +966,9 @@ private slots:
         Fixture f;
         f.store->recordBall(1, 33);
         f.db().close();
-        QVERIFY(!f.store->IsConnected());
+        QVERIFY(!f.store->isConnected());
         QVERIFY(f.store->ballDrawn(33));
-        QVERIFY(f.store->IsConnected());
+        QVERIFY(f.store->isConnected());
     }
 
     void failedSaveChangesNothing_data()
@@ -1190,7 +1190,7 @@ private slots:
         GameStore store(NewConnectionName());
         QStringList notices;
         store.setNotice([&](const QString &text) { notices << text; });
-        QVERIFY(store.Connect(path));
+        QVERIFY(store.connect(path));
         store.recordBall(1, 45);
 
         const QString blocker = folderBlocked ? folder : path;
@@ -1214,7 +1214,7 @@ private slots:
         QVERIFY2(error.endsWith("(attempt to write a readonly database)"), qPrintable(error));
         QCOMPARE(FileBytes(blocker), blockerBytes);
         QVERIFY(notices.isEmpty());
-        QVERIFY(store.IsConnected());
+        QVERIFY(store.isConnected());
         QVERIFY(store.ballDrawn(45));
 
         QVERIFY(QFile::remove(blocker));
@@ -1243,12 +1243,12 @@ private slots:
         QVERIFY(!QFile::exists(f.path));
 
         GameStore refused(NewConnectionName());
-        QVERIFY(!refused.Connect(f.path, GameStore::IfMissing::Refuse));
+        QVERIFY(!refused.connect(f.path, GameStore::IfMissing::Refuse));
         QCOMPARE(ErrorOf([&] { refused.clearDraw(); }), missing);
         QVERIFY(!QFile::exists(f.path));
 
         GameStore named(NewConnectionName());
-        named.SetFile(f.path);
+        named.setFile(f.path);
         QCOMPARE(ErrorOf([&] { named.nextGameNumber(); }), missing);
         QVERIFY(!QFile::exists(f.path));
         // Once the file is back, the next statement opens it.
@@ -1394,7 +1394,7 @@ private slots:
                                      ";INSERT INTO partida VALUES(2,'2026-12-14',2.5,10,25,20,75,5,0,5,18.75,1.25,0)"
                                      ";INSERT INTO temp VALUES(1,17),(2,62)"));
         GameStore store(NewConnectionName());
-        QVERIFY(store.Connect(path));
+        QVERIFY(store.connect(path));
         QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
         QCOMPARE(Select(store.database(), QStringLiteral("SELECT id_ju,cartones,caja,quote(sesion),quote(nombre),"
                                                          "quote(inicio),quote(fin) FROM juegos")),

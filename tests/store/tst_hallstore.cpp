@@ -99,7 +99,7 @@ private slots:
         GameStore gameStore(NewConnectionName());
         const bool connected = OpenHallStore(gameStore, world.dialogs, world.folder(), world.userFolder());
         QCOMPARE(connected, answer);
-        QCOMPARE(gameStore.IsConnected(), answer);
+        QCOMPARE(gameStore.isConnected(), answer);
         QCOMPARE(world.dialogs.log, copies ? QStringList{Question.arg("14/12/2026")} : QStringList());
         if (answer) {
             QCOMPARE(GamesIn(gameStore), copies ? 5 : 0);
@@ -165,7 +165,7 @@ private slots:
             QCOMPARE(world.dialogs.notices(),
                      QStringList{"La Base de Datos no se puede escribir: " + QDir::toNativeSeparators(store)
                                  + ". Revise sus permisos."});
-            QVERIFY(!gameStore.IsConnected());
+            QVERIFY(!gameStore.isConnected());
             QVERIFY(!QFileInfo::exists(world.userFolder()));
         }
         QCOMPARE(Fingerprint(store), before);

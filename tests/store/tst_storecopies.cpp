@@ -134,9 +134,9 @@ private slots:
         const QByteArray before = Fingerprint(path);
 
         GameStore store(NewConnectionName());
-        const ConnectResult result = store.Connect(path);
+        const ConnectResult result = store.connect(path);
         QCOMPARE(result.kind, ConnectResult::Damaged);
-        QVERIFY(!store.IsConnected());
+        QVERIFY(!store.isConnected());
         QVERIFY2(result.message.startsWith("Page 20:"), qPrintable(result.message));
         for (const auto &statement : std::initializer_list<std::function<void()>>{
                  [&] { store.clearDraw(); },
@@ -149,7 +149,7 @@ private slots:
                 QVERIFY2(error.message().contains("dañada"), qPrintable(error.message()));
             }
         }
-        QVERIFY(!store.IsConnected());
+        QVERIFY(!store.isConnected());
         QCOMPARE(Fingerprint(path), before);
         QVERIFY(!QFile::exists(path + "-journal"));
     }
@@ -162,7 +162,7 @@ private slots:
         const QString path = dir.filePath("zovev.db");
         MakeStore(path, 3);
         GameStore store(NewConnectionName());
-        QVERIFY(store.Connect(path));
+        QVERIFY(store.connect(path));
         QSqlQuery pending(store.database());
         QVERIFY(pending.exec("SELECT * FROM juegos")); // a report left open
         QVERIFY(pending.next());
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(QFile::copy(path, copies + "/" + name));
 
         GameStore store(NewConnectionName());
-        QVERIFY(store.Connect(path));
+        QVERIFY(store.connect(path));
         KeepDailyCopy(store, copies, Today);
         QCOMPARE(QFile::exists(copies + "/" + name), kept);
         QVERIFY(QFile::exists(copies + "/zovev-2026-12-15.db"));
@@ -223,7 +223,7 @@ private slots:
         const QString old = copies + "/zovev-2020-01-01.db";
         QVERIFY(QFile::copy(path, old));
         GameStore store(NewConnectionName());
-        QVERIFY(store.Connect(path));
+        QVERIFY(store.connect(path));
         // A folder where today's copy should go: the copy cannot take its name.
         QVERIFY(QDir().mkpath(copies + "/zovev-2026-12-15.db/ocupado"));
 

@@ -24,7 +24,7 @@ struct ProgramFolder
         tool = dir.filePath(QStringLiteral("zovev-cartones"));
         QFile::copy(qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/zovev-cartones"), tool);
         GameStore store(QStringLiteral("cartones-test"));
-        store.Connect(storePath());
+        store.connect(storePath());
     }
     QString storePath() const { return dir.filePath(QStringLiteral("db/zovev.db")); }
 

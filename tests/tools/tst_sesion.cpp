@@ -25,7 +25,7 @@ struct Evening
     Evening()
     {
         GameStore store(QStringLiteral("tst_sesion"));
-        store.Connect(storePath());
+        store.connect(storePath());
         KeepSmallEvening(store);
         acta = SessionActa(store, 1);
     }
