@@ -120,9 +120,14 @@ bool CentralSender::Answers(QSqlDatabase &db)
 
 CentralSender::Outcome CentralSender::Call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why)
 {
-    QSqlQuery &query = m_statements->game;
+    return Call(db, m_statements->game, game, answer, why);
+}
+
+CentralSender::Outcome CentralSender::Call(QSqlDatabase &db, QSqlQuery &query, const QVariant &value, int &answer,
+                                          QString &why)
+{
     query.addBindValue(CentralStoreVersion);
-    query.addBindValue(game);
+    query.addBindValue(value);
     if (!query.exec() || !query.next()) {
         const QSqlError error = query.lastError();
         query.finish();
@@ -161,22 +166,6 @@ QString CentralSender::Ready(const CentralBatch &batch)
     return why;
 }
 
-CentralSender::Outcome CentralSender::CallRow(QSqlDatabase &db, QSqlQuery &query, const QByteArray &row, int &answer,
-                                             QString &why)
-{
-    query.addBindValue(CentralStoreVersion);
-    query.addBindValue(QString::fromUtf8(row));
-    if (!query.exec() || !query.next()) {
-        const QSqlError error = query.lastError();
-        query.finish();
-        why = Explained(error);
-        return Answers(db) ? Outcome::Refused : Outcome::Lost;
-    }
-    answer = query.value(0).toInt();
-    query.finish();
-    return Outcome::Sent;
-}
-
 bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
 {
     if (batch.sessions.isEmpty() && batch.adjustments.isEmpty())
@@ -199,7 +188,7 @@ bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
         for (const CentralRow &row : *rows[kind]) {
             int answer = 0;
             QString why;
-            const Outcome outcome = CallRow(db, *queries[kind], CentralRowJson(batch.origen, row), answer, why);
+            const Outcome outcome = Call(db, *queries[kind], QString::fromUtf8(CentralRowJson(batch.origen, row)), answer, why);
             if (outcome == Outcome::Lost) {
                 lost = why;
                 emit RowsAnswered(confirmed[0], confirmed[1], refusals);

@@ -63,7 +63,8 @@ private:
     QString Ready(const CentralBatch &batch);
     QString Open(const CentralBatch &batch);
     Outcome Call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why);
-    Outcome CallRow(QSqlDatabase &db, QSqlQuery &query, const QByteArray &row, int &answer, QString &why);
+    // guardar_juego, or another of the store's functions of (version, jsonb).
+    Outcome Call(QSqlDatabase &db, QSqlQuery &query, const QVariant &value, int &answer, QString &why);
     // False when the connection was lost on the way.
     bool SendRows(const CentralBatch &batch, QString &lost);
     Outcome SendGame(const QString &origen, const CentralGame &game, QString &why);
