@@ -928,7 +928,8 @@ private slots:
               "INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta, tecleado, pagado, importe) VALUES"
               "(2, 'ZOVEV', 30, '2026-03-14 20:19:00', 1, 5, 'VALIDO', 'SI', '5', 'SI', 3.33),"
               "(2, 'ZOVEV', 30, '2026-03-14 20:19:00', 1, 6, 'VALIDO', 'SI', '6', 'SI', 3.34),"
-              "(2, 'LINEA', 12, '2026-03-14 20:05:00', 1, 7, 'NO_PREMIADO', 'NO', '7', 'NO', NULL)",
+              "(2, 'LINEA', 12, '2026-03-14 20:05:00', 1, 7, 'NO_PREMIADO', 'NO', '7', 'NO', NULL),"
+              "(1, 'LINEA', 9, '2026-03-14 19:45:00', 1, 8, 'VALIDO', 'SI', NULL, NULL, NULL)",
               "INSERT INTO bote_movimientos(momento, id_ju, tipo, importe, motivo) VALUES"
               "('2026-03-14 20:20:00', 2, 'APORTE', 1.25, NULL), ('2026-03-14 20:20:00', 2, 'PAGO', -40.5, NULL),"
               "('2026-03-14 20:30:00', NULL, 'AJUSTE', -2.5, 'Recuento'), ('2026-03-14 20:31:00', 2, 'AJUSTE', 0.75, 'Céntimos')"})
@@ -948,8 +949,8 @@ private slots:
             return Psql(QStringLiteral(
                        "SELECT (SELECT string_agg(concat_ws('|', id_ju, sesion, nombre, inicio, fin), ';' ORDER BY id_ju) "
                        "FROM juegos WHERE origen = '%1'), "
-                       "(SELECT string_agg(concat_ws('|', nro, carton, importe), ';' ORDER BY nro) FROM reclamos "
-                       "WHERE origen = '%1'), "
+                       "(SELECT string_agg(concat_ws('|', id_ju, nro, carton, importe), ';' ORDER BY id_ju, nro) "
+                       "FROM reclamos WHERE origen = '%1'), "
                        "(SELECT string_agg(concat_ws('|', id, id_ju, tipo, importe, motivo), ';' ORDER BY id) "
                        "FROM bote_movimientos WHERE origen = '%1'), "
                        "(SELECT string_agg(concat_ws('|', sesion, abierta, cerrada, operador), ';') FROM sesiones "
@@ -961,7 +962,7 @@ private slots:
                 .join(QLatin1Char('/'));
         };
         const QString games = QStringLiteral("1;2/1/Especial/2026-03-14 20:00:00/2026-03-14 20:20:00");
-        const QString claims = QStringLiteral("1/5/3.33;2/6/3.34;3/7");
+        const QString claims = QStringLiteral("1/1/8;2/1/5/3.33;2/2/6/3.34;2/3/7");
         const QString bote = QStringLiteral("1/2/APORTE/1.25;2/2/PAGO/-40.50;3/AJUSTE/-2.50/Recuento;4/2/AJUSTE/0.75/Céntimos");
         QCOMPARE(central(), games + QLatin1Char('/') + claims + QLatin1Char('/') + bote
                                 + QStringLiteral("/1/2026-03-14 19:30:00/Ana Pérez/0"));
@@ -1144,6 +1145,11 @@ private slots:
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), zq2));
         const QString origen = hall.Origen();
         hall.AddGames(2);
+        // A claim kept before shares were: no share travels with it.
+        QSqlQuery claim(hall.store->database());
+        QVERIFY(claim.exec(QStringLiteral("INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta) "
+                                          "VALUES(1, 'LINEA', 9, '2026-03-14 21:05:09', 7, 1234, 'TARDIO', 'NO')")));
+        claim.finish();
         QVERIFY(hall.Send());
         QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (la central no es de la "
                                                         "versión 3, la de este programa: la oficina la pone al día")),
@@ -1159,7 +1165,9 @@ private slots:
         for (const CentralGame &game : Outbox(hall.store->connection()).NextPending(0, 10))
             QCOMPARE(asOldHall(zq2, QString::fromUtf8(CentralGameJson(origen, game))), QStringLiteral("1"));
         const QString before = server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || huella, ',' ORDER BY id_ju), "
-                                                               "(SELECT count(*) FROM sorteos) FROM juegos"));
+                                                               "(SELECT count(*) FROM sorteos), (SELECT count(*) FROM reclamos) "
+                                                               "FROM juegos"));
+        QVERIFY2(before.endsWith(QLatin1String("|1\n")), qPrintable(before));
 
         QVERIFY2(!server.psql(zq2, QString(), {QStringLiteral("-1"), QStringLiteral("-f"),
                                                assets.absoluteFilePath(QStringLiteral("upgrade-2-3.sql"))})
@@ -1167,7 +1175,7 @@ private slots:
                  qPrintable(server.why()));
         QCOMPARE(server.psql(zq2, QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("3"));
         QCOMPARE(server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || huella, ',' ORDER BY id_ju), "
-                                                 "(SELECT count(*) FROM sorteos) FROM juegos")),
+                                                 "(SELECT count(*) FROM sorteos), (SELECT count(*) FROM reclamos) FROM juegos")),
                  before);
         QCOMPARE(server.psql(zq2, QStringLiteral("SELECT count(*) FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace "
                                                  "AND has_table_privilege('sala_norte', c.oid, 'SELECT,INSERT,UPDATE,DELETE,TRUNCATE')"))
