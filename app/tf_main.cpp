@@ -115,6 +115,19 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     m_bote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_bote->setStyleSheet(QStringLiteral("QLabel { color: #8b1a1a; font-weight: bold; }"));
     m_bote->hide();
+    // Stacked with the layout's labels, under its controls.
+    QWidget *firstAfterLabels = nullptr;
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget == m_bote)
+            continue;
+        if (qobject_cast<QLabel *>(widget))
+            firstAfterLabels = nullptr;
+        else if (!firstAfterLabels)
+            firstAfterLabels = widget;
+    }
+    if (firstAfterLabels)
+        m_bote->stackUnder(firstAfterLabels);
     m_store.setLockWait([](bool waiting) {
         if (waiting)
             QApplication::setOverrideCursor(Qt::WaitCursor);

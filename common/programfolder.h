@@ -22,7 +22,7 @@ inline constexpr char Copies[] = "db/copias/";    // the store's daily copies
 inline constexpr char Theme[] = "img/zovev.svg";  // the artwork
 inline constexpr char Pictures[] = "img";
 inline constexpr char Sounds[] = "son";
-inline constexpr char Actas[] = "actas";           // the sessions' actas, made when each closes
+inline constexpr char Actas[] = "actas/";          // the sessions' actas, made when each closes
 } // namespace place
 
 // The folder followed by a name inside it. The names of the sound catalogue

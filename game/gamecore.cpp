@@ -122,19 +122,21 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
         return Refusal::PercentagesOver100;
     }
 
-    if (setUp.bote) {
+    GameSetUp accepted = setUp;
+    accepted.number = m_setUp.number;
+    PrizeShares shares = SplitPrizes(accepted.tr, accepted.plin, accepted.pbin);
+    const bool fixedPrizes = programmeGame && programmeGame->prizes == evening::ProgrammeGame::Prizes::Fixed
+                             && setUp.plin == 0 && setUp.pbin == 0 && setUp.pcaja == 0;
+    // A split's house percentage must leave the bote its own; with fixed
+    // prizes the house has what the prizes leave, of which the bote takes
+    // its part as far as it goes.
+    if (setUp.bote && !fixedPrizes) {
         const QString refusal = evening::BoteRefusal(boteSettings().porcentaje, setUp.pcaja);
         if (!refusal.isEmpty()) {
             m_dialogs.notice(refusal);
             return Refusal::BoteOverHouse;
         }
     }
-
-    GameSetUp accepted = setUp;
-    accepted.number = m_setUp.number;
-    PrizeShares shares = SplitPrizes(accepted.tr, accepted.plin, accepted.pbin);
-    const bool fixedPrizes = programmeGame && programmeGame->prizes == evening::ProgrammeGame::Prizes::Fixed
-                             && setUp.plin == 0 && setUp.pbin == 0 && setUp.pcaja == 0;
     if (fixedPrizes) {
         const evening::FixedPrizesCheck check = evening::CheckFixedPrizes(*programmeGame, accepted.tr);
         if (check.exceeds && !m_dialogs.confirmNoByDefault(QStringLiteral("Premios fijos"), check.question))
@@ -144,7 +146,6 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
     accepted.li = shares.tlin;
     accepted.bi = shares.tbin;
     accepted.pc = shares.tcaja;
-    accepted.started = m_clock();
     // Kept before the game opens, so a game that is under way can be taken
     // up again. When it cannot be, no earlier game's set-up may stay behind
     // to be taken up with this game's balls.
@@ -162,6 +163,7 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
     m_setUp = accepted;
     m_setUpAcceptedInRun = true;
     m_phase = Phase::Play;
+    readBoteBalance();
     emit gameSetUp();
     return Refusal::None;
 }
@@ -188,6 +190,7 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_setUpAcceptedInRun = true;
     m_runOpened = true;
     m_phase = Phase::Play;
+    readBoteBalance();
     emit gameResumed();
 }
 
@@ -233,6 +236,10 @@ bool GameCore::drawBall()
     // the store has taken it, and nothing after that can fail.
     m_inProgress.RecordBall(nsal(), ball);
     m_balls.append(ball);
+    if (!m_setUp.started.isValid()) {
+        m_setUp.started = m_clock();
+        keepInProgress([this] { m_inProgress.MarkStarted(m_setUp.started); });
+    }
     // A claim can only be pending here if its move was cut short.
     m_pending = Claim::None;
     m_checked.clear();
@@ -376,6 +383,18 @@ ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment
     return rows;
 }
 
+void GameCore::readBoteBalance()
+{
+    m_boteBalanceShown = 0;
+    if (!m_setUp.bote || !m_boteBalance)
+        return;
+    try {
+        m_boteBalanceShown = m_boteBalance();
+    } catch (const StoreError &) {
+        // A ledger that cannot be read was told at start-up; the screen shows none.
+    }
+}
+
 evening::Cents GameCore::sharePrize(double prize, ClaimRecords &rows)
 {
     const int paid = int(std::count_if(rows.cbegin(), rows.cend(), [](const ClaimRecord &row) { return row.pagado; }));
@@ -478,6 +497,7 @@ void GameCore::closeBingo(bool saving)
             return;
         }
         m_bingoUnsaved = false;
+        readBoteBalance();
         emit gameStored(number);
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.

@@ -165,6 +165,11 @@ public:
     // card by card.
     const QVector<evening::Cents> &prizeShares() const { return m_prizeShares; }
     const QVector<evening::Cents> &boteShares() const { return m_boteShares; }
+    // The bote as the game shows it: whether it plays in this game, and the
+    // ledger's balance read when the game was set up or taken up again, and
+    // again once the game is stored.
+    bool botePlays() const { return m_setUp.bote; }
+    evening::Cents boteBalance() const { return m_boteBalanceShown; }
 
     // The cards checked at the last claim, in order, until the next ball, the
     // next claim or the next game.
@@ -257,6 +262,8 @@ private:
     std::function<evening::Cents()> m_boteBalance;
     QVector<evening::Cents> m_prizeShares;
     QVector<evening::Cents> m_boteShares;
+    evening::Cents m_boteBalanceShown = 0;
+    void readBoteBalance();
     evening::Cents m_lineLeft = 0;  // the cents of the line's prize its winners did not divide
     evening::Cents m_bingoLeft = 0; // the same of the bingo's
 };

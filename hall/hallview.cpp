@@ -1,5 +1,7 @@
 #include "hall/hallview.h"
 
+#include "evening/bote.h"
+
 #include "hall/ballpicture.h"
 #include "cards/cardpicture.h"
 #include "cards/verdict.h"
@@ -67,6 +69,10 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
 
     const QVector<int> &balls = game.balls();
     view.gameNumber = QStringLiteral("JUEGO %1").arg(game.number());
+    if (!game.setUp().name.isEmpty())
+        view.gameNumber += QStringLiteral(" · ") + game.setUp().name.toUpper();
+    if (game.botePlays())
+        view.bote = evening::BoteScreenText(game.boteBalance(), game.boteSettings().bolas);
     view.ballCount = QStringLiteral("BOLAS %1").arg(balls.size());
     view.linePrize = FormatAmount(game.linePrize());
     view.bingoPrize = FormatAmount(game.bingoPrize());
@@ -93,10 +99,25 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
     if (game.bingoBalls() > 0)
         view.bingoState = WithBalls("CONFIRMADO", game.bingoBalls());
 
+    // What each winning card of the confirmed claim was paid, in the order
+    // the claims log has them (the cards paid, in the order checked).
+    const QVector<evening::Cents> &shares = game.prizeShares();
+    const QVector<evening::Cents> &bote = game.boteShares();
+    const auto amountOf = [&](int paid) {
+        QString amount = paid < shares.size() ? FormatAmount(evening::ToAmount(shares.at(paid))) : QString();
+        if (paid < bote.size())
+            amount += QStringLiteral(" + BOTE ") + FormatAmount(evening::ToAmount(bote.at(paid)));
+        return amount;
+    };
+
     if (finalBoard && game.bingoBalls() > 0) {
         view.finalBoard = true;
-        for (const cards::CheckedCard &card : game.winningCards())
-            view.winningCards << CardOf(card);
+        int paid = 0;
+        for (const cards::CheckedCard &card : game.winningCards()) {
+            HallCard shown = CardOf(card);
+            shown.amount = amountOf(paid++);
+            view.winningCards << shown;
+        }
         return view;
     }
 
@@ -107,6 +128,11 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
     } else if (game.bingoBalls() > 0) {
         view.banner = QStringLiteral("ZOVEV CONFIRMADO");
         view.bannerDetail = QStringLiteral("CON %1 BOLAS").arg(game.bingoBalls());
+        evening::Cents boteWon = 0;
+        for (evening::Cents part : bote)
+            boteWon += part;
+        if (boteWon > 0)
+            view.bannerDetail += QStringLiteral(" — BOTE %1").arg(FormatAmount(evening::ToAmount(boteWon)));
     } else if (game.lineBalls() > 0 && game.lineBalls() == count) {
         // Until the next ball: then the prize box keeps telling it.
         view.banner = QStringLiteral("LINEA CONFIRMADA");
@@ -118,8 +144,12 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
     if (!view.banner.isEmpty() && !checked.isEmpty()) {
         view.card = CardOf(checked.last());
         const auto winners = std::count_if(checked.begin(), checked.end(), [](const cards::CheckedCard &c) { return c.valid(); });
-        if (winners > 1)
+        if (winners > 1) {
             view.winners = QStringLiteral("%1 CARTONES GANADORES").arg(winners);
+            // Once confirmed, what each of them is paid.
+            if (game.pendingClaim() == Claim::None && shares.size() > 1)
+                view.winners += QStringLiteral(": %1 CADA UNO").arg(amountOf(0));
+        }
     }
     return view;
 }
@@ -468,7 +498,7 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
         const qreal slot = (left.height() - titleH) / shown;
         for (int i = 0; i < shown; ++i)
             CardPanel(p, QRectF(left.left(), left.top() + titleH + i * slot, left.width(), slot * 0.94),
-                      view.winningCards[i], QString(), Ink());
+                      view.winningCards[i], view.winningCards[i].amount, Gold());
     } else {
         if (view.last.number > 0)
             Ball(p, l.bigBall, view.last);
@@ -489,6 +519,8 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
 
     if (!view.banner.isEmpty())
         Banner(p, l.band, view);
+    else if (!view.bote.isEmpty())
+        Text(p, l.band.adjusted(0, l.band.height() * 0.3, 0, -l.band.height() * 0.3), view.bote, Gold());
 
     PrizeBox(p, l.lineBox, QStringLiteral("LINEA $"), view.linePrize, view.lineState);
     PrizeBox(p, l.bingoBox, QStringLiteral("ZOVEV $"), view.bingoPrize, view.bingoState);
@@ -517,6 +549,8 @@ QRegion ChangedArea(const QSizeF &size, const HallView &before, const HallView &
         add(l.gameNumber);
     if (before.ballCount != after.ballCount)
         add(l.ballCount);
+    if (before.bote != after.bote)
+        add(l.band);
     if (before.last.number != after.last.number || before.last.picture != after.last.picture) {
         add(l.bigBall);
         addCell(before.last.number);

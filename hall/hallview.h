@@ -33,6 +33,7 @@ struct HallCard
     cards::ClaimKind kind = cards::ClaimKind::Line;
     cards::Verdict verdict = cards::Verdict::Unknown;
     bool valid = false;   // paid: a valid card, or a late one where the hall pays late claims
+    QString amount;       // on the final board: what the card won, "93,75 + BOTE 25,00"
 };
 
 // Everything the hall's display shows at one moment, in words and numbers; the
@@ -43,7 +44,7 @@ struct HallView
     bool idle = true;
     QString idleLine; // under the title on the calm screen; may be empty
 
-    QString gameNumber; // "JUEGO 12"
+    QString gameNumber; // "JUEGO 12", "JUEGO 12 · ESPECIAL" with the programme's name
     QString ballCount;  // "BOLAS 23"
     HallBall last;      // number 0: no ball yet
     QVector<HallBall> previous; // the five before the last, newest first
@@ -57,6 +58,9 @@ struct HallView
     // outcome. It never covers the board or the last ball.
     QString banner;
     QString bannerDetail;
+    // In that band while no message is up, when the bote plays in the game:
+    // "BOTE 1.234,50 — ZOVEV EN 40 BOLAS".
+    QString bote;
 
     // The card being checked, shown large beside the board, and how many
     // winning cards the claim has when more than one ("2 CARTONES GANADORES").

@@ -21,6 +21,8 @@ public:
     // Replaced at "Jugar!", removed when the game closes.
     virtual void KeepGameInProgress(const GameSetUp &setUp) = 0;
     virtual void ForgetGameInProgress() = 0;
+    // The game's first ball was drawn at `moment`: kept once, the first time.
+    virtual void MarkStarted(const QDateTime &moment) = 0;
     // The confirmed line's ball count and its claim's rows, together.
     virtual void KeepConfirmedLine(int gl, const ClaimRecords &claims = {}) = 0;
 };

@@ -59,6 +59,7 @@ public:
     void ClearDraw() override { m_inProgress.clearDraw(); }
     void KeepGameInProgress(const GameSetUp &setUp) override { m_inProgress.keep(setUp); }
     void ForgetGameInProgress() override { m_inProgress.forget(); }
+    void MarkStarted(const QDateTime &moment) override { m_inProgress.markStarted(moment); }
     void KeepConfirmedLine(int gl, const ClaimRecords &claims = {}) override
     {
         m_inProgress.keepConfirmedLine(gl, claims);

@@ -7,9 +7,11 @@
 #include "widgets/messagedialogs.h"
 #include "app/realseams.h"
 #include "app/tf_main.h"
+#include "store/gamestore.h"
 #include "ui_tf_main.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include "widgets/claimquestion.h"
 #include <QTimer>
@@ -994,6 +996,89 @@ private slots:
         QCOMPARE(nro, balls);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
         QCOMPARE(ui.pb->text(), QString("[Confirmado]"));
+    }
+
+    // An evening of three programmed games: "Nuevo" fills each set-up from
+    // the programme, the bote grows and pays within its balls, F4 closes the
+    // session and its acta lists it all.
+    void eveningThroughTheWindow()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        GameStore &store = hall.window->store();
+        store.settings().setValue(OperatorKey, QStringLiteral("Ana Ruiz"));
+        store.settings().setValue(BotePercentKey, QStringLiteral("5"));
+        store.settings().setValue(BoteBallsKey, QStringLiteral("40"));
+        const auto split = [](const char *name, double price, int plin, int pbin, int pcaja, bool bote) {
+            evening::ProgrammeGame game;
+            game.name = QString::fromUtf8(name);
+            game.price = price;
+            game.plin = plin;
+            game.pbin = pbin;
+            game.pcaja = pcaja;
+            game.bote = bote;
+            return game;
+        };
+        evening::ProgrammeGame special = split("Especial", 5, 0, 0, 0, true);
+        special.prizes = evening::ProgrammeGame::Prizes::Fixed;
+        special.lineFixed = 100;
+        special.bingoFixed = 300;
+        QVERIFY(store.programme()
+                    .save({split("Primera", 1, 20, 75, 5, false), split("Segunda", 2, 20, 70, 10, true), special})
+                    .ok());
+
+        const auto play = [&](double price, int line, int bingo) {
+            hall.click(ui.b_ini);
+            QCOMPARE(ui.vcar->value(), price);
+            hall.type(ui.ncar, "100", ui.vcar);
+            hall.click(ui.b_ok);
+            QVERIFY2(ui.b_bola->isEnabled(), qPrintable(hall.world.dialogs.log.join('\n') + hall.world.errors.join('\n')));
+            hall.draw(line);
+            hall.click(ui.b_lin);
+            hall.draw(bingo - line);
+            hall.click(ui.b_bin);
+            hall.world.now = hall.world.now.addSecs(20 * 60);
+        };
+        play(1, 10, 20); // no bote
+        play(2, 8, 30);  // gives 10,00 to the bote and wins it within 40 balls
+        play(5, 12, 45); // fixed prizes; gives 25,00, won by nobody
+        QCOMPARE(hall.world.dialogs.notices(), QStringList());
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos WHERE sesion = 1"), 3);
+        QVERIFY(!hall.window->findChild<QLabel *>("l_bote")->isHidden());
+        QCOMPARE(hall.window->findChild<QLabel *>("l_bote")->text(), QStringLiteral("BOTE 25.00 — ZOVEV EN 40 BOLAS"));
+
+        QTest::keyClick(hall.window.get(), Qt::Key_F4);
+        QCOMPARE(hall.world.dialogs.log.filter("Cerrar sesión").size(), 1);
+        QFile csv(hall.path("actas/acta-2020-10-23-sesion-1.csv"));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(hall.world.dialogs.log.join('\n')));
+        QVERIFY(QFile::exists(hall.path("actas/acta-2020-10-23-sesion-1.pdf")));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+        // Game 2 gave 10,00 (5 % of 200,00) and won them at its 30th ball;
+        // game 3 gave 25,00 from what its fixed prizes left the house.
+        QCOMPARE(lines, (QStringList{
+                            "ACTA,Sala,Sesión,Fecha,Apertura,Cierre,Operador",
+                            "ACTA,Zovev Quelva,1,2020-10-23,21:30,22:30,Ana Ruiz",
+                            "JUEGO,Nº,Nombre,Inicio,Fin,Valor Cartón,Ventas,Cartones,Recaudado,Línea,Zovev,Aporte bote,"
+                            "Pago bote,Caja",
+                            "JUEGO,1,Primera,21:30,21:30,1.00,,100,100.00,20.00,75.00,0.00,0.00,5.00",
+                            "JUEGO,2,Segunda,21:50,21:50,2.00,,100,200.00,40.00,140.00,10.00,10.00,10.00",
+                            "JUEGO,3,Especial,22:10,22:10,5.00,,100,500.00,100.00,300.00,25.00,0.00,75.00",
+                            "PREMIO,Juego,Premio,Cartón,Importe",
+                            "PREMIO,1,LINEA,,20.00",
+                            "PREMIO,1,ZOVEV,,75.00",
+                            "PREMIO,2,LINEA,,40.00",
+                            "PREMIO,2,ZOVEV,,140.00",
+                            "PREMIO,2,BOTE,,10.00",
+                            "PREMIO,3,LINEA,,100.00",
+                            "PREMIO,3,ZOVEV,,300.00",
+                            "INCIDENCIA,Momento,Juego,Tipo,Premio,Cartón,Veredicto,Importe,Detalle",
+                            "TOTAL,Juegos,Cartones,Recaudado,Línea,Zovev,Aporte bote,Pago bote,Caja",
+                            "TOTAL,3,300,800.00,160.00,515.00,35.00,10.00,90.00",
+                            "FIRMA,Cargo,Nombre,Firma",
+                            "FIRMA,Operador,Ana Ruiz,",
+                            "FIRMA,Encargado de la sala,,",
+                        }));
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NOT NULL"), 1);
     }
 
     void bingoWithSavingOff()

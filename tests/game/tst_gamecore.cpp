@@ -178,6 +178,7 @@ struct Run
     }
 
     QString played(const char *name) const { return QStringLiteral("play ") + m_folder + "son/" + name; }
+    const QString &folder() const { return m_folder; }
 
     int count(const QString &sql) const
     {
@@ -802,6 +803,172 @@ private slots:
             run.dialogs.answers = {answer == "yes"};
         run.core.claimLine();
         QCOMPARE(run.rows("SELECT ifnull(veredicto, '-'), respuesta, pagado FROM reclamos ORDER BY rowid"), rows);
+    }
+
+    // Prizes shared among the cards a claim pays, in whole cents, the cents
+    // left over to the house; the bote's contribution taken from the house
+    // and its payout shared among the bingo's winners, all written with the
+    // game. The game still adds up to what was collected. The set-up: 250,00
+    // collected, 50,00 for the line, 187,50 for the bingo, 12,50 for the house.
+    void sharedPrizesAndBote_data()
+    {
+        QTest::addColumn<int>("lineCards");
+        QTest::addColumn<int>("bingoCards");
+        QTest::addColumn<QList<int>>("bote"); // percentage, balls, cap (cents), balance before (cents); empty: none
+        QTest::addColumn<int>("balls");       // drawn before the bingo
+        QTest::addColumn<QString>("game");    // linea zovev caja as stored
+        QTest::addColumn<QStringList>("shares");
+        QTest::addColumn<QStringList>("ledger");
+        QTest::newRow("one winner each, no bote")
+            << 1 << 1 << QList<int>{} << 20 << "50 187.5 12.5" << QStringList{"LINEA 50", "ZOVEV 187.5"}
+            << QStringList{};
+        QTest::newRow("three line winners, seven bingo winners")
+            << 3 << 7 << QList<int>{} << 20 << "49.98 187.46 12.56"
+            << QStringList{"LINEA 16.66", "LINEA 16.66", "LINEA 16.66", "ZOVEV 26.78", "ZOVEV 26.78", "ZOVEV 26.78",
+                           "ZOVEV 26.78", "ZOVEV 26.78", "ZOVEV 26.78", "ZOVEV 26.78"}
+            << QStringList{};
+        QTest::newRow("the bote won within its balls, capped, two winners")
+            << 1 << 2 << QList<int>{4, 40, 5000, 10000} << 20 << "50 187.5 2.5"
+            << QStringList{"LINEA 50", "ZOVEV 93.75", "ZOVEV 93.75"}
+            << QStringList{"AJUSTE 100", "APORTE 10", "PAGO -50"};
+        QTest::newRow("the bote shared by three, its odd cent staying")
+            << 1 << 3 << QList<int>{4, 40, 0, 1} << 20 << "50 187.5 2.5"
+            << QStringList{"LINEA 50", "ZOVEV 62.5", "ZOVEV 62.5", "ZOVEV 62.5"}
+            << QStringList{"AJUSTE 0.01", "APORTE 10", "PAGO -9.99"};
+        QTest::newRow("the bingo after the bote's balls: it only grows")
+            << 1 << 1 << QList<int>{4, 15, 0, 10000} << 20 << "50 187.5 2.5" << QStringList{"LINEA 50", "ZOVEV 187.5"}
+            << QStringList{"AJUSTE 100", "APORTE 10"};
+    }
+    void sharedPrizesAndBote()
+    {
+        QFETCH(int, lineCards);
+        QFETCH(int, bingoCards);
+        QFETCH(QList<int>, bote);
+        QFETCH(int, balls);
+        QFETCH(QString, game);
+        QFETCH(QStringList, shares);
+        QFETCH(QStringList, ledger);
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.core.setCardChecker([](const QString &text, bool bingo, const QVector<int> &) {
+            cards::CheckedCard card;
+            card.identifier = text;
+            card.verdict = cards::Verdict::Valid;
+            card.kind = bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
+            card.serie = 1;
+            card.carton = text.toInt();
+            card.cells = QVector<int>(27, 1);
+            return card;
+        });
+        GameSetUp setUp = Run::SetUp();
+        if (!bote.isEmpty()) {
+            const evening::BoteSettings settings{bote[0], bote[1], evening::ToAmount(bote[2])};
+            run.core.setBote([settings] { return settings; }, [&run] { return run.store.bote().balance(); });
+            run.store.bote().adjust(bote[3], QStringLiteral("saldo inicial"), QDateTime(QDate(2020, 10, 23), QTime(20, 0)));
+            setUp.bote = true;
+        }
+        run.core.newGame(run.folder());
+        QCOMPARE(run.core.acceptSetUp(setUp), GameCore::Refusal::None);
+        run.draw(10);
+        const auto cardsTyped = [](int from, int count) {
+            QStringList typed;
+            for (int i = 0; i < count; ++i)
+                typed << QString::number(from + i);
+            return typed;
+        };
+        run.dialogs.cardsTyped = {cardsTyped(1, lineCards)};
+        run.dialogs.answers = {true};
+        run.core.claimLine();
+        run.draw(balls - 10);
+        run.dialogs.cardsTyped = {cardsTyped(20, bingoCards)};
+        run.dialogs.answers = {true};
+        run.core.claimBingo(true);
+        QCOMPARE(run.rows("SELECT linea, zovev, caja FROM juegos"), QStringList{game});
+        QCOMPARE(run.rows("SELECT tipo, importe FROM reclamos WHERE pagado = 'SI' ORDER BY rowid"), shares);
+        QCOMPARE(run.rows("SELECT tipo, importe FROM bote_movimientos ORDER BY id"), ledger);
+        // Collected = line + bingo + house + the bote's contribution, to the cent.
+        QCOMPARE(run.count("SELECT round(100 * (trec - linea - zovev - caja - ifnull((SELECT sum(importe) FROM "
+                           "bote_movimientos WHERE tipo = 'APORTE'), 0))) FROM juegos"),
+                 0);
+    }
+
+    // The bote's movements are the game's: a bingo whose save fails writes
+    // none, the claim that then stores it writes each once, and a game taken
+    // up again after the program stopped still plays the bote.
+    void boteNeverLostNorDoubled_data()
+    {
+        QTest::addColumn<bool>("resumed");
+        QTest::addColumn<bool>("saveFailsFirst");
+        QTest::newRow("the first save fails") << false << true;
+        QTest::newRow("taken up again after a stop") << true << false;
+        QTest::newRow("taken up again, then the save fails") << true << true;
+    }
+    void boteNeverLostNorDoubled()
+    {
+        QFETCH(bool, resumed);
+        QFETCH(bool, saveFailsFirst);
+        QTemporaryDir dir;
+        const evening::BoteSettings settings{4, 40, 0};
+        auto run = std::make_unique<Run>(dir.path() + "/");
+        const auto withBote = [&settings](Run &r) {
+            r.core.setBote([settings] { return settings; }, [&r] { return r.store.bote().balance(); });
+        };
+        withBote(*run);
+        run->store.bote().adjust(2000, QStringLiteral("saldo inicial"), QDateTime(QDate(2020, 10, 23), QTime(20, 0)));
+        GameSetUp setUp = Run::SetUp();
+        setUp.bote = true;
+        run->core.newGame(run->folder());
+        QCOMPARE(run->core.acceptSetUp(setUp), GameCore::Refusal::None);
+        run->draw(20);
+        if (resumed) {
+            run.reset(); // the program stops with the game under way
+            run = std::make_unique<Run>(dir.path() + "/");
+            withBote(*run);
+            const std::optional<InterruptedGame> game = run->store.gameInProgress().findInterruptedGame();
+            QVERIFY(game);
+            QVERIFY(game->setUp.bote);
+            run->core.resume(*game, run->folder());
+            QCOMPARE(run->core.boteBalance(), evening::Cents(2000));
+        }
+        QSqlQuery q(run->store.database());
+        if (saveFailsFirst) {
+            QVERIFY(q.exec("CREATE TRIGGER stop BEFORE INSERT ON bote_movimientos WHEN NEW.tipo = 'PAGO' "
+                           "BEGIN SELECT RAISE(ABORT, 'pago rechazado'); END"));
+        }
+        run->dialogs.answers = {true};
+        run->core.claimBingo(true);
+        if (saveFailsFirst) {
+            QVERIFY(run->core.bingoUnsaved());
+            QCOMPARE(run->rows("SELECT tipo, importe FROM bote_movimientos ORDER BY id"), QStringList{"AJUSTE 20"});
+            QVERIFY(q.exec("DROP TRIGGER stop"));
+            run->core.claimBingo(true);
+        }
+        QVERIFY(!run->core.bingoUnsaved());
+        // 4 % of 250,00 is 10,00, taken from the house's 12,50; the bingo at
+        // its 20th ball wins the 30,00.
+        QCOMPARE(run->rows("SELECT tipo, importe FROM bote_movimientos ORDER BY id"),
+                 (QStringList{"AJUSTE 20", "APORTE 10", "PAGO -30"}));
+        QCOMPARE(run->rows("SELECT caja FROM juegos"), QStringList{"2.5"});
+        QCOMPARE(run->core.boteBalance(), evening::Cents(0));
+    }
+
+    // "Jugar!" refuses a bote that takes more of the takings than the house
+    // has, naming both; a game without the bote takes no notice of it.
+    void boteOverTheHouse()
+    {
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        run.core.setBote([] { return evening::BoteSettings{6, 40, 0}; }, [] { return evening::Cents(0); });
+        run.core.newGame(run.folder());
+        GameSetUp setUp = Run::SetUp();
+        setUp.bote = true;
+        QCOMPARE(run.core.acceptSetUp(setUp), GameCore::Refusal::BoteOverHouse);
+        QCOMPARE(run.dialogs.notices().size(), 1);
+        QVERIFY2(run.dialogs.notices().first().contains("(6)") && run.dialogs.notices().first().contains("(5)"),
+                 qPrintable(run.dialogs.notices().first()));
+        QCOMPARE(run.core.phase(), GameCore::Phase::SetUp);
+        setUp.bote = false;
+        QCOMPARE(run.core.acceptSetUp(setUp), GameCore::Refusal::None);
     }
 
     // A card is in the log as soon as it is checked, committed and without an

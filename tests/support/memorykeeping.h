@@ -54,6 +54,11 @@ public:
         inProgress.reset();
         lineBalls = 0;
     }
+    void MarkStarted(const QDateTime &moment) override
+    {
+        if (inProgress && !inProgress->started.isValid())
+            inProgress->started = moment;
+    }
     void KeepConfirmedLine(int gl, const ClaimRecords &rows) override
     {
         if (inProgress)
