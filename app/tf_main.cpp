@@ -111,7 +111,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     // The bote's amount, over the top line; it moves none of the layout's controls.
     m_bote = new QLabel(this);
     m_bote->setObjectName(QStringLiteral("l_bote"));
-    m_bote->setGeometry(112, 6, 248, 22);
+    m_bote->setGeometry(160, 6, 355, 22);
     m_bote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_bote->setStyleSheet(QStringLiteral("QLabel { color: #8b1a1a; font-weight: bold; }"));
     m_bote->hide();

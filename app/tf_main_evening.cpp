@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 namespace zq {
@@ -131,16 +130,11 @@ QStringList Tf_main::closeSession(int number)
             throw failed(csvPath, csv.errorString());
     }
     {
+        const QByteArray bytes = ActaPdf(acta, QStringLiteral("Zovev Quelva"));
+        if (bytes.isEmpty())
+            throw failed(pdfPath, QStringLiteral("no se pudo dibujar"));
         QSaveFile pdf(pdfPath);
-        if (!pdf.open(QIODevice::WriteOnly))
-            throw failed(pdfPath, pdf.errorString());
-        {
-            QPdfWriter writer(&pdf);
-            writer.setTitle(QStringLiteral("Acta de la sesión %1").arg(number));
-            if (!evening::PrintActa(acta, writer, QLocale()))
-                throw failed(pdfPath, QStringLiteral("no se pudo dibujar"));
-        }
-        if (!pdf.commit())
+        if (!pdf.open(QIODevice::WriteOnly) || pdf.write(bytes) != bytes.size() || !pdf.commit())
             throw failed(pdfPath, pdf.errorString());
     }
     return {QDir::toNativeSeparators(pdfPath), QDir::toNativeSeparators(csvPath)};

@@ -95,9 +95,11 @@ void Tf_programa::showGame(int row, const ProgrammeGame &game)
     text(Name, game.name);
     text(Price, FormatAmount(game.price));
     t_juegos->setCellWidget(row, Prizes, Choice(PrizeWords, game.prizes == ProgrammeGame::Prizes::Fixed ? 1 : 0));
-    text(Line, QString::number(game.plin));
-    text(Bingo, QString::number(game.pbin));
-    text(House, QString::number(game.pcaja));
+    // A game of fixed prizes plays no percentages: they show as 0.
+    const bool fixed = game.prizes == ProgrammeGame::Prizes::Fixed;
+    text(Line, QString::number(fixed ? 0 : game.plin));
+    text(Bingo, QString::number(fixed ? 0 : game.pbin));
+    text(House, QString::number(fixed ? 0 : game.pcaja));
     text(LineFixed, FormatAmount(game.lineFixed));
     text(BingoFixed, FormatAmount(game.bingoFixed));
     t_juegos->setCellWidget(row, Bote, Choice(BoteWords, game.bote ? 1 : 0));

@@ -84,7 +84,7 @@ void FillTemp(GameStore &store)
     QSqlDatabase db = store.database();
     db.transaction();
     for (int i = 0; i < 90; ++i)
-        store.RecordBall(i + 1, balls[i]);
+        store.recordBall(i + 1, balls[i]);
     db.commit();
 }
 
@@ -118,7 +118,7 @@ void SaveOneByOne(GameStore &store, QSqlQuery &qexe, QSqlQuery &qsorteo, int num
             Fail(qexe.lastError().text());
     }
     qsorteo.finish();
-    store.ClearDraw();
+    store.clearDraw();
 }
 
 void BenchSave(const QString &folder, int repetitions)
@@ -134,18 +134,18 @@ void BenchSave(const QString &folder, int repetitions)
     for (int r = 0; r < repetitions; ++r) {
         FillTemp(store);
         timer.start();
-        store.SaveGameWithDraws(AGame(QDate(2020, 10, 23), 20.0));
+        store.saveGameWithDraws(AGame(QDate(2020, 10, 23), 20.0));
         oneTransaction.push_back(double(timer.nsecsElapsed()) / 1e6);
 
         FillTemp(store);
-        const int number = store.NextGameNumber(); // taken at "Nuevo", not part of the save
+        const int number = store.nextGameNumber(); // taken at "Nuevo", not part of the save
         timer.start();
         SaveOneByOne(store, qexe, qsorteo, number);
         oneByOne.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const Stats a = Summarise(oneTransaction);
     const Stats b = Summarise(oneByOne);
-    Print("one transaction (SaveGameWithDraws)", a);
+    Print("one transaction (saveGameWithDraws)", a);
     Print("92 auto-commits (game, 90 balls, clear)", b);
     std::printf("  -> one transaction is %.1fx faster (median)\n\n", b.median / a.median);
 }

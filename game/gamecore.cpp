@@ -80,11 +80,11 @@ void GameCore::newGame(const QString &folder)
     if (m_bingoUnsaved)
         return;
     // Without a usable store this fails first and nothing changes.
-    m_inProgress.ClearDraw();
+    m_inProgress.clearDraw();
     // The claims of a game that was not stored must not pass to this one,
     // which takes its number again.
-    m_claimsLog.SetAsideUnstoredClaims();
-    const int number = m_archive.NextGameNumber();
+    m_claimsLog.setAsideUnstoredClaims();
+    const int number = m_archive.nextGameNumber();
     prepareDraw(folder);
 
     m_setUp = GameSetUp();
@@ -151,10 +151,10 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
     // to be taken up with this game's balls.
     keepInProgress([&] {
         try {
-            m_inProgress.KeepGameInProgress(accepted);
+            m_inProgress.keepGameInProgress(accepted);
         } catch (const StoreError &) {
             try {
-                m_inProgress.ForgetGameInProgress();
+                m_inProgress.forgetGameInProgress();
             } catch (const StoreError &) {
             }
             throw;
@@ -212,7 +212,7 @@ bool GameCore::drawBall()
     const int candidate = m_generator.candidate();
 
     if (ballCount() >= BallCount) {
-        keepInProgress([this] { m_inProgress.ForgetGameInProgress(); });
+        keepInProgress([this] { m_inProgress.forgetGameInProgress(); });
         m_dialogs.notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
         m_phase = Phase::Ended;
         emit gameEnded();
@@ -227,18 +227,18 @@ bool GameCore::drawBall()
     // A ball this game has drawn is out without asking the store; any other
     // candidate is checked there, so the one chosen is the store's free one.
     const int ball =
-        FreeBall(m_generator, candidate, [this](int b) { return m_balls.contains(b) || m_inProgress.BallDrawn(b); })
+        FreeBall(m_generator, candidate, [this](int b) { return m_balls.contains(b) || m_inProgress.ballDrawn(b); })
             .ball;
     if (ball == 0)
         throw StoreError(QStringLiteral("No queda ninguna bola libre en la tabla del juego actual."));
 
     // A ball is either fully drawn or leaves no trace: nothing changes before
     // the store has taken it, and nothing after that can fail.
-    m_inProgress.RecordBall(nsal(), ball);
+    m_inProgress.recordBall(nsal(), ball);
     m_balls.append(ball);
     if (!m_setUp.started.isValid()) {
         m_setUp.started = m_clock();
-        keepInProgress([this] { m_inProgress.MarkStarted(m_setUp.started); });
+        keepInProgress([this] { m_inProgress.markStarted(m_setUp.started); });
     }
     // A claim can only be pending here if its move was cut short.
     m_pending = Claim::None;
@@ -320,7 +320,7 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
             row.carton = card.carton;
         }
         row.veredicto = cards::VerdictWord(card.verdict);
-        keepInProgress([this, &row] { row.rowid = m_claimsLog.LogCheckedCard(row); });
+        keepInProgress([this, &row] { row.rowid = m_claimsLog.logCheckedCard(row); });
         m_loggedCards << row;
         m_checked << card;
         emit cardChecked();
@@ -338,7 +338,7 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
         return true;
     }
     // A rejected claim is logged too; the claim stays open for the next one.
-    keepInProgress([this] { m_claimsLog.RecordClaims(m_claimRows); });
+    keepInProgress([this] { m_claimsLog.recordClaims(m_claimRows); });
     m_pending = Claim::None;
     emit claimRejected(claim);
     announce(sounds::NoGana);
@@ -416,7 +416,7 @@ void GameCore::claimLine()
         return;
     if (!claimConfirmedByOperator(Claim::Line, sounds::HayLinea, QStringLiteral("Se ha cantado LINEA!")))
         return;
-    keepInProgress([this] { m_inProgress.KeepConfirmedLine(ballCount(), m_claimRows); });
+    keepInProgress([this] { m_inProgress.keepConfirmedLine(ballCount(), m_claimRows); });
     m_pending = Claim::None;
     m_lineBalls = ballCount();
     emit claimConfirmed(Claim::Line);
@@ -484,7 +484,7 @@ void GameCore::closeBingo(bool saving)
         int number = 0;
         try {
             // The claim's rows go in with the game: neither is kept without the other.
-            number = m_archive.SaveGameWithDraws(game, m_claimRows);
+            number = m_archive.saveGameWithDraws(game, m_claimRows);
         } catch (const StoreError &error) {
             // Nothing was stored, and it is never shown as confirmed: the game
             // stays open, its balls in the store, for the claim that stores it.
@@ -501,8 +501,8 @@ void GameCore::closeBingo(bool saving)
         emit gameStored(number);
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.
-        keepInProgress([this] { m_claimsLog.RecordClaims(m_claimRows); });
-        keepInProgress([this] { m_inProgress.ForgetGameInProgress(); });
+        keepInProgress([this] { m_claimsLog.recordClaims(m_claimRows); });
+        keepInProgress([this] { m_inProgress.forgetGameInProgress(); });
         m_bingoUnsaved = false;
     }
     for (const cards::CheckedCard &card : m_checked)

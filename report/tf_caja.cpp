@@ -1,4 +1,7 @@
 #include "report/tf_caja.h"
+
+#include "evening/acta.h"
+#include "session/sessionacta.h"
 #include "ui_tf_caja.h"
 
 #include "common/dialogs.h"
@@ -355,6 +358,7 @@ void Tf_caja::setUpExports()
     m_imp = add(QStringLiteral("Imprimir\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P), &Tf_caja::a_impExecute);
     m_rec = add(QStringLiteral("Ver reclamos\u2026"), QKeySequence(), &Tf_caja::a_recExecute);
     m_rcsv = add(QStringLiteral("Exportar reclamos CSV\u2026"), QKeySequence(), &Tf_caja::a_rcsvExecute);
+    m_acta = add(QStringLiteral("Acta de la sesión\u2026"), QKeySequence(), &Tf_caja::a_actaExecute);
     ui->lista->setContextMenuPolicy(Qt::ActionsContextMenu);
     GuardedConnect(ui->lista, &QTableView::doubleClicked, this, &Tf_caja::a_recExecute);
     setExportsEnabled(false);
@@ -362,7 +366,7 @@ void Tf_caja::setUpExports()
 
 void Tf_caja::setExportsEnabled(bool enabled)
 {
-    for (QAction *action : {m_csv, m_pdf, m_imp, m_rec, m_rcsv})
+    for (QAction *action : {m_csv, m_pdf, m_imp, m_rec, m_rcsv, m_acta})
         action->setEnabled(enabled);
 }
 
@@ -568,6 +572,35 @@ void Tf_caja::a_rcsvExecute()
             games << number;
     }
     writeFile(path, ClaimsCsv(m_store.claimsLog().claimsOfGames(games), QLocale()));
+}
+
+void Tf_caja::a_actaExecute()
+{
+    const QModelIndex current = ui->lista->currentIndex();
+    if (!m_acta->isEnabled() || !current.isValid())
+        return;
+    bool ok = false;
+    const int number = m_games->games().at(current.row()).id_ju().toInt(&ok);
+    const std::optional<GameRecord> game = ok ? m_store.archive().storedGame(number) : std::nullopt;
+    if (!game || game->session == 0) {
+        m_dialogs.notice(QStringLiteral("El juego %1 no se jugó en ninguna sesión: no tiene acta.").arg(number));
+        return;
+    }
+    const evening::Acta acta = SessionActa(m_store, game->session);
+    const QString path = chooseFile(m_acta, QStringLiteral("PDF"), QStringLiteral("acta-sesion-%1").arg(game->session));
+    if (path.isEmpty())
+        return;
+    const QByteArray pdf = ActaPdf(acta, QStringLiteral("Zovev Quelva"));
+    if (pdf.isEmpty()) {
+        m_dialogs.notice(QStringLiteral("No se pudo hacer el PDF del acta."));
+        return;
+    }
+    QString csvPath = path;
+    if (csvPath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        csvPath.chop(4);
+    csvPath += QStringLiteral(".csv");
+    if (writeFile(path, pdf))
+        writeFile(csvPath, evening::ActaCsv(acta, QLocale()));
 }
 
 } // namespace zq

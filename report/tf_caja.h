@@ -33,6 +33,7 @@ public:
     QAction *a_imp() const { return m_imp; }
     QAction *a_rec() const { return m_rec; }
     QAction *a_rcsv() const { return m_rcsv; }
+    QAction *a_acta() const { return m_acta; }
 
 public slots:
     void b_locClick();
@@ -43,6 +44,9 @@ public slots:
     void a_recExecute();
     // The claims of every game found, to a spreadsheet file.
     void a_rcsvExecute();
+    // The acta of the session of the game the grid stands on: its PDF where
+    // the operator says, and its CSV beside it.
+    void a_actaExecute();
 
 private:
     void setUpLayout();
@@ -71,6 +75,7 @@ private:
     QAction *m_imp = nullptr;
     QAction *m_rec = nullptr;
     QAction *m_rcsv = nullptr;
+    QAction *m_acta = nullptr;
 };
 
 } // namespace zq

@@ -77,6 +77,14 @@ INSERT INTO juegos(id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) V
 INSERT INTO juegos(id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) VALUES (3, '2026-03-14', 140, 55, 210, 840, 350, 1400, 16, 55);
 INSERT INTO partida(id_ju,fec,vcar,cartones,trec,plin,pbin,pcaja,sincaja,linea,zovev,caja,lgana) VALUES (4, '2026-03-14', 10, 60, 600, 15, 60, 25, 0, 90, 360, 150, 0);
 INSERT INTO partida_ventas VALUES (1, 1, 60);
+INSERT INTO ajustes VALUES ('sesion.operador', 'Ana Ruiz');
+INSERT INTO ajustes VALUES ('bote.porcentaje', '5');
+INSERT INTO ajustes VALUES ('bote.bolas', '40');
+INSERT INTO ajustes VALUES ('bote.tope', '1000.00');
+INSERT INTO bote_movimientos(momento,id_ju,tipo,importe,motivo) VALUES ('2026-03-13 20:00:00', NULL, 'AJUSTE', 250, 'Bote de apertura');
+INSERT INTO programa(orden,nombre,precio,reparto,plin,pbin,pcaja,linea,zovev,bote) VALUES (1, 'Primera', 5, 'PORCENTAJE', 15, 60, 25, 0, 0, 'SI');
+INSERT INTO programa(orden,nombre,precio,reparto,plin,pbin,pcaja,linea,zovev,bote) VALUES (2, 'Segunda', 5, 'PORCENTAJE', 15, 60, 25, 0, 0, 'SI');
+INSERT INTO programa(orden,nombre,precio,reparto,plin,pbin,pcaja,linea,zovev,bote) VALUES (3, 'Especial', 10, 'FIJO', 0, 0, 0, 200, 800, 'SI');
 SQL
 
 # Card 1 of the series, as the program makes it again from the series' key.
@@ -225,6 +233,11 @@ key "$settings" shift+Tab
 capture "$settings" ajustes.png "$work/settings.png"
 key "$settings" Escape
 gone '^Ajustes - '
+key "$main" F3
+programme=$(window '^Programa de la sesión - ')
+capture "$programme" programa.png
+key "$programme" Escape
+gone '^Programa de la sesión - '
 stop_program
 
 # Second evening: the game cut short is taken up, the hall's screen, a line

@@ -3,6 +3,9 @@
 #include "evening/shares.h"
 #include "store/gamestore.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
+
 #include <algorithm>
 
 namespace zq {
@@ -129,6 +132,20 @@ evening::Acta SessionActa(GameStore &store, int session)
     std::stable_sort(acta.incidents.begin(), acta.incidents.end(),
                      [](const ActaIncident &a, const ActaIncident &b) { return a.momento < b.momento; });
     return acta;
+}
+
+QByteArray ActaPdf(const evening::Acta &acta, const QString &creator)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(QStringLiteral("Acta de la sesión %1").arg(acta.session));
+        writer.setCreator(creator);
+        if (!evening::PrintActa(acta, writer))
+            return QByteArray();
+    }
+    return pdf.data();
 }
 
 } // namespace zq

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 #include "evening/acta.h"
 #include "store/claimrecord.h"
 
@@ -23,5 +25,9 @@ evening::Acta SessionActa(GameStore &store, int session);
 // The card of a claims log's row as the acta names it: "7-001234" for a card
 // of the hall's, the text as typed otherwise.
 QString ActaCardText(const ClaimRecord &claim);
+
+// The acta on paper as a PDF file's bytes, made in memory so that a file that
+// cannot be written is never left half made; empty when it could not be drawn.
+QByteArray ActaPdf(const evening::Acta &acta, const QString &creator);
 
 } // namespace zq

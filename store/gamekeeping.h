@@ -14,17 +14,17 @@ class GameInProgressKeeping
 {
 public:
     virtual ~GameInProgressKeeping() = default;
-    virtual bool BallDrawn(int ball) = 0;
+    virtual bool ballDrawn(int ball) = 0;
     // The ball `ball` drawn as the `nro`th of the game.
-    virtual void RecordBall(int nro, int ball) = 0;
-    virtual void ClearDraw() = 0;
+    virtual void recordBall(int nro, int ball) = 0;
+    virtual void clearDraw() = 0;
     // Replaced at "Jugar!", removed when the game closes.
-    virtual void KeepGameInProgress(const GameSetUp &setUp) = 0;
-    virtual void ForgetGameInProgress() = 0;
+    virtual void keepGameInProgress(const GameSetUp &setUp) = 0;
+    virtual void forgetGameInProgress() = 0;
     // The game's first ball was drawn at `moment`: kept once, the first time.
-    virtual void MarkStarted(const QDateTime &moment) = 0;
+    virtual void markStarted(const QDateTime &moment) = 0;
     // The confirmed line's ball count and its claim's rows, together.
-    virtual void KeepConfirmedLine(int gl, const ClaimRecords &claims = {}) = 0;
+    virtual void keepConfirmedLine(int gl, const ClaimRecords &claims = {}) = 0;
 };
 
 // The archive of finished games (`juegos`, `sorteos`, `ventas`).
@@ -33,11 +33,11 @@ class GameArchiving
 public:
     virtual ~GameArchiving() = default;
     // The number the next stored game would receive.
-    virtual int NextGameNumber() = 0;
+    virtual int nextGameNumber() = 0;
     // Stores the finished game with the balls of the game in progress and
     // the confirmed bingo's claims, then empties the game in progress;
     // returns the game's number.
-    virtual int SaveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {}) = 0;
+    virtual int saveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {}) = 0;
 };
 
 // The claims log (`reclamos`).
@@ -46,11 +46,11 @@ class ClaimsLogging
 public:
     virtual ~ClaimsLogging() = default;
     // A checked card written at once, without an answer; returns its row.
-    virtual qint64 LogCheckedCard(const ClaimRecord &card) = 0;
+    virtual qint64 logCheckedCard(const ClaimRecord &card) = 0;
     // The answer of one claim: logged rows completed, the others written.
-    virtual void RecordClaims(const ClaimRecords &claims) = 0;
+    virtual void recordClaims(const ClaimRecords &claims) = 0;
     // "Nuevo": the claims of a game never stored give back its number.
-    virtual void SetAsideUnstoredClaims() = 0;
+    virtual void setAsideUnstoredClaims() = 0;
 };
 
 // Everything the game core keeps, in one reference for whoever builds it.

@@ -54,24 +54,24 @@ public:
     BoteStore &bote() { return m_bote; }
     IncidentLog &incidents() { return m_incidents; }
 
-    bool BallDrawn(int ball) override { return m_inProgress.ballDrawn(ball); }
-    void RecordBall(int nro, int ball) override { m_inProgress.recordBall(nro, ball); }
-    void ClearDraw() override { m_inProgress.clearDraw(); }
-    void KeepGameInProgress(const GameSetUp &setUp) override { m_inProgress.keep(setUp); }
-    void ForgetGameInProgress() override { m_inProgress.forget(); }
-    void MarkStarted(const QDateTime &moment) override { m_inProgress.markStarted(moment); }
-    void KeepConfirmedLine(int gl, const ClaimRecords &claims = {}) override
+    bool ballDrawn(int ball) override { return m_inProgress.ballDrawn(ball); }
+    void recordBall(int nro, int ball) override { m_inProgress.recordBall(nro, ball); }
+    void clearDraw() override { m_inProgress.clearDraw(); }
+    void keepGameInProgress(const GameSetUp &setUp) override { m_inProgress.keep(setUp); }
+    void forgetGameInProgress() override { m_inProgress.forget(); }
+    void markStarted(const QDateTime &moment) override { m_inProgress.markStarted(moment); }
+    void keepConfirmedLine(int gl, const ClaimRecords &claims = {}) override
     {
         m_inProgress.keepConfirmedLine(gl, claims);
     }
-    int NextGameNumber() override { return m_archive.nextGameNumber(); }
-    int SaveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {}) override
+    int nextGameNumber() override { return m_archive.nextGameNumber(); }
+    int saveGameWithDraws(const GameRecord &game, const ClaimRecords &claims = {}) override
     {
         return m_archive.saveGameWithDraws(game, claims);
     }
-    qint64 LogCheckedCard(const ClaimRecord &card) override { return m_claims.logCheckedCard(card); }
-    void RecordClaims(const ClaimRecords &claims) override { m_claims.recordClaims(claims); }
-    void SetAsideUnstoredClaims() override { m_claims.setAsideUnstoredClaims(); }
+    qint64 logCheckedCard(const ClaimRecord &card) override { return m_claims.logCheckedCard(card); }
+    void recordClaims(const ClaimRecords &claims) override { m_claims.recordClaims(claims); }
+    void setAsideUnstoredClaims() override { m_claims.setAsideUnstoredClaims(); }
 
     static QString DateText(const QDate &date) { return storeDateText(date); } // "YYYY-MM-DD"
     // The notice given when the store's file was put back in its place.

@@ -228,12 +228,12 @@ private slots:
             GameSetUp setUp;
             setUp.fe = Now.date();
             setUp.sale = sale;
-            world.store.KeepGameInProgress(setUp);
-            world.store.RecordBall(1, 7);
+            world.store.keepGameInProgress(setUp);
+            world.store.recordBall(1, 7);
             GameRecord game;
             game.fe = Now.date();
             game.bo = 1;
-            return world.store.SaveGameWithDraws(game);
+            return world.store.saveGameWithDraws(game);
         };
         QCOMPARE(storeGame({{1, 1, 90}}), 1);
         QCOMPARE(storeGame({{2, 1, 4}}), 2);
@@ -308,12 +308,12 @@ private slots:
         setUp.number = 1;
         setUp.fe = QDate(2026, 12, 15);
         setUp.sale = {{1, 1, 6}};
-        world.store.KeepGameInProgress(setUp);
-        world.store.RecordBall(1, 7);
+        world.store.keepGameInProgress(setUp);
+        world.store.recordBall(1, 7);
         GameRecord game;
         game.fe = setUp.fe;
         game.bo = 1;
-        QCOMPARE(world.store.SaveGameWithDraws(game), 1);
+        QCOMPARE(world.store.saveGameWithDraws(game), 1);
 
         const auto remove = [&](int series, bool yes) {
             w->c_serie->setCurrentIndex(w->c_serie->findData(series));

@@ -334,9 +334,9 @@ private slots:
         hall.AddGames(3);
         // One game played as the program stores it.
         for (int b = 1; b <= 16; ++b)
-            hall.store->RecordBall(b, 91 - b);
+            hall.store->recordBall(b, 91 - b);
         const GameRecord played = Played(QDate(2026, 3, 15), 40, 16, 20, 75, 5, 100, 6, 16);
-        QCOMPARE(hall.store->SaveGameWithDraws(played), 4);
+        QCOMPARE(hall.store->saveGameWithDraws(played), 4);
         const QString sala = hall.Origen();
 
         // Sent by a sender whose confirmations never reach the store.
@@ -489,8 +489,8 @@ private slots:
 
         // A game played meanwhile is stored as ever, and waits with the others.
         for (int b = 1; b <= 5; ++b)
-            hall.store->RecordBall(b, b * 11);
-        QCOMPARE(hall.store->SaveGameWithDraws(Played(QDate(2026, 3, 16), 10, 5, 5, 17.5, 2.5, 25, 5, 5)), 3);
+            hall.store->recordBall(b, b * 11);
+        QCOMPARE(hall.store->saveGameWithDraws(Played(QDate(2026, 3, 16), 10, 5, 5, 17.5, 2.5, 25, 5, 5)), 3);
         QVERIFY(hall.Send());
         QCOMPARE(hall.link->State().pending, 3);
         QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);

@@ -952,6 +952,60 @@ private slots:
         QCOMPARE(run->core.boteBalance(), evening::Cents(0));
     }
 
+    // A programme's game of fixed prizes plays them while the set-up's
+    // percentages are left at 0, the house keeping the rest; prizes above the
+    // takings are played only when the operator says so (No by default). A
+    // percentage typed makes it a split game again.
+    void fixedPrizes_data()
+    {
+        QTest::addColumn<double>("line");
+        QTest::addColumn<double>("bingo");
+        QTest::addColumn<int>("plin"); // typed over the programme's 0
+        QTest::addColumn<QVector<bool>>("answers");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("prizes"); // li bi pc once accepted
+        QTest::addColumn<int>("questions");
+        QTest::newRow("within the takings") << 50.0 << 150.0 << 0 << QVector<bool>{} << int(GameCore::Refusal::None)
+                                            << "50 150 50" << 0;
+        QTest::newRow("above the takings, played") << 100.0 << 300.0 << 0 << QVector<bool>{true}
+                                                   << int(GameCore::Refusal::None) << "100 300 -150" << 1;
+        QTest::newRow("above the takings, not played")
+            << 100.0 << 300.0 << 0 << QVector<bool>{false} << int(GameCore::Refusal::FixedPrizesNotPlayed) << "" << 1;
+        QTest::newRow("a percentage typed: a split game") << 100.0 << 300.0 << 20 << QVector<bool>{}
+                                                          << int(GameCore::Refusal::None) << "50 0 200" << 0;
+    }
+    void fixedPrizes()
+    {
+        QFETCH(double, line);
+        QFETCH(double, bingo);
+        QFETCH(int, plin);
+        QFETCH(QVector<bool>, answers);
+        QFETCH(int, refusal);
+        QFETCH(QString, prizes);
+        QFETCH(int, questions);
+        QTemporaryDir dir;
+        Run run(dir.path() + "/");
+        evening::ProgrammeGame special;
+        special.name = QStringLiteral("Especial");
+        special.price = 2.5;
+        special.prizes = evening::ProgrammeGame::Prizes::Fixed;
+        special.lineFixed = line;
+        special.bingoFixed = bingo;
+        GameSetUp setUp = Run::SetUp(); // 250,00 collected
+        setUp.plin = plin;
+        setUp.pbin = setUp.pcaja = 0;
+        run.core.newGame(run.folder());
+        run.dialogs.answers = answers;
+        QCOMPARE(int(run.core.acceptSetUp(setUp, &special)), refusal);
+        QCOMPARE(run.dialogs.log.filter(QStringLiteral("Los premios fijos superan lo recaudado")).size(), questions);
+        if (refusal == int(GameCore::Refusal::None)) {
+            const GameSetUp &accepted = run.core.setUp();
+            QCOMPARE(QStringLiteral("%1 %2 %3").arg(accepted.li).arg(accepted.bi).arg(accepted.pc), prizes);
+        } else {
+            QCOMPARE(run.core.phase(), GameCore::Phase::SetUp);
+        }
+    }
+
     // "Jugar!" refuses a bote that takes more of the takings than the house
     // has, naming both; a game without the bote takes no notice of it.
     void boteOverTheHouse()

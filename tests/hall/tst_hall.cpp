@@ -11,6 +11,7 @@
 #include "game/money.h"
 #include "paintrecorder.h"
 #include "app/tf_main.h"
+#include "store/gamestore.h"
 #include "ui_tf_main.h"
 
 #include <QPainter>
@@ -142,6 +143,7 @@ private slots:
     void bingoEndsTheGameUntilNuevo();
     void endOfTheBalls();
     void resumedGame();
+    void eveningOnTheScreen();
     void keyOpensAndClosesWithoutTakingTheFocus();
     void closingItLeavesTheGame();
     void shownAgainAfterBallsDrawnHidden();
@@ -380,6 +382,31 @@ void tst_Hall::resumedGame()
     QCOMPARE(QString::number(caller.view().last.number), caller.ui().bola->text());
     caller.window->b_binClick();
     QCOMPARE(caller.view().bannerDetail, QStringLiteral("CON 21 BOLAS"));
+}
+
+// The evening on the hall's screen: the programme's name beside the game's
+// number, the bote while it plays, and the bote won with the bingo.
+void tst_Hall::eveningOnTheScreen()
+{
+    Caller caller;
+    GameStore &store = caller.window->store();
+    store.settings().setValue(BotePercentKey, QStringLiteral("4"));
+    store.settings().setValue(BoteBallsKey, QStringLiteral("40"));
+    store.bote().adjust(10000, QStringLiteral("apertura"), caller.world.now);
+    evening::ProgrammeGame special;
+    special.name = QStringLiteral("Especial");
+    special.price = 2.5;
+    special.bote = true;
+    QVERIFY(store.programme().save({special}).ok());
+    caller.startGame(); // 250,00: 4 % is 10,00 for the bote
+    HallView view = caller.view();
+    QCOMPARE(view.gameNumber, QStringLiteral("JUEGO 1 · ESPECIAL"));
+    QCOMPARE(view.bote, QStringLiteral("BOTE %1 — ZOVEV EN 40 BOLAS").arg(FormatAmount(100)));
+    caller.draw(20);
+    caller.window->b_binClick();
+    view = caller.view();
+    QCOMPARE(view.bannerDetail, QStringLiteral("CON 20 BOLAS — BOTE %1").arg(FormatAmount(110)));
+    QCOMPARE(view.bote, QStringLiteral("BOTE %1 — ZOVEV EN 40 BOLAS").arg(FormatAmount(0)));
 }
 
 void tst_Hall::keyOpensAndClosesWithoutTakingTheFocus()

@@ -125,7 +125,7 @@ private:
 
     static QList<QAction *> exports(Tf_caja &w)
     {
-        return {w.a_csv(), w.a_pdf(), w.a_imp(), w.a_rec(), w.a_rcsv()};
+        return {w.a_csv(), w.a_pdf(), w.a_imp(), w.a_rec(), w.a_rcsv(), w.a_acta()};
     }
 
     // Claims of games 4 and 2 (found from the 20th to the 22nd) and of game 3
@@ -151,14 +151,14 @@ private:
             record.pagadoKnown = true;
             return record;
         };
-        store->RecordClaims({claim(4, "LINEA", 7, 0, 0, "", false, false)});
-        store->RecordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false, false)});
-        store->RecordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true, true),
+        store->recordClaims({claim(4, "LINEA", 7, 0, 0, "", false, false)});
+        store->recordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false, false)});
+        store->recordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true, true),
                              claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true, false)});
-        store->RecordClaims({claim(3, "LINEA", 5, 0, 0, "", true, true)});
+        store->recordClaims({claim(3, "LINEA", 5, 0, 0, "", true, true)});
         ClaimRecord unanswered = claim(2, "ZOVEV", 41, 12, 4, "VALIDO", false, false);
         unanswered.answered = false;
-        store->LogCheckedCard(unanswered);
+        store->logCheckedCard(unanswered);
     }
 
     // The claims window's rows, one line each, cells between "|".
@@ -212,6 +212,7 @@ private slots:
         QCOMPARE(w.a_imp()->text(), QStringLiteral("Imprimir\u2026"));
         QCOMPARE(w.a_rec()->text(), QStringLiteral("Ver reclamos\u2026"));
         QCOMPARE(w.a_rcsv()->text(), QStringLiteral("Exportar reclamos CSV\u2026"));
+        QCOMPARE(w.a_acta()->text(), QStringLiteral("Acta de la sesión\u2026"));
         QCOMPARE(w.a_csv()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         QCOMPARE(w.a_imp()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     }
@@ -359,6 +360,37 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(QString::fromUtf8(bytes.mid(3)), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+
+    // The acta of the session of the game the grid stands on, for any past
+    // session: its PDF where the operator says and its CSV beside it; a game
+    // played outside any session has none.
+    void sessionActa()
+    {
+        addTheThreeGames();
+        const int session = store->sessions().open(QStringLiteral("Ana Ruiz"), QDateTime(Day("2020-10-22"), QTime(20, 0)));
+        store->sessions().close(session, QDateTime(Day("2020-10-22"), QTime(23, 0)));
+        QSqlQuery(store->database()).exec(QStringLiteral("UPDATE juegos SET sesion = %1 WHERE fec = '2020-10-22'").arg(session));
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        Search(w, Day("2020-10-20"), Day("2020-10-22"));
+        fileAnswer = path(QStringLiteral("acta.pdf"));
+        w.form()->lista->setCurrentIndex(w.form()->lista->model()->index(0, 0)); // the 22nd's game
+        w.a_acta()->trigger();
+        QCOMPARE(dialogs.log, QStringList());
+        QCOMPARE(asked, QStringList{"file: Acta de la sesión | acta-sesion-1_2020-10-20_2020-10-22.pdf | "
+                                    "Archivos PDF (*.pdf)"});
+        QCOMPARE(PdfInfo(fileAnswer, "Title"), QStringLiteral("Acta de la sesión 1"));
+        QFile csv(path(QStringLiteral("acta.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll().mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.at(1), QStringLiteral("ACTA,Zovev Quelva,1,2020-10-22,20:00,23:00,Ana Ruiz"));
+        QCOMPARE(lines.filter(QStringLiteral("JUEGO,4,")).size(), 1);
+
+        asked.clear();
+        w.form()->lista->setCurrentIndex(w.form()->lista->model()->index(1, 0)); // the 20th's game
+        w.a_acta()->trigger();
+        QCOMPARE(asked, QStringList());
+        QCOMPARE(dialogs.notices(), QStringList{"El juego 2 no se jugó en ninguna sesión: no tiene acta."});
     }
 
     // The file a spreadsheet opens and sums: a title row and one row per

@@ -43,16 +43,16 @@ inline int StoreGame(GameStore &store, GameRecord game, const CardSale &sale, co
                      const ClaimRecords &bingoClaims)
 {
     GameSetUp setUp;
-    setUp.number = store.NextGameNumber();
+    setUp.number = store.nextGameNumber();
     setUp.fe = game.fe;
     setUp.sale = sale;
-    store.KeepGameInProgress(setUp);
-    store.ClearDraw();
+    store.keepGameInProgress(setUp);
+    store.clearDraw();
     for (int b = 1; b <= game.bo; ++b)
-        store.RecordBall(b, b);
+        store.recordBall(b, b);
     if (!lineClaims.isEmpty())
-        store.KeepConfirmedLine(game.gl, lineClaims);
-    return store.SaveGameWithDraws(game, bingoClaims);
+        store.keepConfirmedLine(game.gl, lineClaims);
+    return store.saveGameWithDraws(game, bingoClaims);
 }
 
 inline void KeepSmallEvening(GameStore &store)

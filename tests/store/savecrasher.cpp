@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
 
     for (int game = 0; game < 40; ++game) {
         const int balls = 1 + (game * 7) % 90;
-        store.ClearDraw();
+        store.clearDraw();
         QSqlQuery fill(store.database());
         store.database().transaction();
         for (int nro = 1; nro <= balls; ++nro)
@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
         record.ca = 10;
         record.bo = balls;
         record.tr = 25;
-        const int id = store.SaveGameWithDraws(record);
+        const int id = store.saveGameWithDraws(record);
         std::printf("saved %d\n", id);
         std::fflush(stdout);
     }

@@ -127,7 +127,7 @@ struct Fixture
     void DrawBalls(const QList<int> &balls)
     {
         for (int i = 0; i < balls.size(); ++i)
-            store->RecordBall(i + 1, balls.at(i));
+            store->recordBall(i + 1, balls.at(i));
     }
 
     QTemporaryDir dir;
@@ -233,21 +233,21 @@ private slots:
     void ballDrawnAndRecordBall()
     {
         Fixture f;
-        QVERIFY(!f.store->BallDrawn(7));
-        f.store->RecordBall(1, 7);
-        f.store->RecordBall(2, 90);
-        QVERIFY(f.store->BallDrawn(7));
-        QVERIFY(f.store->BallDrawn(90));
-        QVERIFY(!f.store->BallDrawn(8));
+        QVERIFY(!f.store->ballDrawn(7));
+        f.store->recordBall(1, 7);
+        f.store->recordBall(2, 90);
+        QVERIFY(f.store->ballDrawn(7));
+        QVERIFY(f.store->ballDrawn(90));
+        QVERIFY(!f.store->ballDrawn(8));
         QCOMPARE(TableRows(f.db(), QStringLiteral("temp")),
                  Rows({{1, 7}, {2, 90}}));
 
         // The program closed during a game: its balls wait in temp for "Nuevo".
         f.store = std::make_unique<GameStore>(NewConnectionName());
         QVERIFY(f.store->Connect(f.path));
-        QVERIFY(f.store->BallDrawn(90));
-        f.store->ClearDraw();
-        QVERIFY(!f.store->BallDrawn(7));
+        QVERIFY(f.store->ballDrawn(90));
+        f.store->clearDraw();
+        QVERIFY(!f.store->ballDrawn(7));
         QVERIFY(TableRows(f.db(), QStringLiteral("temp")).isEmpty());
     }
 
@@ -265,9 +265,9 @@ private slots:
         QFETCH(int, expected);
         Fixture f;
         f.AddGames(stored);
-        QCOMPARE(f.store->NextGameNumber(), expected);
+        QCOMPARE(f.store->nextGameNumber(), expected);
         // Asking does not reserve: an unsaved game leaves the number free.
-        QCOMPARE(f.store->NextGameNumber(), expected);
+        QCOMPARE(f.store->nextGameNumber(), expected);
     }
 
     void saveFilesGameAndBallsUnderItsNumber()
@@ -276,7 +276,7 @@ private slots:
         f.AddGames({1, 2, 3, 4, 5, 6, 7});
         Exec(f.db(), QStringLiteral("INSERT INTO sorteos VALUES(7,1,10)"));
         f.DrawBalls(kTwentyBalls);
-        QCOMPARE(f.store->NextGameNumber(), 8);
+        QCOMPARE(f.store->nextGameNumber(), 8);
 
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
@@ -288,7 +288,7 @@ private slots:
         game.tr = 120.0;
         game.gl = 9;
         game.gb = 20;
-        QCOMPARE(f.store->SaveGameWithDraws(game), 8);
+        QCOMPARE(f.store->saveGameWithDraws(game), 8);
 
         // A game without the evening's fields leaves them null, and nothing in the bote's ledger.
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana,"
@@ -302,7 +302,7 @@ private slots:
             expectedDraws << QVariantList{8, i + 1, kTwentyBalls.at(i)};
         QCOMPARE(TableRows(f.db(), QStringLiteral("sorteos")), expectedDraws);
         QVERIFY(TableRows(f.db(), QStringLiteral("temp")).isEmpty());
-        QCOMPARE(f.store->NextGameNumber(), 9);
+        QCOMPARE(f.store->nextGameNumber(), 9);
     }
 
     // Someone else took the offered number: the balls and the claims follow
@@ -311,14 +311,14 @@ private slots:
     {
         Fixture f;
         f.AddGames({1, 2});
-        QCOMPARE(f.store->NextGameNumber(), 3);
-        f.store->RecordClaims({Claim(3, "LINEA", 2, 0, 0, "", false)});
+        QCOMPARE(f.store->nextGameNumber(), 3);
+        f.store->recordClaims({Claim(3, "LINEA", 2, 0, 0, "", false)});
         f.AddGames({3});
         f.DrawBalls({4, 5});
         GameRecord game;
         game.fe = QDate(2021, 1, 2);
         game.bo = 2;
-        QCOMPARE(f.store->SaveGameWithDraws(game, {Claim(3, "ZOVEV", 2, 0, 0, "", true)}), 4);
+        QCOMPARE(f.store->saveGameWithDraws(game, {Claim(3, "ZOVEV", 2, 0, 0, "", true)}), 4);
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT DISTINCT id_ju FROM sorteos")), Rows({{4}}));
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT id_ju, tipo FROM reclamos ORDER BY rowid")),
                  Rows({{4, "LINEA"}, {4, "ZOVEV"}}));
@@ -331,17 +331,17 @@ private slots:
         Fixture f;
         f.AddGames({1, 2});
         f.DrawBalls(kTwentyBalls);
-        f.store->RecordClaims({Claim(3, "LINEA", 6, 0, 0, "", false)});
+        f.store->recordClaims({Claim(3, "LINEA", 6, 0, 0, "", false)});
         ClaimRecord paid = Claim(3, "LINEA", 8, 7, 1234, "VALIDO", true);
         paid.pagado = paid.pagadoKnown = true;
         paid.importe = 12.35;
         paid.importeKnown = true;
-        f.store->RecordClaims({paid, Claim(3, "LINEA", 8, 7, 99, "NO VALIDO", true)});
-        f.store->RecordClaims({Claim(3, "ZOVEV", 17, 12, 5, "DESCONOCIDO", false)});
+        f.store->recordClaims({paid, Claim(3, "LINEA", 8, 7, 99, "NO VALIDO", true)});
+        f.store->recordClaims({Claim(3, "ZOVEV", 17, 12, 5, "DESCONOCIDO", false)});
         GameRecord game;
         game.fe = QDate(2020, 10, 23);
         game.bo = int(kTwentyBalls.size());
-        QCOMPARE(f.store->SaveGameWithDraws(game, {Claim(3, "ZOVEV", 20, 7, 4321, "TARDIO", true)}), 3);
+        QCOMPARE(f.store->saveGameWithDraws(game, {Claim(3, "ZOVEV", 20, 7, 4321, "TARDIO", true)}), 3);
 
         // quote() shows each value as the engine holds it: NULL, a number, 'a text'.
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT quote(id_ju), tipo, quote(bolas), momento, quote(serie), "
@@ -396,7 +396,7 @@ private slots:
         QFETCH(QString, sabotage);
         QFETCH(QString, message);
         Fixture f;
-        f.store->KeepGameInProgress(SomeSetUp());
+        f.store->keepGameInProgress(SomeSetUp());
         f.DrawBalls(kTwentyBalls);
         Exec(f.db(), sabotage);
         const Rows partida = TableRows(f.db(), QStringLiteral("partida"));
@@ -405,13 +405,13 @@ private slots:
 
         const QString error = ErrorOf([&] {
             if (step == "line") {
-                f.store->KeepConfirmedLine(7, {Claim(1, "LINEA", 7, 7, 1, "VALIDO", true),
+                f.store->keepConfirmedLine(7, {Claim(1, "LINEA", 7, 7, 1, "VALIDO", true),
                                                Claim(1, "LINEA", 7, 7, 2, "VALIDO", true)});
             } else {
                 GameSetUp other = SomeSetUp();
                 other.number = 9;
                 other.sale = {{1, 1, 30}, {2, 5, 9}};
-                f.store->KeepGameInProgress(other);
+                f.store->keepGameInProgress(other);
             }
         });
         QVERIFY2(error.contains(message), qPrintable(error));
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida_ventas")), ventas);
         QCOMPARE(TableRows(f.db(), QStringLiteral("reclamos")), reclamos);
         // Nothing is left open: the next write is committed at once.
-        f.store->SetAsideUnstoredClaims();
+        f.store->setAsideUnstoredClaims();
         QVERIFY(!f.store->connection().inTransaction());
     }
 
@@ -430,9 +430,9 @@ private slots:
     {
         Fixture f;
         f.AddGames({1, 2});
-        f.store->RecordClaims({Claim(2, "LINEA", 9, 0, 0, "", true)});
-        f.store->RecordClaims({Claim(3, "ZOVEV", 30, 7, 12, "VALIDO", true)});
-        f.store->SetAsideUnstoredClaims();
+        f.store->recordClaims({Claim(2, "LINEA", 9, 0, 0, "", true)});
+        f.store->recordClaims({Claim(3, "ZOVEV", 30, 7, 12, "VALIDO", true)});
+        f.store->setAsideUnstoredClaims();
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT quote(id_ju), tipo FROM reclamos ORDER BY rowid")),
                  Rows({{"2", "LINEA"}, {"NULL", "ZOVEV"}}));
         QVERIFY(f.store->claimsLog().claimsOfGames({3}).isEmpty());
@@ -465,7 +465,7 @@ private slots:
         game.tr = 50.0;
         game.gl = 1;
         game.gb = 2;
-        f.store->SaveGameWithDraws(game);
+        f.store->saveGameWithDraws(game);
 
         const QString i = QStringLiteral("integer");
         const QString r = QStringLiteral("real");
@@ -636,13 +636,13 @@ private slots:
         QCOMPARE(result.kind, ConnectResult::NotOpened);
         QCOMPARE(result.message, QString());
         QVERIFY(!store.IsConnected());
-        QVERIFY(!ErrorOf([&] { store.ClearDraw(); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { store.clearDraw(); }).isEmpty());
         QVERIFY(!QFile::exists(path));
 
         // Each statement tries again, so a store that comes back is used at once.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("db")));
         MakeStore(path, SuppliedSchema());
-        QCOMPARE(ErrorOf([&] { QVERIFY(!store.BallDrawn(5)); }), QString());
+        QCOMPARE(ErrorOf([&] { QVERIFY(!store.ballDrawn(5)); }), QString());
         QVERIFY(store.IsConnected());
     }
 
@@ -703,7 +703,7 @@ private slots:
             }
             // The leftover balls of an older program's game are not a game to take up.
             QVERIFY(!store.gameInProgress().findInterruptedGame());
-            QCOMPARE(store.NextGameNumber(), withGames ? 4 : 1);
+            QCOMPARE(store.nextGameNumber(), withGames ? 4 : 1);
         }
         if (withGames) {
             QCOMPARE(games.size(), 3);
@@ -777,7 +777,7 @@ private slots:
         QVERIFY(!store.IsConnected());
         QCOMPARE(FileBytes(path), bytes);
         // Each statement tries again, and fails the same way.
-        QCOMPARE(ErrorOf([&] { store.ClearDraw(); }), result.message);
+        QCOMPARE(ErrorOf([&] { store.clearDraw(); }), result.message);
         QCOMPARE(FileBytes(path), bytes);
     }
 
@@ -787,8 +787,8 @@ private slots:
     {
         Fixture f;
         GameSetUp first = SomeSetUp();
-        f.store->KeepGameInProgress(first);
-        f.store->KeepConfirmedLine(6);
+        f.store->keepGameInProgress(first);
+        f.store->keepConfirmedLine(6);
         GameSetUp second = SomeSetUp();
         second.number = 9;
         second.houseOff = false;
@@ -799,17 +799,17 @@ private slots:
         second.bote = false;
         second.pcaja = 5;
         second.fe = QDate(2021, 2, 28);
-        f.store->KeepGameInProgress(second);
-        f.store->RecordBall(2, 40);
-        f.store->RecordBall(1, 7);
-        f.store->RecordBall(3, 90);
+        f.store->keepGameInProgress(second);
+        f.store->recordBall(2, 40);
+        f.store->recordBall(1, 7);
+        f.store->recordBall(3, 90);
         std::optional<InterruptedGame> game = f.store->gameInProgress().findInterruptedGame();
         QVERIFY(game);
         QCOMPARE(Fields(game->setUp), Fields(second));
         QCOMPARE(game->gl, 0);
         QCOMPARE(game->balls, QVector<int>({7, 40, 90}));
 
-        f.store->KeepConfirmedLine(5);
+        f.store->keepConfirmedLine(5);
         // The first ball's moment is kept once, and comes back with the game.
         f.store->gameInProgress().markStarted(QDateTime(QDate(2021, 2, 28), QTime(22, 1, 2)));
         f.store->gameInProgress().markStarted(QDateTime(QDate(2021, 2, 28), QTime(22, 9, 9)));
@@ -819,7 +819,7 @@ private slots:
         QCOMPARE(game->setUp.started, QDateTime(QDate(2021, 2, 28), QTime(22, 1, 2)));
 
         // The evening's set-up comes back whole.
-        f.store->KeepGameInProgress(SomeSetUp());
+        f.store->keepGameInProgress(SomeSetUp());
         game = f.store->gameInProgress().findInterruptedGame();
         QVERIFY(game);
         QCOMPARE(Fields(game->setUp), Fields(SomeSetUp()));
@@ -834,9 +834,9 @@ private slots:
         Fixture f;
         GameSetUp setUp = SomeSetUp();
         setUp.sale = {{3, 1, 60}, {3, 121, 150}};
-        f.store->KeepGameInProgress(setUp);
+        f.store->keepGameInProgress(setUp);
         setUp.sale = {{3, 61, 120}, {4, 7, 7}};
-        f.store->KeepGameInProgress(setUp);
+        f.store->keepGameInProgress(setUp);
         f.DrawBalls({12, 80, 33});
         {
             // Another connection, as after the program was killed.
@@ -849,16 +849,16 @@ private slots:
         GameRecord record;
         record.fe = setUp.fe;
         record.bo = 3;
-        const int number = f.store->SaveGameWithDraws(record);
+        const int number = f.store->saveGameWithDraws(record);
         QCOMPARE(f.store->archive().saleOfGame(number), setUp.sale);
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida_ventas")).size(), 0);
 
         // The next game, sold without the hall's cards, files no sale.
         setUp.sale.clear();
-        f.store->KeepGameInProgress(setUp);
+        f.store->keepGameInProgress(setUp);
         f.DrawBalls({5});
         record.bo = 1;
-        const int next = f.store->SaveGameWithDraws(record);
+        const int next = f.store->saveGameWithDraws(record);
         QCOMPARE(f.store->archive().saleOfGame(next), CardSale());
         QCOMPARE(f.store->archive().saleOfGame(number), (CardSale{{3, 61, 120}, {4, 7, 7}}));
     }
@@ -909,15 +909,15 @@ private slots:
         QFETCH(QString, end);
         Fixture f;
         if (keep)
-            f.store->KeepGameInProgress(SomeSetUp());
+            f.store->keepGameInProgress(SomeSetUp());
         f.DrawBalls(kTwentyBalls.mid(0, balls));
         if (end == QLatin1String("save")) {
             GameRecord record;
             record.fe = QDate(2020, 10, 23);
             record.bo = balls;
-            f.store->SaveGameWithDraws(record);
+            f.store->saveGameWithDraws(record);
         } else if (end == QLatin1String("forget")) {
-            f.store->ForgetGameInProgress();
+            f.store->forgetGameInProgress();
         }
         QVERIFY(!f.store->gameInProgress().findInterruptedGame());
         QCOMPARE(TableRows(f.db(), QStringLiteral("partida")).size(), keep && end.isEmpty() ? 1 : 0);
@@ -957,17 +957,17 @@ private slots:
     {
         GameStore store(NewConnectionName());
         QCOMPARE(store.Connect(QString()).kind, ConnectResult::NotOpened);
-        QVERIFY(!ErrorOf([&] { store.ClearDraw(); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { store.clearDraw(); }).isEmpty());
         QVERIFY(!store.IsConnected());
     }
 
     void closedConnectionIsReopened()
     {
         Fixture f;
-        f.store->RecordBall(1, 33);
+        f.store->recordBall(1, 33);
         f.db().close();
         QVERIFY(!f.store->IsConnected());
-        QVERIFY(f.store->BallDrawn(33));
+        QVERIFY(f.store->ballDrawn(33));
         QVERIFY(f.store->IsConnected());
     }
 
@@ -1014,9 +1014,9 @@ private slots:
         Fixture f;
         f.AddGames({1, 2, 3, 4, 5, 6, 7});
         Exec(f.db(), QStringLiteral("INSERT INTO sorteos VALUES(7,1,10),(7,2,11)"));
-        f.store->KeepGameInProgress(SomeSetUp());
+        f.store->keepGameInProgress(SomeSetUp());
         f.DrawBalls(kTwentyBalls);
-        f.store->RecordClaims({Claim(8, "LINEA", 7, 0, 0, "", true)});
+        f.store->recordClaims({Claim(8, "LINEA", 7, 0, 0, "", true)});
         Exec(f.db(), sabotage);
         const Rows partida = TableRows(f.db(), QStringLiteral("partida"));
         QCOMPARE(partida.size(), 1);
@@ -1033,7 +1033,7 @@ private slots:
         game.boteIn = 2.5;
         game.boteOut = 40.0;
         const QString error = ErrorOf([&] {
-            f.store->SaveGameWithDraws(game, {Claim(8, "ZOVEV", 20, 7, 1, "VALIDO", true),
+            f.store->saveGameWithDraws(game, {Claim(8, "ZOVEV", 20, 7, 1, "VALIDO", true),
                                               Claim(8, "ZOVEV", 20, 7, 2, "VALIDO", true)});
         });
         QVERIFY2(error.contains(message), qPrintable(error));
@@ -1048,7 +1048,7 @@ private slots:
 
         // No transaction is left behind: what the store writes next is
         // committed and seen by another connection to the file.
-        f.store->RecordBall(22, 61);
+        f.store->recordBall(22, 61);
         const QString other = NewConnectionName();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
@@ -1080,7 +1080,7 @@ private slots:
         QStringList notices;
         f.store->setNotice([&](const QString &text) { notices << text; });
         f.AddGames({1, 2, 3, 4, 5, 6, 7});
-        f.store->KeepGameInProgress(SomeSetUp());
+        f.store->keepGameInProgress(SomeSetUp());
         const QList<int> before = kTwentyBalls.mid(0, 19);
         f.DrawBalls(before);
         if (moved)
@@ -1091,7 +1091,7 @@ private slots:
 
         QList<int> drawn = before;
         if (!foundBySave) {
-            QCOMPARE(ErrorOf([&] { f.store->RecordBall(20, kTwentyBalls.at(19)); }), QString());
+            QCOMPARE(ErrorOf([&] { f.store->recordBall(20, kTwentyBalls.at(19)); }), QString());
             drawn = kTwentyBalls;
             QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
             QVERIFY(QFile::exists(f.path));
@@ -1100,7 +1100,7 @@ private slots:
         game.fe = QDate(2020, 10, 23);
         game.bo = int(drawn.size());
         int number = 0;
-        QCOMPARE(ErrorOf([&] { number = f.store->SaveGameWithDraws(game); }), QString());
+        QCOMPARE(ErrorOf([&] { number = f.store->saveGameWithDraws(game); }), QString());
         QCOMPARE(number, 8);
         QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
 
@@ -1191,7 +1191,7 @@ private slots:
         QStringList notices;
         store.setNotice([&](const QString &text) { notices << text; });
         QVERIFY(store.Connect(path));
-        store.RecordBall(1, 45);
+        store.recordBall(1, 45);
 
         const QString blocker = folderBlocked ? folder : path;
         if (folderBlocked)
@@ -1205,7 +1205,7 @@ private slots:
         }
         const QByteArray blockerBytes = FileBytes(blocker);
 
-        const QString error = ErrorOf([&] { store.RecordBall(2, 3); });
+        const QString error = ErrorOf([&] { store.recordBall(2, 3); });
         QVERIFY2(error.startsWith("La Base de Datos fue borrada o movida mientras el programa la usaba y no se pudo "
                                   "reponer en " + QDir::toNativeSeparators(path)),
                  qPrintable(error));
@@ -1215,10 +1215,10 @@ private slots:
         QCOMPARE(FileBytes(blocker), blockerBytes);
         QVERIFY(notices.isEmpty());
         QVERIFY(store.IsConnected());
-        QVERIFY(store.BallDrawn(45));
+        QVERIFY(store.ballDrawn(45));
 
         QVERIFY(QFile::remove(blocker));
-        QCOMPARE(ErrorOf([&] { store.RecordBall(2, 3); }), QString());
+        QCOMPARE(ErrorOf([&] { store.recordBall(2, 3); }), QString());
         QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
         const QString name = NewConnectionName();
         {
@@ -1239,21 +1239,21 @@ private slots:
         f.db().close();
         QVERIFY(QFile::remove(f.path));
         const QString missing = "No se encontró la Base de Datos: " + QDir::toNativeSeparators(f.path);
-        QCOMPARE(ErrorOf([&] { f.store->RecordBall(1, 45); }), missing);
+        QCOMPARE(ErrorOf([&] { f.store->recordBall(1, 45); }), missing);
         QVERIFY(!QFile::exists(f.path));
 
         GameStore refused(NewConnectionName());
         QVERIFY(!refused.Connect(f.path, GameStore::IfMissing::Refuse));
-        QCOMPARE(ErrorOf([&] { refused.ClearDraw(); }), missing);
+        QCOMPARE(ErrorOf([&] { refused.clearDraw(); }), missing);
         QVERIFY(!QFile::exists(f.path));
 
         GameStore named(NewConnectionName());
         named.SetFile(f.path);
-        QCOMPARE(ErrorOf([&] { named.NextGameNumber(); }), missing);
+        QCOMPARE(ErrorOf([&] { named.nextGameNumber(); }), missing);
         QVERIFY(!QFile::exists(f.path));
         // Once the file is back, the next statement opens it.
         MakeStore(f.path, SuppliedSchema());
-        QCOMPARE(ErrorOf([&] { QCOMPARE(named.NextGameNumber(), 1); }), QString());
+        QCOMPARE(ErrorOf([&] { QCOMPARE(named.nextGameNumber(), 1); }), QString());
     }
 
     // The common failures of the engine read in Spanish first, then in the
@@ -1302,7 +1302,7 @@ private slots:
         } else if (failure == "read-only") {
             Exec(f.db(), QStringLiteral("PRAGMA query_only=1"));
         } else if (failure == "damaged") {
-            f.store->RecordBall(1, 45);
+            f.store->recordBall(1, 45);
             QFile file(f.path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray(8192, 'x'));
@@ -1316,14 +1316,14 @@ private slots:
             if (failure == "cannot open")
                 f.store->connection().copyInto(other.filePath("falta/copia.db"));
             else if (failure == "damaged")
-                f.store->BallDrawn(45);
+                f.store->ballDrawn(45);
             else if (failure == "no table")
-                f.store->NextGameNumber();
+                f.store->nextGameNumber();
             else if (failure == "full")
                 for (int nro = 1; nro <= 100000; ++nro) // until the pages allowed are full
-                    f.store->RecordBall(nro, nro);
+                    f.store->recordBall(nro, nro);
             else
-                f.store->KeepGameInProgress(SomeSetUp());
+                f.store->keepGameInProgress(SomeSetUp());
         } catch (const StoreError &e) {
             error = e.message();
             code = e.engineCode();
@@ -1356,7 +1356,7 @@ private slots:
             other.setDatabaseName(f.path);
             QVERIFY(other.open());
             Exec(other, QStringLiteral("BEGIN EXCLUSIVE"));
-            QVERIFY_THROWS_EXCEPTION(StoreError, f.store->RecordBall(1, 45));
+            QVERIFY_THROWS_EXCEPTION(StoreError, f.store->recordBall(1, 45));
             QCOMPARE(waits, QList<bool>({true, false}));
             // The cash report's reading waits and says so the same way.
             QVERIFY_THROWS_EXCEPTION(StoreError, f.store->archive().listGames(QDate(2020, 1, 1), QDate(2020, 12, 31), false));
@@ -1365,7 +1365,7 @@ private slots:
             other.close();
         }
         QSqlDatabase::removeDatabase(name);
-        f.store->RecordBall(1, 45);
+        f.store->recordBall(1, 45);
         QCOMPARE(waits.size(), 4);
     }
 
@@ -1374,7 +1374,7 @@ private slots:
         Fixture f;
         f.DrawBalls({1, 2});
         GameRecord game; // no date
-        QVERIFY(!ErrorOf([&] { f.store->SaveGameWithDraws(game); }).isEmpty());
+        QVERIFY(!ErrorOf([&] { f.store->saveGameWithDraws(game); }).isEmpty());
         QVERIFY(TableRows(f.db(), QStringLiteral("juegos")).isEmpty());
         QCOMPARE(TableRows(f.db(), QStringLiteral("temp")).size(), 2);
 
@@ -1526,11 +1526,11 @@ private slots:
         game.fe = evening.date();
         game.bo = 2;
         game.session = 1;
-        QCOMPARE(f.store->SaveGameWithDraws(game), 1);
+        QCOMPARE(f.store->saveGameWithDraws(game), 1);
         f.DrawBalls({6});
         game.bo = 1;
         game.session = 0;
-        QCOMPARE(f.store->SaveGameWithDraws(game), 2);
+        QCOMPARE(f.store->saveGameWithDraws(game), 2);
 
         sessions.close(1, evening.addSecs(3600));
         QVERIFY(!sessions.openSession());
@@ -1578,7 +1578,7 @@ private slots:
         game.ended = QDateTime(QDate(2026, 12, 15), QTime(21, 14, 59));
         game.boteIn = 2.5;
         game.boteOut = 60.3;
-        QCOMPARE(f.store->SaveGameWithDraws(game), 1);
+        QCOMPARE(f.store->saveGameWithDraws(game), 1);
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT sesion,nombre,inicio,fin FROM juegos")),
                  Rows({{4, "Especial", "2026-12-15 21:00:01", "2026-12-15 21:14:59"}}));
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT id,momento,quote(id_ju),tipo,importe,quote(motivo) "

@@ -47,7 +47,7 @@ void MakeStoreWithGames(const QString &path, int games)
 
 int GamesIn(GameStore &store)
 {
-    return store.NextGameNumber() - 1;
+    return store.nextGameNumber() - 1;
 }
 
 const QString Question = QStringLiteral(
@@ -107,7 +107,7 @@ private slots:
             // Nothing made, now or by a later step.
             QCOMPARE(QFileInfo::exists(store), emptyFile);
             QVERIFY(QFileInfo(store).size() == 0);
-            QVERIFY_THROWS_EXCEPTION(StoreError, gameStore.ClearDraw());
+            QVERIFY_THROWS_EXCEPTION(StoreError, gameStore.clearDraw());
             QCOMPARE(QFileInfo::exists(store), emptyFile);
             QVERIFY(QFileInfo(store).size() == 0);
             // The main window coming back asks again.
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(connected, package);
         if (package) {
             QCOMPARE(world.dialogs.notices(), QStringList());
-            gameStore.RecordBall(1, 45);
+            gameStore.recordBall(1, 45);
             QVERIFY(QFileInfo::exists(world.userFolder() + "db/zovev.db"));
         } else {
             QCOMPARE(world.dialogs.notices(),

@@ -139,9 +139,9 @@ private slots:
         QVERIFY(!store.IsConnected());
         QVERIFY2(result.message.startsWith("Page 20:"), qPrintable(result.message));
         for (const auto &statement : std::initializer_list<std::function<void()>>{
-                 [&] { store.ClearDraw(); },
-                 [&] { store.RecordBall(1, 7); },
-                 [&] { store.NextGameNumber(); }}) {
+                 [&] { store.clearDraw(); },
+                 [&] { store.recordBall(1, 7); },
+                 [&] { store.nextGameNumber(); }}) {
             try {
                 statement();
                 QFAIL("a statement ran on a damaged store");

@@ -36,51 +36,51 @@ public:
     // `reclamos`, in the order they were written.
     ClaimRecords claims;
 
-    bool BallDrawn(int ball) override { return draw.contains(ball); }
-    void RecordBall(int nro, int ball) override
+    bool ballDrawn(int ball) override { return draw.contains(ball); }
+    void recordBall(int nro, int ball) override
     {
         if (nro != draw.size() + 1)
             throw StoreError(QStringLiteral("bola fuera de orden"));
         draw.append(ball);
     }
-    void ClearDraw() override { draw.clear(); }
-    void KeepGameInProgress(const GameSetUp &setUp) override
+    void clearDraw() override { draw.clear(); }
+    void keepGameInProgress(const GameSetUp &setUp) override
     {
         inProgress = setUp;
         lineBalls = 0;
     }
-    void ForgetGameInProgress() override
+    void forgetGameInProgress() override
     {
         inProgress.reset();
         lineBalls = 0;
     }
-    void MarkStarted(const QDateTime &moment) override
+    void markStarted(const QDateTime &moment) override
     {
         if (inProgress && !inProgress->started.isValid())
             inProgress->started = moment;
     }
-    void KeepConfirmedLine(int gl, const ClaimRecords &rows) override
+    void keepConfirmedLine(int gl, const ClaimRecords &rows) override
     {
         if (inProgress)
             lineBalls = gl;
-        RecordClaims(rows);
+        recordClaims(rows);
     }
 
-    int NextGameNumber() override
+    int nextGameNumber() override
     {
         int last = 0;
         for (const StoredGame &stored : games)
             last = std::max(last, stored.number);
         return last + 1;
     }
-    int SaveGameWithDraws(const GameRecord &game, const ClaimRecords &rows) override
+    int saveGameWithDraws(const GameRecord &game, const ClaimRecords &rows) override
     {
         if (draw.size() != game.bo) {
             throw StoreError(QStringLiteral("No se guardó el juego: indica %1 bolas y el juego en curso tiene %2.")
                                  .arg(game.bo)
                                  .arg(draw.size()));
         }
-        const int number = NextGameNumber();
+        const int number = nextGameNumber();
         games.append({number, game, draw, inProgress ? inProgress->sale : CardSale()});
         // The claims logged for the game while it was played go under the
         // number it received.
@@ -93,23 +93,23 @@ public:
             keep(row);
         }
         draw.clear();
-        ForgetGameInProgress();
+        forgetGameInProgress();
         return number;
     }
 
-    qint64 LogCheckedCard(const ClaimRecord &card) override
+    qint64 logCheckedCard(const ClaimRecord &card) override
     {
         ClaimRecord row = card;
         row.rowid = claims.size() + 1;
         claims.append(row);
         return row.rowid;
     }
-    void RecordClaims(const ClaimRecords &rows) override
+    void recordClaims(const ClaimRecords &rows) override
     {
         for (const ClaimRecord &row : rows)
             keep(row);
     }
-    void SetAsideUnstoredClaims() override
+    void setAsideUnstoredClaims() override
     {
         for (ClaimRecord &row : claims) {
             const bool stored = std::any_of(games.begin(), games.end(),

@@ -12,7 +12,6 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -134,11 +133,9 @@ int main(int argc, char *argv[])
             });
         }
         if (parser.isSet(pdf)) {
+            const QByteArray bytes = ActaPdf(acta, QStringLiteral("zovev-sesion"));
             WriteToolFile(parser.value(pdf), [&](QSaveFile &file, QString &) {
-                QPdfWriter writer(&file);
-                writer.setTitle(QStringLiteral("Acta de la sesión %1").arg(number));
-                writer.setCreator(QStringLiteral("zovev-sesion"));
-                return evening::PrintActa(acta, writer);
+                return !bytes.isEmpty() && file.write(bytes) == bytes.size();
             });
         }
         std::printf("Acta de la sesión %d (%s, %lld juegos)\n", number,
