@@ -8,7 +8,8 @@
 //     games per second of each and their ratio.
 //
 //   bench_central informe [games] [halls]   (default 1,000,000 and 50)
-//     A central store of `games` games of one year spread over `halls` halls;
+//     A central store of `games` games of one year spread over `halls` halls,
+//     each game with its bote contribution and one in forty with a payout;
 //     zovev-central informe of one hall's year and of all halls' year,
 //     written to a CSV, against psql running the same SQL with its output to
 //     a file; each the best of three runs, processes started included.
@@ -195,6 +196,11 @@ void Informe(PgServer &server, int games, int halls)
                         "FROM generate_series(1, %1) h, generate_series(1, %2 / %1) i;"
                         "INSERT INTO reclamos(sala, origen, id_ju, nro, tipo, respuesta) "
                         "SELECT sala, origen, id_ju, 1, 'LINEA', 'SI' FROM juegos WHERE id_ju % 10 = 0;"
+                        // Every game feeds the bote; one in forty pays it out.
+                        "INSERT INTO bote_movimientos(sala, origen, id, id_ju, tipo, importe) "
+                        "SELECT sala, origen, 2 * id_ju, id_ju, 'APORTE', 0.25 * (1 + id_ju % 7) FROM juegos;"
+                        "INSERT INTO bote_movimientos(sala, origen, id, id_ju, tipo, importe) "
+                        "SELECT sala, origen, 2 * id_ju + 1, id_ju, 'PAGO', -25 FROM juegos WHERE id_ju % 40 = 0;"
                         "ANALYZE")
                         .arg(halls)
                         .arg(games),

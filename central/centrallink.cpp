@@ -28,7 +28,8 @@ QString CentralState::Text() const
         return QStringLiteral("Central: sin conexión, %1 (%2)").arg(games, connectionError);
     }
     if (pending == 0)
-        return QStringLiteral("Central: al día");
+        return refusal.isEmpty() ? QStringLiteral("Central: al día")
+                                 : QStringLiteral("Central: al día, con rechazos (%1)").arg(refusal);
     QString text = QStringLiteral("Central: ") + games;
     if (!refusal.isEmpty())
         text += QStringLiteral(" (%1)").arg(refusal);
@@ -58,6 +59,7 @@ CentralLink::CentralLink(GameStore &store, QObject *parent)
     m_sender->moveToThread(&m_thread);
     connect(m_sender, &CentralSender::Confirmed, this, &CentralLink::OnConfirmed);
     connect(m_sender, &CentralSender::Refused, this, &CentralLink::OnRefused);
+    connect(m_sender, &CentralSender::RowsAnswered, this, &CentralLink::OnRowsAnswered);
     connect(m_sender, &CentralSender::Finished, this, &CentralLink::OnFinished);
     m_thread.setObjectName(QStringLiteral("central"));
     m_thread.start();
@@ -135,7 +137,12 @@ void CentralLink::SendPending()
 void CentralLink::SendNextBatch()
 {
     QVector<CentralGame> games;
-    if (!Guarded([&] { games = m_outbox->NextPending(m_cursor, BatchSize); })) {
+    const bool first = m_inBatch < 0;
+    if (!Guarded([&] {
+            games = m_outbox->NextPending(m_cursor, BatchSize);
+            if (first)
+                m_outbox->PendingRows(m_store.settings(), m_sessions, m_adjustments);
+        })) {
         EndRound();
         return;
     }
@@ -150,7 +157,11 @@ void CentralLink::SendNextBatch()
     m_inBatch = int(games.size());
     // The connection's words (its password among them) stay out of the log.
     qCDebug(lcCentral) << "sending" << games.size() << "games to the central store";
-    CentralBatch batch{m_connection.conninfo, m_origen, games};
+    CentralBatch batch{m_connection.conninfo, m_origen, games, {}, {}};
+    if (first) {
+        batch.sessions = m_sessions;
+        batch.adjustments = m_adjustments;
+    }
     m_busy = true;
     CentralSender *sender = m_sender;
     QMetaObject::invokeMethod(m_sender, [sender, batch] { sender->Send(batch); }, Qt::QueuedConnection);
@@ -170,6 +181,20 @@ void CentralLink::OnRefused(int id_ju, const QString &why)
 {
     qCWarning(lcCentral) << "the central store refused game" << id_ju << why;
     m_state.refusal = QStringLiteral("juego %1: %2").arg(id_ju).arg(why);
+}
+
+void CentralLink::OnRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments,
+                                 const QStringList &refusals)
+{
+    if (!refusals.isEmpty()) {
+        qCWarning(lcCentral) << "the central store refused" << refusals;
+        m_state.refusal = refusals.join(QStringLiteral("; "));
+    }
+    Guarded([&] {
+        m_outbox->RecordRows(m_store.settings(), m_sessions, sessions, true);
+        m_outbox->RecordRows(m_store.settings(), m_adjustments, adjustments, false);
+    });
+    Publish();
 }
 
 void CentralLink::OnFinished(const QString &connectionError)

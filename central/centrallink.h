@@ -1,5 +1,6 @@
 #pragma once
 
+#include "central/centralgame.h"
 #include "central/connection.h"
 
 #include <QList>
@@ -36,7 +37,9 @@ struct CentralState
     QString Text() const;
 };
 
-// Sends the hall's finished games to the central store: at start-up, after
+// Sends the hall's finished games to the central store, and with the first
+// batch of each round the hall's sessions and bote adjustments not confirmed
+// yet: at start-up, after
 // each stored game and, while something is pending, again after 5 s, 15 s
 // and 60 s of failures in a row, then every three minutes. The
 // games are read from the hall's store and their confirmations recorded in
@@ -79,6 +82,7 @@ private:
     void SendNextBatch();
     void OnConfirmed(const QList<int> &ids);
     void OnRefused(int id_ju, const QString &why);
+    void OnRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments, const QStringList &refusals);
     void OnFinished(const QString &connectionError);
     void EndRound();
     void Publish();
@@ -99,6 +103,8 @@ private:
     bool m_again = false;
     int m_cursor = 0;
     int m_inBatch = 0;
+    // The sessions and adjustments of the round's first batch, as sent.
+    QVector<CentralRow> m_sessions, m_adjustments;
 };
 
 } // namespace zq

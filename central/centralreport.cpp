@@ -30,7 +30,8 @@ const QStringList &Titles()
                                     QStringLiteral("JUEGOS"),    QStringLiteral("CARTONES"),
                                     QStringLiteral("$ RECAUD."), QStringLiteral("$ LINEA"),
                                     QStringLiteral("$ ZOVEV"),   QStringLiteral("$ CAJA"),
-                                    QStringLiteral("RECLAMOS")};
+                                    QStringLiteral("RECLAMOS"),  QStringLiteral("$ BOTE APORTE"),
+                                    QStringLiteral("$ BOTE PAGO")};
     return titles;
 }
 
@@ -81,7 +82,9 @@ QStringList Cells(const CentralReportLine &line, const QLocale &locale)
             Amount(line.linePrizes, locale),
             Amount(line.bingoPrizes, locale),
             Amount(line.houseShare, locale),
-            locale.toString(line.claims)};
+            locale.toString(line.claims),
+            Amount(line.boteIn, locale),
+            Amount(line.boteOut, locale)};
 }
 
 QString RangeText(const CentralReportRequest &request)
@@ -95,14 +98,18 @@ QString RangeText(const CentralReportRequest &request)
 
 QString CentralReportSql(bool oneHall)
 {
-    // The claims are counted per game, from the games' own index: a year of
-    // one hall never reads the claims of the others.
+    // The claims are counted and the bote's rows summed per game, from the
+    // games' own index: a year of one hall never reads the others' rows.
     return QStringLiteral(
                "SELECT s.nombre, GROUPING(s.nombre, s.rol, j.fec) AS nivel, j.fec, count(*), "
-               "sum(j.cartones), sum(j.trec), sum(j.linea), sum(j.zovev), sum(j.caja), sum(r.n) "
+               "sum(j.cartones), sum(j.trec), sum(j.linea), sum(j.zovev), sum(j.caja), sum(r.n), "
+               "sum(b.aporte), sum(b.pago) "
                "FROM juegos j JOIN salas s ON s.rol = j.sala "
                "LEFT JOIN LATERAL (SELECT count(*) AS n FROM reclamos c "
                "WHERE c.sala = j.sala AND c.origen = j.origen AND c.id_ju = j.id_ju) r ON true "
+               "LEFT JOIN LATERAL (SELECT sum(m.importe) FILTER (WHERE m.tipo = 'APORTE') AS aporte, "
+               "-sum(m.importe) FILTER (WHERE m.tipo = 'PAGO') AS pago FROM bote_movimientos m "
+               "WHERE m.sala = j.sala AND m.origen = j.origen AND m.id_ju = j.id_ju) b ON true "
                "WHERE j.fec BETWEEN CAST(? AS date) AND CAST(? AS date)%1 "
                "GROUP BY GROUPING SETS ((s.nombre, s.rol, j.fec), (s.nombre, s.rol), ()) "
                "ORDER BY s.nombre NULLS LAST, s.rol NULLS LAST, j.fec NULLS LAST")
@@ -138,8 +145,9 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
                                                 "leerla: %1")
                                      .arg(ServerWords(query.lastError())));
     if (query.value(0).toInt() != CentralStoreVersion)
-        throw CentralReportError(QStringLiteral("La central es de la versión %1 y este programa lee la %2: una central de "
-                                                "la versión 1 se pone al día con assets/central/upgrade-1-2.sql")
+        throw CentralReportError(QStringLiteral("La central es de la versión %1 y este programa lee la %2: una central "
+                                                "anterior se pone al día con assets/central/upgrade-1-2.sql (la de la "
+                                                "versión 1) y upgrade-2-3.sql")
                                      .arg(query.value(0).toInt())
                                      .arg(CentralStoreVersion));
     query.finish();
@@ -177,6 +185,8 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
         line.bingoPrizes = Decimal(query.value(7));
         line.houseShare = Decimal(query.value(8));
         line.claims = query.value(9).toLongLong();
+        line.boteIn = Decimal(query.value(10));
+        line.boteOut = Decimal(query.value(11));
         report << line;
     }
     if (query.lastError().isValid())
@@ -199,7 +209,8 @@ QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale)
                      QList<CsvCell>{line.hall, line.day.toString(Qt::ISODate), CsvCell::Number(QString::number(line.games)),
                                     CsvCell::Number(QString::number(line.cards)), CsvCell::Number(amount(line.collected)),
                                     CsvCell::Number(amount(line.linePrizes)), CsvCell::Number(amount(line.bingoPrizes)),
-                                    CsvCell::Number(amount(line.houseShare)), CsvCell::Number(QString::number(line.claims))},
+                                    CsvCell::Number(amount(line.houseShare)), CsvCell::Number(QString::number(line.claims)), CsvCell::Number(amount(line.boteIn)),
+                                    CsvCell::Number(amount(line.boteOut))},
                      separator);
     }
     return CsvBytes(out);

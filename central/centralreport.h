@@ -31,6 +31,10 @@ struct CentralReportLine
     QDate day;
     qint64 games = 0, cards = 0, claims = 0;
     QString collected, linePrizes, bingoPrizes, houseShare;
+    // The bote: what the games took into it and what they paid out of it
+    // (a positive amount), from the rows each game brought; adjustments
+    // belong to no game's takings and are not here.
+    QString boteIn, boteOut;
 };
 using CentralReport = QVector<CentralReportLine>;
 

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace zq {
@@ -22,6 +23,20 @@ const QStringList &GameColumns()
     return columns;
 }
 
+const QStringList &EveningColumns()
+{
+    static const QStringList columns{QStringLiteral("sesion"), QStringLiteral("nombre"), QStringLiteral("inicio"),
+                                     QStringLiteral("fin")};
+    return columns;
+}
+
+const QStringList &BoteColumns()
+{
+    static const QStringList columns{QStringLiteral("id"), QStringLiteral("momento"), QStringLiteral("tipo"),
+                                     QStringLiteral("importe"), QStringLiteral("motivo")};
+    return columns;
+}
+
 const std::vector<AttachedTable> &AttachedTables()
 {
     // The claims of a game and the cards sold for it. Another table that
@@ -30,7 +45,8 @@ const std::vector<AttachedTable> &AttachedTables()
     static const std::vector<AttachedTable> tables{
         {QStringLiteral("reclamos"),
          {QStringLiteral("tipo"), QStringLiteral("bolas"), QStringLiteral("momento"), QStringLiteral("serie"),
-          QStringLiteral("carton"), QStringLiteral("veredicto"), QStringLiteral("respuesta")}},
+          QStringLiteral("carton"), QStringLiteral("veredicto"), QStringLiteral("respuesta")},
+         {QStringLiteral("importe")}},
         {QStringLiteral("ventas"), {QStringLiteral("serie"), QStringLiteral("primero"), QStringLiteral("ultimo")}},
     };
     return tables;
@@ -64,6 +80,9 @@ QByteArray CentralGameJson(const QString &origen, const CentralGame &game)
     object.insert(QStringLiteral("id_ju"), game.id_ju);
     for (int c = 0; c < GameColumns().size(); ++c)
         object.insert(GameColumns().at(c), JsonValue(game.values.value(c)));
+    for (int c = 0; c < EveningColumns().size(); ++c)
+        if (!game.evening.value(c).isNull())
+            object.insert(EveningColumns().at(c), JsonValue(game.evening.value(c)));
     QJsonArray balls;
     for (int b = 0; b < game.nros.size(); ++b)
         balls.append(QJsonObject{{QStringLiteral("nro"), JsonValue(game.nros.at(b))},
@@ -77,10 +96,34 @@ QByteArray CentralGameJson(const QString &origen, const CentralGame &game)
             QJsonObject row{{QStringLiteral("nro"), r + 1}};
             for (int c = 0; c < table.columns.size(); ++c)
                 row.insert(table.columns.at(c), JsonValue(attached.at(r).value(c)));
+            for (int c = 0; c < table.optional.size(); ++c) {
+                const QVariant value = attached.at(r).value(table.columns.size() + c);
+                if (!value.isNull())
+                    row.insert(table.optional.at(c), JsonValue(value));
+            }
             rows.append(row);
         }
         object.insert(table.table, rows);
     }
+    if (!game.bote.isEmpty()) {
+        QJsonArray rows;
+        for (const QVariantList &movement : game.bote) {
+            QJsonObject row;
+            for (int c = 0; c < BoteColumns().size(); ++c)
+                row.insert(BoteColumns().at(c), JsonValue(movement.value(c)));
+            rows.append(row);
+        }
+        object.insert(QStringLiteral("bote"), rows);
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray CentralRowJson(const QString &origen, const CentralRow &row)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("origen"), origen);
+    for (auto value = row.values.cbegin(); value != row.values.cend(); ++value)
+        object.insert(value.key(), JsonValue(value.value()));
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -148,13 +191,15 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
         query.setForwardOnly(true);
         Exec(m_store, query,
              QStringLiteral("SELECT id_ju, %1 FROM juegos j WHERE id_ju > ? AND %2 ORDER BY id_ju LIMIT ?")
-                 .arg(GameColumns().join(QStringLiteral(", ")), NotConfirmed),
+                 .arg((GameColumns() + EveningColumns()).join(QStringLiteral(", ")), NotConfirmed),
              {after, limit});
         while (query.next()) {
             CentralGame game;
             game.id_ju = query.value(0).toInt();
             for (int c = 0; c < GameColumns().size(); ++c)
                 game.values << query.value(c + 1);
+            for (int c = 0; c < EveningColumns().size(); ++c)
+                game.evening << query.value(int(GameColumns().size()) + c + 1);
             game.attached.resize(int(AttachedTables().size()));
             at.insert(game.id_ju, int(games.size()));
             games << game;
@@ -195,22 +240,112 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
             continue;
         QSqlQuery query(db);
         query.setForwardOnly(true);
+        const QStringList columns = table.columns + table.optional;
         Exec(m_store, query, QStringLiteral("SELECT id_ju, %1 FROM %2 WHERE id_ju BETWEEN ? AND ? ORDER BY id_ju, rowid")
-                        .arg(table.columns.join(QStringLiteral(", ")), table.table),
+                        .arg(columns.join(QStringLiteral(", ")), table.table),
              range);
         while (query.next()) {
             const auto found = at.constFind(query.value(0).toInt());
             if (found == at.cend())
                 continue;
             QVariantList row;
-            for (int c = 0; c < table.columns.size(); ++c)
+            for (int c = 0; c < columns.size(); ++c)
                 row << query.value(c + 1);
             games[*found].attached[int(t)] << row;
         }
         if (query.lastError().isValid())
             throw EngineError(query.lastError());
     }
+
+    // The game's own bote rows, written with it: its contribution and payout.
+    // An adjustment is sent on its own (PendingRows), as it may come later.
+    if (HasTable(m_store, db, QStringLiteral("bote_movimientos"))) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        Exec(m_store, query,
+             QStringLiteral("SELECT id_ju, %1 FROM bote_movimientos WHERE id_ju BETWEEN ? AND ? "
+                            "AND tipo IN ('APORTE', 'PAGO') ORDER BY id_ju, id")
+                 .arg(BoteColumns().join(QStringLiteral(", "))),
+             range);
+        while (query.next()) {
+            const auto found = at.constFind(query.value(0).toInt());
+            if (found == at.cend())
+                continue;
+            QVariantList row;
+            for (int c = 0; c < BoteColumns().size(); ++c)
+                row << query.value(c + 1);
+            games[*found].bote << row;
+        }
+        if (query.lastError().isValid())
+            throw EngineError(query.lastError());
+    }
     return games;
+}
+
+namespace {
+
+// Where the sending of rows that belong to no game has reached, kept in the
+// hall's settings: the last session confirmed closed (those before it closed
+// before it), and the last adjustment of the bote confirmed with every one
+// before it.
+const QString SessionsSentKey = QStringLiteral("central.sesiones");
+const QString AdjustmentsSentKey = QStringLiteral("central.bote");
+
+QVector<CentralRow> ReadRows(StoreConnection &store, QSqlDatabase &db, const QString &sql, qint64 after)
+{
+    QVector<CentralRow> rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    Exec(store, query, sql, {after});
+    while (query.next()) {
+        CentralRow row;
+        row.key = query.value(0).toLongLong();
+        const QSqlRecord record = query.record();
+        for (int c = 0; c < record.count(); ++c)
+            row.values.insert(record.fieldName(c), query.value(c));
+        rows << row;
+    }
+    if (query.lastError().isValid())
+        throw EngineError(query.lastError());
+    return rows;
+}
+
+} // namespace
+
+void Outbox::PendingRows(SettingsStore &settings, QVector<CentralRow> &sessions, QVector<CentralRow> &adjustments)
+{
+    QSqlDatabase db = OpenDatabase(m_store);
+    sessions.clear();
+    adjustments.clear();
+    if (HasTable(m_store, db, QStringLiteral("sesiones"))) {
+        sessions = ReadRows(m_store, db,
+                            QStringLiteral("SELECT sesion, abierta, cerrada, operador FROM sesiones "
+                                           "WHERE sesion > ? ORDER BY sesion"),
+                            settings.value(SessionsSentKey).toLongLong());
+        for (CentralRow &row : sessions)
+            row.closed = !row.values.value(QStringLiteral("cerrada")).isNull();
+    }
+    if (HasTable(m_store, db, QStringLiteral("bote_movimientos")))
+        adjustments = ReadRows(m_store, db,
+                               QStringLiteral("SELECT id, momento, id_ju, tipo, importe, motivo FROM bote_movimientos "
+                                              "WHERE tipo = 'AJUSTE' AND id > ? ORDER BY id"),
+                               settings.value(AdjustmentsSentKey).toLongLong());
+}
+
+void Outbox::RecordRows(SettingsStore &settings, const QVector<CentralRow> &sent, const QSet<qint64> &confirmed,
+                        bool sessions)
+{
+    // The mark moves over the rows confirmed in order, up to the first one
+    // that was not (or, for sessions, one still open): that one and those
+    // after it are sent again next time, which changes nothing on the server.
+    qint64 mark = -1;
+    for (const CentralRow &row : sent) {
+        if (!confirmed.contains(row.key) || !row.closed)
+            break;
+        mark = row.key;
+    }
+    if (mark >= 0)
+        settings.setValue(sessions ? SessionsSentKey : AdjustmentsSentKey, QString::number(mark));
 }
 
 void Outbox::RecordConfirmed(const QList<int> &ids, const QDateTime &when)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace zq {
@@ -34,6 +35,14 @@ public:
     QVector<CentralGame> NextPending(int after, int limit);
     // Records the games the server confirmed, in one transaction.
     void RecordConfirmed(const QList<int> &ids, const QDateTime &when);
+
+    // The hall's sessions and the adjustments of its bote not confirmed yet,
+    // in order (a session still open is among them until confirmed closed).
+    void PendingRows(SettingsStore &settings, QVector<CentralRow> &sessions, QVector<CentralRow> &adjustments);
+    // Records how far the rows `sent` (sessions, or else adjustments) were
+    // confirmed: those in `confirmed`, in order, up to the first that was not.
+    void RecordRows(SettingsStore &settings, const QVector<CentralRow> &sent, const QSet<qint64> &confirmed,
+                    bool sessions);
 
 private:
     StoreConnection &m_store;

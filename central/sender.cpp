@@ -20,6 +20,10 @@ const qint64 FlushMs = 200;
 // checks the version and that the office registered the hall.
 const QString StoreGame = QStringLiteral("SELECT guardar_juego(?, CAST(? AS jsonb))");
 
+// The ways in for a session and for an adjustment of the bote, alike.
+const QString StoreSession = QStringLiteral("SELECT guardar_sesion(?, CAST(? AS jsonb))");
+const QString StoreAdjustment = QStringLiteral("SELECT guardar_bote(?, CAST(? AS jsonb))");
+
 // What guardar_juego answers.
 constexpr int Stored = 1, AlreadyThere = 0, OtherGameThere = -1;
 
@@ -27,6 +31,8 @@ constexpr int Stored = 1, AlreadyThere = 0, OtherGameThere = -1;
 // privilege the role does not have.
 const QString UndefinedFunction = QStringLiteral("42883");
 const QString PermissionDenied = QStringLiteral("42501");
+// guardar_juego's own, for a program of another version than the store's.
+const QString OtherVersion = QStringLiteral("ZQ001");
 
 } // namespace
 
@@ -34,8 +40,12 @@ const QString PermissionDenied = QStringLiteral("42501");
 // and each game costs only its execution.
 struct CentralSender::Statements
 {
-    explicit Statements(QSqlDatabase &db) : game(db) {}
+    explicit Statements(QSqlDatabase &db) : game(db), session(db), adjustment(db) {}
     QSqlQuery game;
+    // Prepared the first time there is a row to send: a store of an older
+    // version has no such function, and is told by guardar_juego first.
+    QSqlQuery session, adjustment;
+    bool rowsPrepared = false;
 };
 
 CentralSender::CentralSender(const QString &connectionName)
@@ -90,6 +100,11 @@ QString CentralSender::Explained(const QSqlError &error)
         return QStringLiteral("la base de datos no es una central de Zovev Quelva de la versión %1: %2")
             .arg(CentralStoreVersion)
             .arg(words);
+    if (error.nativeErrorCode() == OtherVersion)
+        return QStringLiteral("la central no es de la versión %1, la de este programa: la oficina la pone al día "
+                              "(assets/central/upgrade-2-3.sql) y los juegos esperan en la sala hasta entonces: %2")
+            .arg(CentralStoreVersion)
+            .arg(words);
     if (error.nativeErrorCode() == PermissionDenied)
         return QStringLiteral("la central no reconoce este rol como el de una sala (la oficina no lo dio de alta, "
                               "o lo dio de baja): %1")
@@ -105,9 +120,14 @@ bool CentralSender::Answers(QSqlDatabase &db)
 
 CentralSender::Outcome CentralSender::Call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why)
 {
-    QSqlQuery &query = m_statements->game;
+    return Call(db, m_statements->game, game, answer, why);
+}
+
+CentralSender::Outcome CentralSender::Call(QSqlDatabase &db, QSqlQuery &query, const QVariant &value, int &answer,
+                                          QString &why)
+{
     query.addBindValue(CentralStoreVersion);
-    query.addBindValue(game);
+    query.addBindValue(value);
     if (!query.exec() || !query.next()) {
         const QSqlError error = query.lastError();
         query.finish();
@@ -146,6 +166,49 @@ QString CentralSender::Ready(const CentralBatch &batch)
     return why;
 }
 
+bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
+{
+    if (batch.sessions.isEmpty() && batch.adjustments.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    QStringList refusals;
+    if (!m_statements->rowsPrepared) {
+        if (!m_statements->session.prepare(StoreSession) || !m_statements->adjustment.prepare(StoreAdjustment)) {
+            const QSqlError error = m_statements->session.lastError().isValid() ? m_statements->session.lastError()
+                                                                                : m_statements->adjustment.lastError();
+            emit RowsAnswered({}, {}, {Explained(error)});
+            return true;
+        }
+        m_statements->rowsPrepared = true;
+    }
+    QSet<qint64> confirmed[2];
+    const QVector<CentralRow> *rows[2] = {&batch.sessions, &batch.adjustments};
+    QSqlQuery *queries[2] = {&m_statements->session, &m_statements->adjustment};
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const CentralRow &row : *rows[kind]) {
+            int answer = 0;
+            QString why;
+            const Outcome outcome = Call(db, *queries[kind], QString::fromUtf8(CentralRowJson(batch.origen, row)), answer, why);
+            if (outcome == Outcome::Lost) {
+                lost = why;
+                emit RowsAnswered(confirmed[0], confirmed[1], refusals);
+                return false;
+            }
+            const QString what = kind == 0 ? QStringLiteral("sesión %1").arg(row.key)
+                                           : QStringLiteral("ajuste del bote %1").arg(row.key);
+            if (outcome == Outcome::Sent && (answer == Stored || answer == AlreadyThere))
+                confirmed[kind] << row.key;
+            else if (outcome == Outcome::Sent)
+                refusals << what + (kind == 0 ? QStringLiteral(": la central ya tiene otra sesión con ese número")
+                                              : QStringLiteral(": la central ya tiene otro ajuste con ese número"));
+            else
+                refusals << QStringLiteral("%1: %2").arg(what, why);
+        }
+    }
+    emit RowsAnswered(confirmed[0], confirmed[1], refusals);
+    return true;
+}
+
 CentralSender::Outcome CentralSender::SendGame(const QString &origen, const CentralGame &game, QString &why)
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -177,6 +240,13 @@ void CentralSender::Send(const CentralBatch &batch)
     if (!why.isEmpty()) {
         Drop();
         emit Finished(why);
+        return;
+    }
+    QString lost;
+    if (!SendRows(batch, lost)) {
+        // Sent again with the next round; the games wait for it too.
+        Drop();
+        emit Finished(lost);
         return;
     }
     m_sinceFlush.restart();

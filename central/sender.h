@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 
@@ -12,12 +14,13 @@
 
 class QSqlDatabase;
 class QSqlError;
+class QSqlQuery;
 class QVariant;
 
 namespace zq {
 
 // The version of the central store this program writes to.
-inline constexpr int CentralStoreVersion = 2;
+inline constexpr int CentralStoreVersion = 3;
 
 // Sends games to the central store through a PostgreSQL connection of its
 // own, on the thread it lives on (a Qt SQL connection belongs to the thread
@@ -32,8 +35,9 @@ public:
     explicit CentralSender(const QString &connectionName);
     ~CentralSender() override;
 
-    // Sends the batch's games in order and then emits Finished. Runs on the
-    // sender's thread. Stops between games once Stop() is called.
+    // Sends the batch's sessions and adjustments (RowsAnswered), then its
+    // games in order, and then emits Finished. Runs on the sender's thread.
+    // Stops between games once Stop() is called.
     void Send(const CentralBatch &batch);
     // Closes the connection; called on the sender's thread before it ends.
     void Close();
@@ -46,6 +50,9 @@ signals:
     // A game the server refused for what it holds (its data, or another game
     // already there under its number); the others go on.
     void Refused(int id_ju, const QString &why);
+    // The sessions and the adjustments of the batch the server has stored or
+    // had already, by key; and why each other one was refused ("sesión 4: …").
+    void RowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments, const QStringList &refusals);
     // The end of a batch: empty when every game was answered, else why the
     // server could not be reached or was lost.
     void Finished(const QString &connectionError);
@@ -56,6 +63,10 @@ private:
     QString Ready(const CentralBatch &batch);
     QString Open(const CentralBatch &batch);
     Outcome Call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why);
+    // guardar_juego, or another of the store's functions of (version, jsonb).
+    Outcome Call(QSqlDatabase &db, QSqlQuery &query, const QVariant &value, int &answer, QString &why);
+    // False when the connection was lost on the way.
+    bool SendRows(const CentralBatch &batch, QString &lost);
     Outcome SendGame(const QString &origen, const CentralGame &game, QString &why);
     static bool Answers(QSqlDatabase &db);
     static QString Explained(const QSqlError &error);

@@ -1,67 +1,112 @@
--- Who may do what in the central store, and through which function: read
--- by schema.sql and upgrade-1-2.sql (psql's \ir), after the tables exist.
--- The reasons are at the head of schema.sql.
+-- Who may do what in the central store, and through which functions: read
+-- by schema.sql and the upgrades (psql's \ir), after the tables exist; the
+-- functions are made or made again, and the rights given again. The reasons
+-- are at the head of schema.sql.
 
 -- A game as the hall's program sends it (a JSON object: origen, id_ju, fec,
 -- the game's columns, and the arrays sorteos, reclamos and ventas of objects
--- with their `nro`), read into the store's own types and written back in
--- one order: two copies of one game give the same text whatever their
--- spacing, order of keys or trailing zeros. A value that does not fit its
--- column raises the server's own error.
-CREATE FUNCTION juego_canonico(juego jsonb) RETURNS jsonb
+-- with their `nro`, and bote of the game's ledger rows with their `id`),
+-- read into the store's own types and written back in one order: two copies
+-- of one game give the same text whatever their spacing, order of keys or
+-- trailing zeros. A value that does not fit its column raises the server's
+-- own error. What version 3 added (the game's session, name, start and end,
+-- a claim's `importe`, the game's bote rows) appears only when the game has
+-- it, so that a game without any of it reads as it did in version 2: a copy
+-- sent before the upgrade and again after it is the same game.
+CREATE OR REPLACE FUNCTION juego_canonico(juego jsonb) RETURNS jsonb
 LANGUAGE sql IMMUTABLE
 SET search_path = pg_catalog, pg_temp
 AS $$
   SELECT jsonb_build_object(
     'juego', (SELECT to_jsonb(j) FROM jsonb_to_record(juego) AS j(
                 origen uuid, id_ju integer, fec date, cartones integer, bolas integer, linea numeric(12,2),
-                zovev numeric(12,2), caja numeric(12,2), trec numeric(12,2), lgana integer, bgana integer)),
+                zovev numeric(12,2), caja numeric(12,2), trec numeric(12,2), lgana integer, bgana integer))
+             || (SELECT jsonb_strip_nulls(to_jsonb(t)) FROM jsonb_to_record(juego) AS t(
+                   sesion integer, nombre text, inicio timestamp, fin timestamp)),
     'sorteos', (SELECT coalesce(jsonb_agg(to_jsonb(b) ORDER BY b.nro), '[]')
                 FROM jsonb_to_recordset(coalesce(juego->'sorteos', '[]')) AS b(nro smallint, bola smallint)),
-    'reclamos', (SELECT coalesce(jsonb_agg(to_jsonb(r) ORDER BY r.nro), '[]')
+    'reclamos', (SELECT coalesce(jsonb_agg(CASE WHEN r.importe IS NULL THEN to_jsonb(r) - 'importe' ELSE to_jsonb(r) END
+                                           ORDER BY r.nro), '[]')
                  FROM jsonb_to_recordset(coalesce(juego->'reclamos', '[]')) AS r(
                    nro integer, tipo text, bolas integer, momento timestamp, serie integer, carton integer,
-                   veredicto text, respuesta text)),
+                   veredicto text, respuesta text, importe numeric(12,2))),
     'ventas', (SELECT coalesce(jsonb_agg(to_jsonb(v) ORDER BY v.nro), '[]')
                FROM jsonb_to_recordset(coalesce(juego->'ventas', '[]')) AS v(
                  nro integer, serie integer, primero integer, ultimo integer)))
+  || (SELECT CASE WHEN count(*) = 0 THEN '{}'::jsonb ELSE jsonb_build_object('bote', jsonb_agg(to_jsonb(m) ORDER BY m.id)) END
+      FROM jsonb_to_recordset(coalesce(juego->'bote', '[]')) AS m(
+        id bigint, momento timestamp, tipo text, importe numeric(12,2), motivo text))
 $$;
 REVOKE ALL ON FUNCTION juego_canonico(jsonb) FROM PUBLIC;
 
--- The halls' one way in: stores one whole game for the hall of the session's
--- login role, in the caller's one transaction (a call is one statement).
--- `version` is the version of the store the program writes for; a game of
--- null only checks the version and that the office registered the hall, as
--- the program does when it connects. Returns 1 when the game was stored, 0
--- when the same game was there already (a copy sent again after its
--- confirmation was lost: nothing changes), and -1 when another game is there
--- under its number: nothing changes, and the copy is logged in `rechazos`.
+-- The hall that calls, for the functions below: session_user, the role that
+-- logged in (SET ROLE does not change it), once the program's version is
+-- one this store takes (`desde` up to the store's own) and the office has
+-- registered the hall and not retired it. Raises otherwise.
+CREATE OR REPLACE FUNCTION sala_que_envia(version integer, desde integer) RETURNS name
+LANGUAGE plpgsql STABLE
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+  v_version integer := (SELECT e.version FROM esquema e);
+BEGIN
+  IF version IS NULL OR version < desde OR version > v_version THEN
+    RAISE EXCEPTION 'la central es de la versión % y este programa escribe en la %', v_version, version
+      USING ERRCODE = 'ZQ001';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM salas s WHERE s.rol = session_user AND s.baja IS NULL) THEN
+    RAISE EXCEPTION 'la oficina no ha dado de alta una sala con el rol %', session_user
+      USING ERRCODE = 'ZQ002';
+  END IF;
+  RETURN session_user;
+END
+$$;
+REVOKE ALL ON FUNCTION sala_que_envia(integer, integer) FROM PUBLIC;
+
+-- A row of a session or of the bote's ledger that a hall sent again with
+-- other content: kept once per copy, with when it came first and last.
+CREATE OR REPLACE FUNCTION rechazar_fila(p_sala name, p_origen uuid, p_tabla text, p_clave bigint, p_fila jsonb)
+RETURNS integer
+LANGUAGE plpgsql
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+  INSERT INTO rechazos_filas AS x(sala, origen, tabla, clave, huella, fila)
+  VALUES (p_sala, p_origen, p_tabla, p_clave, md5(p_fila::text), p_fila)
+  ON CONFLICT (sala, origen, tabla, clave, huella) DO UPDATE SET ultimo = now(), veces = x.veces + 1;
+  RETURN -1;
+END
+$$;
+REVOKE ALL ON FUNCTION rechazar_fila(name, uuid, text, bigint, jsonb) FROM PUBLIC;
+
+-- The halls' way in for games: stores one whole game for the hall of the
+-- session's login role, in the caller's one transaction (a call is one
+-- statement). `version` is the version of the store the program writes for:
+-- this one, or 2, the program before, whose games carry nothing of the
+-- evening, so that halls may change program one by one after the office.
+-- A game of null only checks the version and that the office registered
+-- the hall, as the program does when it connects. Returns 1 when the game
+-- was stored, 0 when the same game was there already (a copy sent again
+-- after its confirmation was lost: nothing changes), and -1 when another
+-- game is there under its number: nothing changes, and the copy is logged
+-- in `rechazos`. The game's bote rows are its contribution and payout
+-- (APORTE, PAGO); an adjustment goes through guardar_bote.
 --
 -- SECURITY DEFINER with a fixed search_path: it writes with its owner's
 -- rights to tables the hall cannot touch, and finds only the store's own
--- tables and PostgreSQL's functions, whatever the caller sets. The hall is
--- session_user, the role that logged in, which SET ROLE does not change.
-CREATE FUNCTION guardar_juego(version integer, juego jsonb) RETURNS integer
+-- tables and PostgreSQL's functions, whatever the caller sets.
+CREATE OR REPLACE FUNCTION guardar_juego(version integer, juego jsonb) RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
 DECLARE
-  v_sala name := session_user;
-  v_version integer := (SELECT e.version FROM esquema e);
+  v_sala name := sala_que_envia(version, 2);
   v_canonico jsonb;
   v_huella text;
   v_origen uuid;
   v_id integer;
   v_fec date;
 BEGIN
-  IF version IS DISTINCT FROM v_version THEN
-    RAISE EXCEPTION 'la central es de la versión % y este programa escribe en la %', v_version, version
-      USING ERRCODE = 'ZQ001';
-  END IF;
-  IF NOT EXISTS (SELECT 1 FROM salas s WHERE s.rol = v_sala AND s.baja IS NULL) THEN
-    RAISE EXCEPTION 'la oficina no ha dado de alta una sala con el rol %', v_sala
-      USING ERRCODE = 'ZQ002';
-  END IF;
   IF juego IS NULL THEN
     RETURN 0;
   END IF;
@@ -73,25 +118,38 @@ BEGIN
   IF v_origen IS NULL OR v_id IS NULL OR v_fec IS NULL THEN
     RAISE EXCEPTION 'al juego le falta su origen, su número o su fecha' USING ERRCODE = 'ZQ003';
   END IF;
+  IF EXISTS (SELECT 1 FROM jsonb_array_elements(coalesce(v_canonico->'bote', '[]')) m
+             WHERE m->>'tipo' IS NULL OR m->>'tipo' NOT IN ('APORTE', 'PAGO') OR m->>'id' IS NULL) THEN
+    RAISE EXCEPTION 'los movimientos del bote de un juego son su APORTE y su PAGO, cada uno con su número'
+      USING ERRCODE = 'ZQ006';
+  END IF;
   v_huella := md5(v_canonico::text);
 
-  INSERT INTO juegos(sala, origen, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana, huella)
-  SELECT v_sala, v_origen, v_id, v_fec, j.cartones, j.bolas, j.linea, j.zovev, j.caja, j.trec, j.lgana, j.bgana, v_huella
+  INSERT INTO juegos(sala, origen, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana,
+                     sesion, nombre, inicio, fin, huella)
+  SELECT v_sala, v_origen, v_id, v_fec, j.cartones, j.bolas, j.linea, j.zovev, j.caja, j.trec, j.lgana, j.bgana,
+         j.sesion, j.nombre, j.inicio, j.fin, v_huella
   FROM jsonb_to_record(v_canonico->'juego') AS j(cartones integer, bolas integer, linea numeric(12,2),
-         zovev numeric(12,2), caja numeric(12,2), trec numeric(12,2), lgana integer, bgana integer)
+         zovev numeric(12,2), caja numeric(12,2), trec numeric(12,2), lgana integer, bgana integer,
+         sesion integer, nombre text, inicio timestamp, fin timestamp)
   ON CONFLICT DO NOTHING;
 
   IF FOUND THEN
     INSERT INTO sorteos(sala, origen, id_ju, fec, nro, bola)
     SELECT v_sala, v_origen, v_id, v_fec, b.nro, b.bola
     FROM jsonb_to_recordset(v_canonico->'sorteos') AS b(nro smallint, bola smallint);
-    INSERT INTO reclamos(sala, origen, id_ju, nro, tipo, bolas, momento, serie, carton, veredicto, respuesta)
-    SELECT v_sala, v_origen, v_id, r.nro, r.tipo, r.bolas, r.momento, r.serie, r.carton, r.veredicto, r.respuesta
+    INSERT INTO reclamos(sala, origen, id_ju, nro, tipo, bolas, momento, serie, carton, veredicto, respuesta, importe)
+    SELECT v_sala, v_origen, v_id, r.nro, r.tipo, r.bolas, r.momento, r.serie, r.carton, r.veredicto, r.respuesta,
+           r.importe
     FROM jsonb_to_recordset(v_canonico->'reclamos') AS r(nro integer, tipo text, bolas integer, momento timestamp,
-           serie integer, carton integer, veredicto text, respuesta text);
+           serie integer, carton integer, veredicto text, respuesta text, importe numeric(12,2));
     INSERT INTO ventas(sala, origen, id_ju, nro, serie, primero, ultimo)
     SELECT v_sala, v_origen, v_id, v.nro, v.serie, v.primero, v.ultimo
     FROM jsonb_to_recordset(v_canonico->'ventas') AS v(nro integer, serie integer, primero integer, ultimo integer);
+    INSERT INTO bote_movimientos(sala, origen, id, momento, id_ju, tipo, importe, motivo)
+    SELECT v_sala, v_origen, m.id, m.momento, v_id, m.tipo, m.importe, m.motivo
+    FROM jsonb_to_recordset(coalesce(v_canonico->'bote', '[]')) AS m(id bigint, momento timestamp, tipo text,
+           importe numeric(12,2), motivo text);
     RETURN 1;
   END IF;
 
@@ -108,7 +166,90 @@ $$;
 REVOKE ALL ON FUNCTION guardar_juego(integer, jsonb) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION guardar_juego(integer, jsonb) TO zq_sala;
 COMMENT ON FUNCTION guardar_juego(integer, jsonb) IS
-  'The halls'' one way in: stores a whole game for the hall of session_user, once; a changed copy is refused and logged.';
+  'The halls'' way in for games: stores a whole game for the hall of session_user, once; a changed copy is refused and logged.';
+
+-- A hall's session (a JSON object: origen, sesion, abierta, cerrada,
+-- operador), as guardar_juego does a game: 1 stored, 0 the same there
+-- already, -1 another there (logged in `rechazos_filas`). A session is sent
+-- while open and again once closed: its closing is the one thing taken
+-- after it was stored, once, when the rest is the same.
+CREATE OR REPLACE FUNCTION guardar_sesion(version integer, sesion jsonb) RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+  v_sala name := sala_que_envia(version, 3);
+  r record;
+  s record;
+BEGIN
+  SELECT * INTO r FROM jsonb_to_record(sesion) AS x(origen uuid, sesion integer, abierta timestamp, cerrada timestamp,
+                                                      operador text);
+  IF r.origen IS NULL OR r.sesion IS NULL THEN
+    RAISE EXCEPTION 'a la sesión le falta su origen o su número' USING ERRCODE = 'ZQ003';
+  END IF;
+  INSERT INTO sesiones(sala, origen, sesion, abierta, cerrada, operador)
+  VALUES (v_sala, r.origen, r.sesion, r.abierta, r.cerrada, r.operador)
+  ON CONFLICT DO NOTHING;
+  IF FOUND THEN
+    RETURN 1;
+  END IF;
+  SELECT * INTO s FROM sesiones t WHERE t.sala = v_sala AND t.origen = r.origen AND t.sesion = r.sesion;
+  IF s.abierta IS NOT DISTINCT FROM r.abierta AND s.operador IS NOT DISTINCT FROM r.operador THEN
+    IF s.cerrada IS NOT DISTINCT FROM r.cerrada THEN
+      RETURN 0;
+    END IF;
+    IF s.cerrada IS NULL THEN
+      UPDATE sesiones t SET cerrada = r.cerrada WHERE t.sala = v_sala AND t.origen = r.origen AND t.sesion = r.sesion;
+      RETURN 1;
+    END IF;
+  END IF;
+  RETURN rechazar_fila(v_sala, r.origen, 'sesiones', r.sesion, to_jsonb(r));
+END
+$$;
+REVOKE ALL ON FUNCTION guardar_sesion(integer, jsonb) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION guardar_sesion(integer, jsonb) TO zq_sala;
+COMMENT ON FUNCTION guardar_sesion(integer, jsonb) IS
+  'The halls'' way in for sessions: stores one for the hall of session_user, and its closing once; a changed copy is refused and logged.';
+
+-- An adjustment of a hall's bote (a JSON object: origen, id, momento, id_ju
+-- or null, tipo AJUSTE, importe, motivo), keyed by its row in the hall's
+-- ledger: 1 stored, 0 the same there already, -1 another there (logged in
+-- `rechazos_filas`). A game's own contribution and payout come with the game.
+CREATE OR REPLACE FUNCTION guardar_bote(version integer, movimiento jsonb) RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+  v_sala name := sala_que_envia(version, 3);
+  r record;
+BEGIN
+  SELECT * INTO r FROM jsonb_to_record(movimiento) AS x(origen uuid, id bigint, momento timestamp, id_ju integer,
+                                                         tipo text, importe numeric(12,2), motivo text);
+  IF r.origen IS NULL OR r.id IS NULL THEN
+    RAISE EXCEPTION 'al movimiento del bote le falta su origen o su número' USING ERRCODE = 'ZQ003';
+  END IF;
+  IF r.tipo IS DISTINCT FROM 'AJUSTE' THEN
+    RAISE EXCEPTION 'solo un AJUSTE del bote se envía sin su juego, y este es %', coalesce(r.tipo, 'nulo')
+      USING ERRCODE = 'ZQ006';
+  END IF;
+  INSERT INTO bote_movimientos(sala, origen, id, momento, id_ju, tipo, importe, motivo)
+  VALUES (v_sala, r.origen, r.id, r.momento, r.id_ju, r.tipo, r.importe, r.motivo)
+  ON CONFLICT DO NOTHING;
+  IF FOUND THEN
+    RETURN 1;
+  END IF;
+  IF EXISTS (SELECT 1 FROM bote_movimientos m WHERE m.sala = v_sala AND m.origen = r.origen AND m.id = r.id
+             AND (m.momento, m.id_ju, m.tipo, m.importe, m.motivo) IS NOT DISTINCT FROM
+                 (r.momento, r.id_ju, r.tipo, r.importe, r.motivo)) THEN
+    RETURN 0;
+  END IF;
+  RETURN rechazar_fila(v_sala, r.origen, 'bote_movimientos', r.id, to_jsonb(r));
+END
+$$;
+REVOKE ALL ON FUNCTION guardar_bote(integer, jsonb) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION guardar_bote(integer, jsonb) TO zq_sala;
+COMMENT ON FUNCTION guardar_bote(integer, jsonb) IS
+  'The halls'' way in for adjustments of the bote: stores one for the hall of session_user, once; a changed copy is refused and logged.';
 
 -- The office registers a hall: its login role (made beforehand with its
 -- password, CREATE ROLE … LOGIN) becomes a member of zq_sala and the hall's
@@ -118,7 +259,7 @@ COMMENT ON FUNCTION guardar_juego(integer, jsonb) IS
 -- see the end of this file); it runs with the rights of the role that made
 -- the store, who may grant zq_sala, and takes the role's name as a value,
 -- quoted where it becomes part of a statement.
-CREATE FUNCTION alta_sala(p_rol name, p_nombre text) RETURNS void
+CREATE OR REPLACE FUNCTION alta_sala(p_rol name, p_nombre text) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
@@ -145,7 +286,7 @@ REVOKE ALL ON FUNCTION alta_sala(name, text) FROM PUBLIC;
 
 -- The office retires a hall: it sends no more, its games stay for the
 -- reports, and its role leaves zq_sala. False when no hall has that role.
-CREATE FUNCTION baja_sala(p_rol name) RETURNS boolean
+CREATE OR REPLACE FUNCTION baja_sala(p_rol name) RETURNS boolean
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = pg_catalog, public, pg_temp
 AS $$
@@ -165,13 +306,13 @@ REVOKE ALL ON FUNCTION baja_sala(name) FROM PUBLIC;
 -- Reporting reads every table and the log of refusals; it writes nothing
 -- and calls no function of the store. Halls get nothing here. The
 -- database's owner registers and retires halls, and may read as reporting.
-GRANT SELECT ON esquema, salas, juegos, sorteos, reclamos, ventas, rechazos TO zq_informe;
+GRANT SELECT ON ALL TABLES IN SCHEMA public TO zq_informe;
 DO $$
 DECLARE
   owner name := (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database());
 BEGIN
   EXECUTE format('GRANT EXECUTE ON FUNCTION alta_sala(name, text), baja_sala(name) TO %I', owner);
-  EXECUTE format('GRANT SELECT ON esquema, salas, juegos, sorteos, reclamos, ventas, rechazos TO %I', owner);
+  EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', owner);
 END
 $$;
 

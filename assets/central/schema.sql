@@ -1,23 +1,27 @@
 -- The central store of a chain of halls: every hall's finished games, their
--- balls, claims and card sales, sent by each hall's program, read by the
--- head office's reports. PostgreSQL 15 or later.
+-- balls, claims and card sales, its sessions and its bote's ledger, sent by
+-- each hall's program, read by the head office's reports. PostgreSQL 15 or
+-- later.
 --
 -- Run once, as a superuser, in a new database owned by the office's
 -- administrator (psql -v ON_ERROR_STOP=1 -1 -f schema.sql): it makes the
--- tables of version 2 of the central store and the two group roles, zq_sala
--- for the halls and zq_informe for reporting. A store of version 1 is brought
--- up to date by upgrade-1-2.sql instead.
+-- tables of version 3 of the central store and the two group roles, zq_sala
+-- for the halls and zq_informe for reporting. A store of an earlier version
+-- is brought up to date instead by upgrade-1-2.sql, then upgrade-2-3.sql.
 --
 -- Who may do what, and why:
 --  * A hall is its login role. The office (the database's owner) registers
 --    each hall with alta_sala (zovev-central sala alta --rol R --nombre "…"),
 --    which makes the role a member of zq_sala; the hall never names itself,
 --    so no hall can pass for another or make a hall of its own.
---  * A hall's role has no privilege on any table. Its one way in is
+--  * A hall's role has no privilege on any table. Its way in is
 --    guardar_juego, which stores a whole game for the hall of session_user
---    in one transaction: the game and every row that belongs to it arrive
---    together or not at all, and a game once stored is never added to,
---    changed or removed by a hall.
+--    in one transaction: the game and every row that belongs to it (its
+--    bote's contribution and payout among them) arrive together or not at
+--    all, and a game once stored is never added to, changed or removed by a
+--    hall. Two more functions of the same kind take what belongs to no one
+--    game: guardar_sesion a session (its closing may come later, once) and
+--    guardar_bote an adjustment of the bote's ledger.
 --  * A hall reads nothing: not its own games, not the other halls' names or
 --    counts. Where PostgreSQL lets the catalogue be closed (role names,
 --    statistics, table sizes), it is closed to everyone but reporting and
@@ -30,7 +34,7 @@
 CREATE TABLE esquema (
   version integer NOT NULL
 );
-INSERT INTO esquema(version) VALUES (2);
+INSERT INTO esquema(version) VALUES (3);
 COMMENT ON TABLE esquema IS 'The version of the central store''s description; the halls'' program refuses any other.';
 
 -- The group roles, made once per server (roles belong to the server, not to
@@ -67,7 +71,10 @@ COMMENT ON TABLE salas IS 'The halls the office registered, keyed by login role;
 -- first start): a hall whose store was made anew numbers its games from 1
 -- again, under another origin. Amounts are kept to the cent. `huella` is the
 -- game's whole content as stored (guardar_juego), so that a copy sent again
--- is told from a changed one without reading every row.
+-- is told from a changed one without reading every row. `sesion` is the
+-- hall's session the game was played in, `nombre` the programme's name for
+-- it, `inicio` and `fin` its first ball and its closing (the hall's local
+-- time); all null for games played before the hall kept sessions.
 CREATE TABLE juegos (
   sala     name NOT NULL REFERENCES salas,
   origen   uuid NOT NULL,
@@ -81,6 +88,10 @@ CREATE TABLE juegos (
   trec     numeric(12,2),
   lgana    integer,
   bgana    integer,
+  sesion   integer,
+  nombre   text,
+  inicio   timestamp,
+  fin      timestamp,
   recibido timestamptz NOT NULL DEFAULT now(),
   huella   text NOT NULL,
   PRIMARY KEY (sala, origen, id_ju)
@@ -126,7 +137,8 @@ END
 $$;
 
 -- The claims of a game, one row per claim and card checked, in the order the
--- hall logged them (`nro`).
+-- hall logged them (`nro`); `importe` is the card's share of the prize it
+-- was paid (null for a row not paid, and for rows kept before shares were).
 CREATE TABLE reclamos (
   sala      name NOT NULL,
   origen    uuid NOT NULL,
@@ -139,6 +151,7 @@ CREATE TABLE reclamos (
   carton    integer,
   veredicto text,
   respuesta text,
+  importe   numeric(12,2),
   PRIMARY KEY (sala, origen, id_ju, nro),
   FOREIGN KEY (sala, origen, id_ju) REFERENCES juegos
 );
@@ -155,6 +168,9 @@ CREATE TABLE ventas (
   PRIMARY KEY (sala, origen, id_ju, nro),
   FOREIGN KEY (sala, origen, id_ju) REFERENCES juegos
 );
+
+-- The tables of the evening: sessions and the bote's ledger.
+\ir tarde.sql
 
 -- Copies refused: a game sent again under a number its hall already sent,
 -- with other content (a store put back from an old copy, or a hall trying to
@@ -174,5 +190,5 @@ CREATE TABLE rechazos (
 COMMENT ON TABLE rechazos IS 'Changed copies of stored games that guardar_juego refused, for the office to look into.';
 
 -- The functions that are the only ways to write here, and who may call
--- them; what the catalogue shows a hall. Shared with upgrade-1-2.sql.
+-- them; what the catalogue shows a hall. Shared with the upgrades.
 \ir acceso.sql

@@ -1,8 +1,10 @@
 -- Brings a central store of version 1 up to version 2, in one transaction:
 --   psql -v ON_ERROR_STOP=1 -1 -d zq -f upgrade-1-2.sql
--- run by a superuser (the catalogue part needs one; see acceso.sql), with the
--- halls' programs stopped or not: a hall of the old program is refused until
--- it runs the new one, and its games wait in the hall meanwhile.
+-- and then at once to version 3 with upgrade-2-3.sql (the functions made
+-- here are already those of version 3, which need its tables). Run by a
+-- superuser (the catalogue part needs one; see acceso.sql), with the halls'
+-- programs stopped or not: a hall of the old program is refused until it
+-- runs the new one, and its games wait in the hall meanwhile.
 --
 -- Version 1 knew a hall by a UUID its program chose, with the role it sent
 -- under beside it; version 2 knows it by its login role alone. Every game

@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -495,7 +497,7 @@ private slots:
     }
 
     // What the store grants: a hall's role has no privilege on any table and
-    // may call guardar_juego alone; reporting reads every table, writes none
+    // may call guardar_juego, guardar_sesion and guardar_bote alone; reporting reads every table, writes none
     // and calls no function of the store.
     void privilegesOfEachRole_data()
     {
@@ -526,7 +528,7 @@ private slots:
         QCOMPARE(Psql(QStringLiteral("SELECT coalesce(string_agg(proname, ',' ORDER BY proname), '') FROM pg_proc "
                                      "WHERE pronamespace = 'public'::regnamespace AND has_function_privilege('%1', oid, 'EXECUTE')")
                           .arg(role)),
-                 role == QLatin1String("informe") ? QString() : QStringLiteral("guardar_juego"));
+                 role == QLatin1String("informe") ? QString() : QStringLiteral("guardar_bote,guardar_juego,guardar_sesion"));
     }
 
     // Whatever a hall's role tries besides guardar_juego is refused, and so is
@@ -578,6 +580,25 @@ private slots:
                                            << "error: permission denied for function pg_total_relation_size";
         QTest::newRow("explains no count") << "sala_sur" << "EXPLAIN ANALYZE SELECT * FROM juegos"
                                            << "error: permission denied for table juegos";
+        QTest::newRow("reads no session") << "sala_sur" << "SELECT count(*) FROM sesiones" << "error: permission denied for table sesiones";
+        QTest::newRow("reads no bote") << "sala_sur" << "SELECT sum(importe) FROM bote_movimientos"
+                                       << "error: permission denied for table bote_movimientos";
+        QTest::newRow("adds no bote row to a sent game")
+            << "sala_sur"
+            << "INSERT INTO bote_movimientos(sala, origen, id, id_ju, tipo, importe) "
+               "VALUES('sala_sur', gen_random_uuid(), 999, 1, 'PAGO', -1000)"
+            << "error: permission denied for table bote_movimientos";
+        QTest::newRow("closes no session itself") << "sala_sur" << "UPDATE sesiones SET cerrada = now()" << "error: permission denied";
+        QTest::newRow("reads no refused row") << "sala_sur" << "SELECT count(*) FROM rechazos_filas" << "error: permission denied";
+        QTest::newRow("calls no helper of the store") << "sala_sur" << "SELECT sala_que_envia(3, 3)"
+                                                      << "error: permission denied for function sala_que_envia";
+        QTest::newRow("logs no refusal itself")
+            << "sala_sur" << "SELECT rechazar_fila('sala_norte', gen_random_uuid(), 'sesiones', 1, '{}')"
+            << "error: permission denied for function rechazar_fila";
+        QTest::newRow("reporting sends no session") << "informe" << "SELECT guardar_sesion(3, NULL)"
+                                                    << "error: permission denied for function guardar_sesion";
+        QTest::newRow("reporting sends no adjustment") << "informe" << "SELECT guardar_bote(3, NULL)"
+                                                       << "error: permission denied for function guardar_bote";
         QTest::newRow("reporting reads every hall")
             << "informe" << "SELECT count(DISTINCT sala) >= 2 FROM juegos WHERE sala IN ('sala_norte', 'sala_sur')" << "true";
         QTest::newRow("reporting reads the role names") << "informe" << "SELECT count(*) > 0 FROM pg_roles" << "true";
@@ -606,7 +627,10 @@ private slots:
         QVERIFY2(ServerCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos")) >= 2, "the halls have sent their games");
         const QString state = QStringLiteral("SELECT count(*), sum(caja), (SELECT count(*) FROM sorteos), "
                                              "(SELECT count(*) FROM reclamos), (SELECT string_agg(rol || nombre, ',' ORDER BY rol) "
-                                             "FROM salas), (SELECT count(*) FROM rechazos) FROM juegos");
+                                             "FROM salas), (SELECT count(*) FROM rechazos), (SELECT count(*) FROM rechazos_filas), "
+                                             "(SELECT count(*) || ':' || coalesce(sum(importe), 0) FROM bote_movimientos), "
+                                             "(SELECT string_agg(sesion || ':' || coalesce(cerrada::text, '-'), ',') FROM sesiones) "
+                                             "FROM juegos");
         const QString before = Psql(state);
         const QString got = AsRole(role, sql);
         QVERIFY2(answer.startsWith(QLatin1String("error: ")) ? got.startsWith(answer) : got == answer, qPrintable(got));
@@ -823,7 +847,7 @@ private slots:
     }
 
     // A store of version 1 (tests/central/schema-1.sql, as it was made)
-    // brought up to date: every game stays under the role that sent it, the
+    // brought up to date, to version 2 and then 3: every game stays under the role that sent it, the
     // halls' old ways in are gone, and a hall sending again the games it sent
     // before the upgrade doubles nothing and is refused nothing.
     void upgradesAStoreOfVersion1()
@@ -856,6 +880,11 @@ private slots:
                       .isNull(),
                  qPrintable(server.why()));
         QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("2"));
+        QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(),
+                              {QStringLiteral("-1"), QStringLiteral("-f"), assets.absoluteFilePath(QStringLiteral("upgrade-2-3.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("3"));
         QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT string_agg(rol || '=' || nombre, ',' ORDER BY rol) FROM salas"))
                      .trimmed(),
                  QStringLiteral("sala_norte=Sala Norte (sala_norte),sala_sur=Sala Norte (sala_sur)"));
@@ -879,6 +908,303 @@ private slots:
                  QStringLiteral("3|0|%1").arg(21 + 22 + 23));
         hall.link.reset();
         QVERIFY(!server.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE zq1 WITH (FORCE)")).isNull());
+    }
+
+    // A hall's evening travels: each game with its session, name, start and
+    // end, each paid card's share and the game's own bote rows; the sessions
+    // and the bote's adjustments (of a game or of none) on their own, a
+    // session again once it is closed. Everything sent again after its
+    // confirmations were lost changes nothing; a game changed in the hall
+    // afterwards is refused and the central copy stays.
+    void theEveningTravels()
+    {
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
+        hall.AddGames(2);
+        QSqlQuery local(hall.store->database());
+        for (const char *sql :
+             {"INSERT INTO sesiones VALUES(1, '2026-03-14 19:30:00', NULL, 'Ana Pérez')",
+              "UPDATE juegos SET sesion = 1, nombre = 'Especial', inicio = '2026-03-14 20:00:00', fin = '2026-03-14 20:20:00' "
+              "WHERE id_ju = 2",
+              "INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta, tecleado, pagado, importe) VALUES"
+              "(2, 'ZOVEV', 30, '2026-03-14 20:19:00', 1, 5, 'VALIDO', 'SI', '5', 'SI', 3.33),"
+              "(2, 'ZOVEV', 30, '2026-03-14 20:19:00', 1, 6, 'VALIDO', 'SI', '6', 'SI', 3.34),"
+              "(2, 'LINEA', 12, '2026-03-14 20:05:00', 1, 7, 'NO_PREMIADO', 'NO', '7', 'NO', NULL),"
+              "(1, 'LINEA', 9, '2026-03-14 19:45:00', 1, 8, 'VALIDO', 'SI', NULL, NULL, NULL)",
+              "INSERT INTO bote_movimientos(momento, id_ju, tipo, importe, motivo) VALUES"
+              "('2026-03-14 20:20:00', 2, 'APORTE', 1.25, NULL), ('2026-03-14 20:20:00', 2, 'PAGO', -40.5, NULL),"
+              "('2026-03-14 20:30:00', NULL, 'AJUSTE', -2.5, 'Recuento'), ('2026-03-14 20:31:00', 2, 'AJUSTE', 0.75, 'Céntimos')"})
+            QVERIFY2(local.exec(QString::fromUtf8(sql)), qPrintable(local.lastError().text()));
+        local.finish();
+        // A game of the hall without any of it travels as it always did.
+        const QString origen = hall.Origen();
+        const QVector<CentralGame> pending = Outbox(hall.store->connection()).NextPending(0, 10);
+        QCOMPARE(pending.size(), 2);
+        const QString plain = QString::fromUtf8(CentralGameJson(origen, pending[0]));
+        for (const char *key : {"sesion", "nombre", "inicio", "fin", "importe", "bote"})
+            QVERIFY2(!plain.contains(QStringLiteral("\"%1\"").arg(QLatin1String(key))), qPrintable(plain));
+
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        const auto central = [&] {
+            return Psql(QStringLiteral(
+                       "SELECT (SELECT string_agg(concat_ws('|', id_ju, sesion, nombre, inicio, fin), ';' ORDER BY id_ju) "
+                       "FROM juegos WHERE origen = '%1'), "
+                       "(SELECT string_agg(concat_ws('|', id_ju, nro, carton, importe), ';' ORDER BY id_ju, nro) "
+                       "FROM reclamos WHERE origen = '%1'), "
+                       "(SELECT string_agg(concat_ws('|', id, id_ju, tipo, importe, motivo), ';' ORDER BY id) "
+                       "FROM bote_movimientos WHERE origen = '%1'), "
+                       "(SELECT string_agg(concat_ws('|', sesion, abierta, cerrada, operador), ';') FROM sesiones "
+                       "WHERE origen = '%1'), "
+                       "(SELECT count(*) FROM rechazos WHERE origen = '%1') + (SELECT count(*) FROM rechazos_filas "
+                       "WHERE origen = '%1')")
+                            .arg(origen))
+                .split(QLatin1Char('|'))
+                .join(QLatin1Char('/'));
+        };
+        const QString games = QStringLiteral("1;2/1/Especial/2026-03-14 20:00:00/2026-03-14 20:20:00");
+        const QString claims = QStringLiteral("1/1/8;2/1/5/3.33;2/2/6/3.34;2/3/7");
+        const QString bote = QStringLiteral("1/2/APORTE/1.25;2/2/PAGO/-40.50;3/AJUSTE/-2.50/Recuento;4/2/AJUSTE/0.75/Céntimos");
+        QCOMPARE(central(), games + QLatin1Char('/') + claims + QLatin1Char('/') + bote
+                                + QStringLiteral("/1/2026-03-14 19:30:00/Ana Pérez/0"));
+        QCOMPARE(hall.store->settings().value(QStringLiteral("central.bote")), QStringLiteral("4"));
+        QCOMPARE(hall.store->settings().value(QStringLiteral("central.sesiones")), QString());
+
+        // The session closes; it goes again with the next round.
+        QVERIFY(local.exec(QStringLiteral("UPDATE sesiones SET cerrada = '2026-03-14 23:00:00' WHERE sesion = 1")));
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        const QString closed = games + QLatin1Char('/') + claims + QLatin1Char('/') + bote
+                               + QStringLiteral("/1/2026-03-14 19:30:00/2026-03-14 23:00:00/Ana Pérez/0");
+        QCOMPARE(central(), closed.split(QLatin1Char('|')).join(QLatin1Char('/')));
+        QCOMPARE(hall.store->settings().value(QStringLiteral("central.sesiones")), QStringLiteral("1"));
+
+        // Every confirmation lost: all of it again, nothing doubled or refused.
+        QVERIFY(local.exec(QStringLiteral("DELETE FROM enviados")));
+        hall.store->settings().setValue(QStringLiteral("central.sesiones"), QString());
+        hall.store->settings().setValue(QStringLiteral("central.bote"), QString());
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QCOMPARE(central(), closed);
+
+        // A share changed in the hall after the game was sent: refused.
+        QVERIFY(local.exec(QStringLiteral("DELETE FROM enviados WHERE id_ju = 2")));
+        QVERIFY(local.exec(QStringLiteral("UPDATE reclamos SET importe = 3.35 WHERE id_ju = 2 AND carton = 6")));
+        QVERIFY(hall.Send());
+        QVERIFY2(hall.State().contains(QStringLiteral("la central ya tiene otro juego con el número 2")), qPrintable(hall.State()));
+        QCOMPARE(central(), closed.chopped(1) + QLatin1Char('1'));
+        hall.link.reset();
+    }
+
+    // Sessions, adjustments and games of an evening sent straight to their
+    // functions: the same row again answers 0 (a session's closing once 1),
+    // a different copy -1 and is logged once however often it comes, and a
+    // row of the wrong kind is refused with the store's words.
+    void eveningRowsTakeNothingMore_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("answer"); // of the copy, twice (a closing: 1, then 0), or "error: …"
+        QTest::addColumn<QString>("stored"); // what the store holds afterwards
+        int key = 100;
+        const auto session = [&key](const QString &rest) {
+            return QStringLiteral("{\"origen\":\"cccccccc-cccc-4ccc-8ccc-cccccccccccc\",\"sesion\":%1,"
+                                  "\"abierta\":\"2026-04-01 19:00:00\",%2}")
+                .arg(key)
+                .arg(rest);
+        };
+        const auto adjustment = [&key](const QString &rest) {
+            return QStringLiteral("{\"origen\":\"cccccccc-cccc-4ccc-8ccc-cccccccccccc\",\"id\":%1,\"momento\":\"2026-04-01 21:00:00\","
+                                  "\"id_ju\":null,%2}")
+                .arg(key)
+                .arg(rest);
+        };
+        const auto game = [&key](const QString &claims, const QString &bote) {
+            return QStringLiteral("{\"origen\":\"cccccccc-cccc-4ccc-8ccc-cccccccccccc\",\"id_ju\":%1,\"fec\":\"2026-04-01\","
+                                  "\"sesion\":3,\"nombre\":\"Especial\",\"sorteos\":[{\"nro\":1,\"bola\":9}],"
+                                  "\"reclamos\":[%2],\"ventas\":[],\"bote\":[%3]}")
+                .arg(key)
+                .arg(claims, bote);
+        };
+        const QString open = QStringLiteral("\"cerrada\":null,\"operador\":\"Ana\"");
+        const QString shut = QStringLiteral("\"cerrada\":\"2026-04-01 23:00:00\",\"operador\":\"Ana\"");
+        const QString shares = QStringLiteral("{\"nro\":1,\"tipo\":\"ZOVEV\",\"importe\":5.5},{\"nro\":2,\"tipo\":\"ZOVEV\",\"importe\":5.5}");
+        // The game's ledger rows are numbered after the game, as a hall's are unique.
+        const auto rowsOf = [&key] {
+            return QStringLiteral("{\"id\":%1,\"tipo\":\"APORTE\",\"importe\":1.5},{\"id\":%2,\"tipo\":\"PAGO\",\"importe\":-11}")
+                .arg(key * 10)
+                .arg(key * 10 + 1);
+        };
+        const QString guardarSesion = QStringLiteral("guardar_sesion"), guardarBote = QStringLiteral("guardar_bote"),
+                      guardarJuego = QStringLiteral("guardar_juego");
+
+        QTest::newRow("a session sent again") << guardarSesion << session(open) << session(open) << "0" << "Ana||1";
+        ++key;
+        QTest::newRow("a session's closing") << guardarSesion << session(open) << session(shut) << "1" << "Ana|2026-04-01 23:00:00|1";
+        ++key;
+        QTest::newRow("a closed session sent again") << guardarSesion << session(shut) << session(shut) << "0"
+                                                     << "Ana|2026-04-01 23:00:00|1";
+        ++key;
+        QTest::newRow("a closed session opened again") << guardarSesion << session(shut) << session(open) << "-1"
+                                                       << "Ana|2026-04-01 23:00:00|1";
+        ++key;
+        QTest::newRow("a session closed at another time")
+            << guardarSesion << session(shut) << session(shut).replace(QLatin1String("23:00"), QLatin1String("23:30")) << "-1"
+            << "Ana|2026-04-01 23:00:00|1";
+        ++key;
+        QTest::newRow("a session of another operator") << guardarSesion << session(open)
+                                                       << session(open).replace(QLatin1String("Ana"), QLatin1String("Luis")) << "-1"
+                                                       << "Ana||1";
+        ++key;
+        const QString reason = QStringLiteral("\"tipo\":\"AJUSTE\",\"importe\":-2.5,\"motivo\":\"Recuento\"");
+        QTest::newRow("an adjustment sent again, written otherwise")
+            << guardarBote << adjustment(reason) << adjustment(QStringLiteral("\"motivo\":\"Recuento\",\"importe\":-2.50,\"tipo\":\"AJUSTE\""))
+            << "0" << "AJUSTE|-2.50|Recuento";
+        ++key;
+        QTest::newRow("an adjustment of another amount") << guardarBote << adjustment(reason)
+                                                         << adjustment(reason).replace(QLatin1String("-2.5"), QLatin1String("-25"))
+                                                         << "-1" << "AJUSTE|-2.50|Recuento";
+        ++key;
+        QTest::newRow("an adjustment for another reason") << guardarBote << adjustment(reason)
+                                                          << adjustment(reason).replace(QLatin1String("Recuento"), QLatin1String("Otro"))
+                                                          << "-1" << "AJUSTE|-2.50|Recuento";
+        ++key;
+        QTest::newRow("a contribution without its game")
+            << guardarBote << adjustment(reason) << adjustment(QStringLiteral("\"tipo\":\"APORTE\",\"importe\":3"))
+            << "error: solo un AJUSTE del bote se envía sin su juego, y este es APORTE" << "AJUSTE|-2.50|Recuento";
+        ++key;
+        QTest::newRow("a game of the evening sent again")
+            << guardarJuego << game(shares, rowsOf())
+            << game(shares, rowsOf()).replace(QLatin1String("\"importe\":-11}"), QLatin1String("\"importe\":-11.00,\"motivo\":null}"))
+            << "0" << "Especial|11.00|-9.50";
+        ++key;
+        QTest::newRow("a share changed") << guardarJuego << game(shares, rowsOf())
+                                         << game(shares, rowsOf()).replace(QLatin1String("5.5}"), QLatin1String("5.25}")) << "-1"
+                                         << "Especial|11.00|-9.50";
+        ++key;
+        QTest::newRow("a bote row more")
+            << guardarJuego << game(shares, rowsOf())
+            << game(shares, rowsOf() + QStringLiteral(",{\"id\":9,\"tipo\":\"APORTE\",\"importe\":100}")) << "-1"
+            << "Especial|11.00|-9.50";
+        ++key;
+        QTest::newRow("an adjustment inside a game")
+            << guardarJuego << game(shares, rowsOf())
+            << game(shares, QStringLiteral("{\"id\":10,\"tipo\":\"AJUSTE\",\"importe\":1,\"motivo\":\"x\"}"))
+            << "error: los movimientos del bote de un juego son su APORTE y su PAGO" << "Especial|11.00|-9.50";
+    }
+    void eveningRowsTakeNothingMore()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, first);
+        QFETCH(QString, copy);
+        QFETCH(QString, answer);
+        QFETCH(QString, stored);
+        const QString call = QStringLiteral("SELECT %1(3, CAST(? AS jsonb))").arg(function);
+        const qint64 key = QJsonDocument::fromJson(first.toUtf8()).object().value(
+            function == QLatin1String("guardar_sesion") ? QStringLiteral("sesion")
+            : function == QLatin1String("guardar_bote") ? QStringLiteral("id") : QStringLiteral("id_ju")).toInteger();
+        const QString where = QStringLiteral("WHERE sala = 'sala_sur' AND origen = 'cccccccc-cccc-4ccc-8ccc-cccccccccccc' AND %1 = %2");
+        const QString storedSql =
+            function == QLatin1String("guardar_sesion")
+                ? QStringLiteral("SELECT operador, cerrada, (SELECT count(*) FROM sesiones %1) FROM sesiones %1").arg(where.arg(QStringLiteral("sesion")).arg(key))
+            : function == QLatin1String("guardar_bote")
+                ? QStringLiteral("SELECT tipo, importe, motivo FROM bote_movimientos %1").arg(where.arg(QStringLiteral("id")).arg(key))
+                : QStringLiteral("SELECT nombre, (SELECT sum(importe) FROM reclamos %1), (SELECT sum(importe) FROM bote_movimientos %1) "
+                                 "FROM juegos %1").arg(where.arg(QStringLiteral("id_ju")).arg(key));
+        const QString logged = function == QLatin1String("guardar_juego")
+                                   ? QStringLiteral("SELECT coalesce(sum(veces), 0) FROM rechazos %1").arg(where.arg(QStringLiteral("id_ju")).arg(key))
+                                   : QStringLiteral("SELECT coalesce(sum(veces), 0) FROM rechazos_filas %1 AND tabla = '%3'")
+                                         .arg(where.arg(QStringLiteral("clave")).arg(key),
+                                              function == QLatin1String("guardar_sesion") ? QStringLiteral("sesiones")
+                                                                                         : QStringLiteral("bote_movimientos"));
+        QCOMPARE(AsRole(QStringLiteral("sala_sur"), call, first), QStringLiteral("1"));
+        for (int time = 1; time <= 2; ++time) {
+            const QString got = AsRole(QStringLiteral("sala_sur"), call, copy);
+            const QString expected = time == 2 && answer == QLatin1String("1") ? QStringLiteral("0") : answer;
+            QVERIFY2(answer.startsWith(QLatin1String("error: ")) ? got.startsWith(expected) : got == expected, qPrintable(got));
+        }
+        QCOMPARE(Psql(storedSql), stored);
+        // Each different copy logged once, counted twice.
+        QCOMPARE(Psql(logged), answer == QLatin1String("-1") ? QStringLiteral("2") : QStringLiteral("0"));
+    }
+
+    // A store of version 2 brought up to version 3 keeps its games. Until
+    // then a hall of this program is told why it waits, its games kept; the
+    // games an older hall sent before the upgrade are the same games when
+    // this program sends them again after it, and an older hall still sends.
+    void upgradesAStoreOfVersion2()
+    {
+        const QDir assets = QFileInfo(PgServer::centralSchemaPath()).absoluteDir();
+        const QString zq2 = QStringLiteral("zq2");
+        QVERIFY2(!server.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE zq2")).isNull(), qPrintable(server.why()));
+        QVERIFY2(!server.psql(zq2, QString(), {QStringLiteral("-1"), QStringLiteral("-f"),
+                                               assets.absoluteFilePath(QStringLiteral("../../tests/central/schema-2.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QVERIFY(!server.psql(zq2, QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte')")).isNull());
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), zq2));
+        const QString origen = hall.Origen();
+        hall.AddGames(2);
+        // A claim kept before shares were: no share travels with it.
+        QSqlQuery claim(hall.store->database());
+        QVERIFY(claim.exec(QStringLiteral("INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta) "
+                                          "VALUES(1, 'LINEA', 9, '2026-03-14 21:05:09', 7, 1234, 'TARDIO', 'NO')")));
+        claim.finish();
+        QVERIFY(hall.Send());
+        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (la central no es de la "
+                                                        "versión 3, la de este programa: la oficina la pone al día")),
+                 qPrintable(hall.State()));
+        QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
+
+        // The same two games as the program before sent them (its JSON was
+        // this one, byte for byte, for games without an evening).
+        const auto asOldHall = [&](const QString &database, const QString &json) {
+            return server.psql(database, QStringLiteral("SET SESSION AUTHORIZATION sala_norte; "
+                                                        "SELECT guardar_juego(2, '%1')").arg(json)).trimmed();
+        };
+        for (const CentralGame &game : Outbox(hall.store->connection()).NextPending(0, 10))
+            QCOMPARE(asOldHall(zq2, QString::fromUtf8(CentralGameJson(origen, game))), QStringLiteral("1"));
+        const QString before = server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || huella, ',' ORDER BY id_ju), "
+                                                               "(SELECT count(*) FROM sorteos), (SELECT count(*) FROM reclamos) "
+                                                               "FROM juegos"));
+        QVERIFY2(before.endsWith(QLatin1String("|1\n")), qPrintable(before));
+
+        QVERIFY2(!server.psql(zq2, QString(), {QStringLiteral("-1"), QStringLiteral("-f"),
+                                               assets.absoluteFilePath(QStringLiteral("upgrade-2-3.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QCOMPARE(server.psql(zq2, QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("3"));
+        QCOMPARE(server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || huella, ',' ORDER BY id_ju), "
+                                                 "(SELECT count(*) FROM sorteos), (SELECT count(*) FROM reclamos) FROM juegos")),
+                 before);
+        QCOMPARE(server.psql(zq2, QStringLiteral("SELECT count(*) FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace "
+                                                 "AND has_table_privilege('sala_norte', c.oid, 'SELECT,INSERT,UPDATE,DELETE,TRUNCATE')"))
+                     .trimmed(),
+                 QStringLiteral("0"));
+
+        // This program sends them again: nothing doubled, nothing refused;
+        // then a game of an evening.
+        QSqlQuery local(hall.store->database());
+        QVERIFY(local.exec(QStringLiteral("INSERT INTO sesiones VALUES(1, '2026-03-14 19:30:00', NULL, 'Ana')")));
+        hall.AddGames(1);
+        QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET sesion = 1, nombre = 'Especial' WHERE id_ju = 3")));
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QCOMPARE(server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || coalesce(nombre, '-'), ',' ORDER BY id_ju), "
+                                                 "(SELECT count(*) FROM rechazos), (SELECT count(*) FROM sesiones) FROM juegos"))
+                     .trimmed(),
+                 QStringLiteral("1:-,2:-,3:Especial|0|1"));
+        // A hall still on the program before keeps sending.
+        CentralGame older;
+        older.id_ju = 1;
+        older.values = {QStringLiteral("2026-03-15"), 10, 1, 1.0, 2.0, 3.0, 6.0, 1, 1};
+        older.nros = {1};
+        older.bolas = {42};
+        older.attached.resize(int(AttachedTables().size()));
+        QCOMPARE(asOldHall(zq2, QString::fromUtf8(CentralGameJson(QStringLiteral("dddddddd-dddd-4ddd-8ddd-dddddddddddd"), older))),
+                 QStringLiteral("1"));
+        hall.link.reset();
+        QVERIFY(!server.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE zq2 WITH (FORCE)")).isNull());
     }
 
     void cleanupTestCase()

@@ -86,7 +86,18 @@ private slots:
             "INSERT INTO reclamos(sala, origen, id_ju, nro, tipo, respuesta) VALUES"
             " (%1, 1, 1, 'LINEA', 'NO'),"
             " (%1, 1, 2, 'ZOVEV', 'SI'),"
-            " (%2, 1, 1, 'ZOVEV', 'SI')").arg(norte, sur));
+            " (%2, 1, 1, 'ZOVEV', 'SI');"
+            // The bote: two contributions and a payout on one day of Sala
+            // Norte, one of another year; an adjustment of a game and one of
+            // none in Sala Sur, which are no game's takings.
+            "INSERT INTO bote_movimientos(sala, origen, id, momento, id_ju, tipo, importe, motivo) VALUES"
+            " (%1, 1, '2026-01-05 20:00', 1, 'APORTE', 12.5, NULL),"
+            " (%1, 2, '2026-01-05 21:00', 2, 'APORTE', 5.05, NULL),"
+            " (%1, 3, '2026-01-05 21:30', 2, 'PAGO', -30.10, NULL),"
+            " (%1, 4, '2025-12-31 20:00', 4, 'APORTE', 1, NULL),"
+            " (%2, 1, '2026-01-05 20:00', 1, 'APORTE', 150, NULL),"
+            " (%2, 2, '2026-01-05 22:00', 1, 'AJUSTE', -20, 'Recuento'),"
+            " (%2, 3, '2026-01-06 10:00', NULL, 'AJUSTE', 7, 'Arrastre')").arg(norte, sur));
         QVERIFY2(!games.isNull(), qPrintable(server.why()));
     }
 
@@ -99,18 +110,18 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("every hall")
             << "C" << QStringList()
-            << QStringList{QStringLiteral("SALA,FECHA,JUEGOS,CARTONES,$ RECAUD.,$ LINEA,$ ZOVEV,$ CAJA,RECLAMOS"),
-                           QStringLiteral("Sala Norte,2026-01-05,2,140,350.00,70.00,262.50,17.50,2"),
-                           QStringLiteral("Sala Norte,2026-02-01,1,10,25.00,5.00,17.50,2.50,0"),
-                           QStringLiteral("\"Sala Sur, Centro\",2026-01-05,1,1200,3000.00,600.00,2250.00,150.00,1"),
-                           QStringLiteral("\"Sala Sur, Centro\",2026-03-01,1,20,50.00,10.00,37.50,0.00,0")};
+            << QStringList{QStringLiteral("SALA,FECHA,JUEGOS,CARTONES,$ RECAUD.,$ LINEA,$ ZOVEV,$ CAJA,RECLAMOS,$ BOTE APORTE,$ BOTE PAGO"),
+                           QStringLiteral("Sala Norte,2026-01-05,2,140,350.00,70.00,262.50,17.50,2,17.55,30.10"),
+                           QStringLiteral("Sala Norte,2026-02-01,1,10,25.00,5.00,17.50,2.50,0,0.00,0.00"),
+                           QStringLiteral("\"Sala Sur, Centro\",2026-01-05,1,1200,3000.00,600.00,2250.00,150.00,1,150.00,0.00"),
+                           QStringLiteral("\"Sala Sur, Centro\",2026-03-01,1,20,50.00,10.00,37.50,0.00,0,0.00,0.00")};
         QTest::newRow("one hall, decimal comma")
             << "es_ES.UTF-8" << QStringList{QStringLiteral("--sala"), QStringLiteral("Sala Sur, Centro")}
-            << QStringList{QStringLiteral("SALA;FECHA;JUEGOS;CARTONES;$ RECAUD.;$ LINEA;$ ZOVEV;$ CAJA;RECLAMOS"),
-                           QStringLiteral("Sala Sur, Centro;2026-01-05;1;1200;3000,00;600,00;2250,00;150,00;1"),
-                           QStringLiteral("Sala Sur, Centro;2026-03-01;1;20;50,00;10,00;37,50;0,00;0")};
+            << QStringList{QStringLiteral("SALA;FECHA;JUEGOS;CARTONES;$ RECAUD.;$ LINEA;$ ZOVEV;$ CAJA;RECLAMOS;$ BOTE APORTE;$ BOTE PAGO"),
+                           QStringLiteral("Sala Sur, Centro;2026-01-05;1;1200;3000,00;600,00;2250,00;150,00;1;150,00;0,00"),
+                           QStringLiteral("Sala Sur, Centro;2026-03-01;1;20;50,00;10,00;37,50;0,00;0;0,00;0,00")};
         QTest::newRow("a hall without games") << "C" << QStringList{QStringLiteral("--sala"), QStringLiteral("Sala Vacía")}
-                                              << QStringList{QStringLiteral("SALA,FECHA,JUEGOS,CARTONES,$ RECAUD.,$ LINEA,$ ZOVEV,$ CAJA,RECLAMOS")};
+                                              << QStringList{QStringLiteral("SALA,FECHA,JUEGOS,CARTONES,$ RECAUD.,$ LINEA,$ ZOVEV,$ CAJA,RECLAMOS,$ BOTE APORTE,$ BOTE PAGO")};
     }
     void csvHoldsEveryHallsDays()
     {
@@ -140,14 +151,14 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.out,
                  QStringLiteral("Informe de la central — Del 01/01/2026 al 31/12/2026 — todas las salas\n\n"
-                                "SALA                      FECHA       JUEGOS  CARTONES  $ RECAUD.  $ LINEA   $ ZOVEV  $ CAJA  RECLAMOS\n"
-                                "Sala Norte                05/01/2026       2       140     350.00    70.00    262.50   17.50         2\n"
-                                "Sala Norte                01/02/2026       1        10      25.00     5.00     17.50    2.50         0\n"
-                                "Sala Norte                Total            3       150     375.00    75.00    280.00   20.00         2\n"
-                                "Sala Sur, Centro          05/01/2026       1     1,200   3,000.00   600.00  2,250.00  150.00         1\n"
-                                "Sala Sur, Centro          01/03/2026       1        20      50.00    10.00     37.50    0.00         0\n"
-                                "Sala Sur, Centro          Total            2     1,220   3,050.00   610.00  2,287.50  150.00         1\n"
-                                "TOTAL DE TODAS LAS SALAS                   5     1,370   3,425.00   685.00  2,567.50  170.00         3\n"));
+                                "SALA                      FECHA       JUEGOS  CARTONES  $ RECAUD.  $ LINEA   $ ZOVEV  $ CAJA  RECLAMOS  $ BOTE APORTE  $ BOTE PAGO\n"
+                                "Sala Norte                05/01/2026       2       140     350.00    70.00    262.50   17.50         2          17.55        30.10\n"
+                                "Sala Norte                01/02/2026       1        10      25.00     5.00     17.50    2.50         0           0.00         0.00\n"
+                                "Sala Norte                Total            3       150     375.00    75.00    280.00   20.00         2          17.55        30.10\n"
+                                "Sala Sur, Centro          05/01/2026       1     1,200   3,000.00   600.00  2,250.00  150.00         1         150.00         0.00\n"
+                                "Sala Sur, Centro          01/03/2026       1        20      50.00    10.00     37.50    0.00         0           0.00         0.00\n"
+                                "Sala Sur, Centro          Total            2     1,220   3,050.00   610.00  2,287.50  150.00         1         150.00         0.00\n"
+                                "TOTAL DE TODAS LAS SALAS                   5     1,370   3,425.00   685.00  2,567.50  170.00         3         167.55        30.10\n"));
 
         const QString pdf = dir.filePath(QStringLiteral("informe.pdf"));
         const Run printed = Central_(range + QStringList{QStringLiteral("--pdf"), pdf});
@@ -159,8 +170,8 @@ private slots:
         QVERIFY(text.waitForFinished(60000));
         const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
         for (const char *expected : {"Informe de la central", "Del 01/01/2026 al 31/12/2026", "Sala Norte 05/01/2026 2 140 350.00",
-                                     "Sala Sur, Centro Total 2 1,220 3,050.00 610.00 2,287.50 150.00 1",
-                                     "TOTAL DE TODAS LAS SALAS 5 1,370 3,425.00 685.00 2,567.50 170.00 3"})
+                                     "Sala Sur, Centro Total 2 1,220 3,050.00 610.00 2,287.50 150.00 1 150.00 0.00",
+                                     "TOTAL DE TODAS LAS SALAS 5 1,370 3,425.00 685.00 2,567.50 170.00 3 167.55 30.10"})
             QVERIFY2(words.contains(QString::fromUtf8(expected)), qPrintable(words));
     }
 
@@ -233,9 +244,9 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString day = QStringLiteral(",2028-06-01,1,10,25.00,5.00,22.50,-2.50,0");
+        const QString day = QStringLiteral(",2028-06-01,1,10,25.00,5.00,22.50,-2.50,0,0.00,0.00");
         QCOMPARE(file.readAll(),
-                 QByteArray("\xEF\xBB\xBF") + (QStringLiteral("SALA,FECHA,JUEGOS,CARTONES,$ RECAUD.,$ LINEA,$ ZOVEV,$ CAJA,RECLAMOS\r\n")
+                 QByteArray("\xEF\xBB\xBF") + (QStringLiteral("SALA,FECHA,JUEGOS,CARTONES,$ RECAUD.,$ LINEA,$ ZOVEV,$ CAJA,RECLAMOS,$ BOTE APORTE,$ BOTE PAGO\r\n")
                      + QStringLiteral("'\tTab") + day + QStringLiteral("\r\n")
                      + QStringLiteral("\"'\rCR\"") + day + QStringLiteral("\r\n")
                      + QStringLiteral("'+1+1") + day + QStringLiteral("\r\n")
@@ -343,8 +354,9 @@ private slots:
                                   QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), QStringLiteral("--conexion"),
                                   server.conninfo(QStringLiteral("informe"), QStringLiteral("zq1"))});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: La central es de la versión 1 y este programa lee la 2: "
-                                                 "una central de la versión 1 se pone al día con assets/central/upgrade-1-2.sql")),
+        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: La central es de la versión 1 y este programa lee la 3: "
+                                                 "una central anterior se pone al día con assets/central/upgrade-1-2.sql (la de "
+                                                 "la versión 1) y upgrade-2-3.sql")),
                  qPrintable(run.err));
     }
 

@@ -123,8 +123,8 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     zq::SetUpTool(parser, QStringLiteral("zovev-central"),
-              QStringLiteral("Informes de la central de Zovev Quelva: juegos, cartones, recaudación, premios y "
-                             "parte de la casa por sala y día, en la terminal, en CSV o en PDF."),
+              QStringLiteral("Informes de la central de Zovev Quelva: juegos, cartones, recaudación, premios, "
+                             "parte de la casa y bote por sala y día, en la terminal, en CSV o en PDF."),
               {QStringLiteral("zovev-central informe --desde 2026-01-01 --hasta 2026-12-31"),
                QStringLiteral("zovev-central informe --desde 2026-03-01 --hasta 2026-03-31 --sala Norte --pdf marzo.pdf"),
                QStringLiteral("ZQ_CENTRAL='host=central dbname=zq user=oficina' zovev-central informe "
