@@ -1081,6 +1081,43 @@ private slots:
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NOT NULL"), 1);
     }
 
+    // A session open for more than 12 hours is offered to be closed at
+    // "Nuevo": Yes closes it with its acta and opens the next, No goes on in
+    // it. F4 is refused while a game is being played.
+    void longSessionAtNuevo_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("closed and a new one opened") << true;
+        QTest::newRow("kept open") << false;
+    }
+    void longSessionAtNuevo()
+    {
+        QFETCH(bool, close);
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame("1.00", "10");
+        QTest::keyClick(hall.window.get(), Qt::Key_F4);
+        QCOMPARE(hall.world.dialogs.notices(), QStringList{"Termine el juego 1 antes de cerrar la sesión."});
+        hall.draw(20);
+        hall.click(ui.b_bin);
+        hall.world.dialogs.log.clear();
+        hall.world.now = hall.world.now.addSecs(13 * 3600);
+        hall.world.dialogs.answers = {close};
+        hall.click(ui.b_ini);
+        QCOMPARE(hall.world.dialogs.log.first(),
+                 QStringLiteral("confirm: Sesión abierta | La sesión 1 está abierta desde el 23/10/2020 21:30. "
+                                "¿Cerrarla y abrir una nueva?"));
+        QCOMPARE(QFile::exists(hall.path("actas/acta-2020-10-23-sesion-1.csv")), close);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones"), close ? 2 : 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 1);
+        hall.type(ui.vcar, "1.00", ui.ncar);
+        hall.type(ui.ncar, "10", ui.vcar);
+        hall.click(ui.b_ok);
+        hall.draw(20);
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.count("SELECT sesion FROM juegos WHERE id_ju = 2"), close ? 2 : 1);
+    }
+
     void bingoWithSavingOff()
     {
         Hall hall;
