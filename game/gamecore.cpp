@@ -186,6 +186,14 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_prizeShares.clear();
     m_boteShares.clear();
     m_lineLeft = m_bingoLeft = 0;
+    // The cents of the line's prize its winners did not divide, as the
+    // claims log keeps their shares.
+    if (!game.lineShares.isEmpty()) {
+        evening::Cents paid = 0;
+        for (double share : game.lineShares)
+            paid += evening::ToCents(share);
+        m_lineLeft = std::max<evening::Cents>(0, evening::ToCents(m_setUp.li) - paid);
+    }
     // The set-up was accepted and the run is under way, as the draw left them.
     m_setUpAcceptedInRun = true;
     m_runOpened = true;

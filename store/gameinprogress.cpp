@@ -156,6 +156,11 @@ std::optional<InterruptedGame> GameInProgressStore::findInterruptedGame()
     // A game stopped before its first ball loses nothing: it is not offered.
     if (game.balls.isEmpty())
         return std::nullopt;
+    if (game.gl > 0) {
+        for (const ClaimRecord &claim : m_claims.claimsOfGames({s.number}))
+            if (claim.tipo == QLatin1String("LINEA") && claim.pagado && claim.importeKnown)
+                game.lineShares << claim.importe;
+    }
     return game;
 }
 

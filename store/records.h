@@ -98,6 +98,9 @@ struct InterruptedGame
     GameSetUp setUp;
     int gl = 0;
     QVector<int> balls;
+    // What each card paid at the confirmed line was given, as the claims log
+    // keeps it; empty when the line was not confirmed or shared no prize.
+    QVector<double> lineShares;
 };
 
 } // namespace zq

@@ -952,6 +952,55 @@ private slots:
         QCOMPARE(run->core.boteBalance(), evening::Cents(0));
     }
 
+    // A line shared by three cards, then the program stops: the game taken up
+    // again files the line as its winners were paid and the cents they did
+    // not divide with the house, as it would have without the stop.
+    void sharedLineSurvivesAStop_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("played through") << false;
+        QTest::newRow("taken up again after the line") << true;
+    }
+    void sharedLineSurvivesAStop()
+    {
+        QFETCH(bool, stopped);
+        QTemporaryDir dir;
+        const auto validCards = [](Run &r) {
+            r.core.setCardChecker([](const QString &text, bool bingo, const QVector<int> &) {
+                cards::CheckedCard card;
+                card.identifier = text;
+                card.verdict = cards::Verdict::Valid;
+                card.kind = bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
+                card.serie = 1;
+                card.carton = text.toInt();
+                card.cells = QVector<int>(27, 1);
+                return card;
+            });
+        };
+        auto run = std::make_unique<Run>(dir.path() + "/");
+        validCards(*run);
+        run->startGame();
+        run->draw(10);
+        run->dialogs.cardsTyped = {{"1", "2", "3"}};
+        run->dialogs.answers = {true};
+        run->core.claimLine();
+        run->draw(5);
+        if (stopped) {
+            run.reset();
+            run = std::make_unique<Run>(dir.path() + "/");
+            validCards(*run);
+            const std::optional<InterruptedGame> game = run->store.gameInProgress().findInterruptedGame();
+            QVERIFY(game);
+            QCOMPARE(game->lineShares, (QVector<double>{16.66, 16.66, 16.66}));
+            run->core.resume(*game, run->folder());
+        }
+        run->draw(5);
+        run->dialogs.cardsTyped = {{"9"}};
+        run->dialogs.answers = {true};
+        run->core.claimBingo(true);
+        QCOMPARE(run->rows("SELECT linea, zovev, caja FROM juegos"), QStringList{"49.98 187.5 12.52"});
+    }
+
     // A programme's game of fixed prizes plays them while the set-up's
     // percentages are left at 0, the house keeping the rest; prizes above the
     // takings are played only when the operator says so (No by default). A
