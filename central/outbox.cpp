@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <functional>
+
 namespace zq {
 
 const QStringList &GameColumns()
@@ -157,6 +159,24 @@ void Exec(StoreConnection &store, QSqlQuery &query, const QString &sql, const QV
 
 const QString NotConfirmed = QStringLiteral("NOT EXISTS (SELECT 1 FROM enviados e WHERE e.id_ju = j.id_ju)");
 
+// Rows of (id_ju, then `columns` values) handed to the game of `at` they
+// belong to (by its place); rows of other games are passed over.
+void ReadRowsOfGames(QSqlQuery &query, int columns, const QHash<int, int> &at,
+                     const std::function<void(int place, const QVariantList &row)> &take)
+{
+    while (query.next()) {
+        const auto found = at.constFind(query.value(0).toInt());
+        if (found == at.cend())
+            continue;
+        QVariantList row;
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c + 1);
+        take(*found, row);
+    }
+    if (query.lastError().isValid())
+        throw EngineError(query.lastError());
+}
+
 bool HasTable(StoreConnection &store, QSqlDatabase &db, const QString &table)
 {
     QSqlQuery query(db);
@@ -244,17 +264,8 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
         Exec(m_store, query, QStringLiteral("SELECT id_ju, %1 FROM %2 WHERE id_ju BETWEEN ? AND ? ORDER BY id_ju, rowid")
                         .arg(columns.join(QStringLiteral(", ")), table.table),
              range);
-        while (query.next()) {
-            const auto found = at.constFind(query.value(0).toInt());
-            if (found == at.cend())
-                continue;
-            QVariantList row;
-            for (int c = 0; c < columns.size(); ++c)
-                row << query.value(c + 1);
-            games[*found].attached[int(t)] << row;
-        }
-        if (query.lastError().isValid())
-            throw EngineError(query.lastError());
+        ReadRowsOfGames(query, int(columns.size()), at,
+                        [&](int place, const QVariantList &row) { games[place].attached[int(t)] << row; });
     }
 
     // The game's own bote rows, written with it: its contribution and payout.
@@ -267,17 +278,8 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
                             "AND tipo IN ('APORTE', 'PAGO') ORDER BY id_ju, id")
                  .arg(BoteColumns().join(QStringLiteral(", "))),
              range);
-        while (query.next()) {
-            const auto found = at.constFind(query.value(0).toInt());
-            if (found == at.cend())
-                continue;
-            QVariantList row;
-            for (int c = 0; c < BoteColumns().size(); ++c)
-                row << query.value(c + 1);
-            games[*found].bote << row;
-        }
-        if (query.lastError().isValid())
-            throw EngineError(query.lastError());
+        ReadRowsOfGames(query, int(BoteColumns().size()), at,
+                        [&](int place, const QVariantList &row) { games[place].bote << row; });
     }
     return games;
 }

@@ -85,6 +85,19 @@ enum class Keeping { Store, Memory };
 // One program run: a store on a file in `dir` (or the keeping in memory),
 // the core over it and the recording seams. A second run on the same folder
 // is what a lost program finds when it starts again.
+// A card of the hall's series 1 numbered as typed, valid for the claim.
+cards::CheckedCard ValidCard(const QString &text, bool bingo, const QVector<int> &)
+{
+    cards::CheckedCard card;
+    card.identifier = text;
+    card.verdict = cards::Verdict::Valid;
+    card.kind = bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
+    card.serie = 1;
+    card.carton = text.toInt();
+    card.cells = QVector<int>(27, 1);
+    return card;
+}
+
 struct Run
 {
     explicit Run(const QString &folder, std::uint32_t seed = 12345, Keeping keeping = Keeping::Store)
@@ -850,16 +863,7 @@ private slots:
         QFETCH(QStringList, ledger);
         QTemporaryDir dir;
         Run run(dir.path() + "/");
-        run.core.setCardChecker([](const QString &text, bool bingo, const QVector<int> &) {
-            cards::CheckedCard card;
-            card.identifier = text;
-            card.verdict = cards::Verdict::Valid;
-            card.kind = bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
-            card.serie = 1;
-            card.carton = text.toInt();
-            card.cells = QVector<int>(27, 1);
-            return card;
-        });
+        run.core.setCardChecker(ValidCard);
         GameSetUp setUp = Run::SetUp();
         if (!bote.isEmpty()) {
             const evening::BoteSettings settings{bote[0], bote[1], evening::ToAmount(bote[2])};
@@ -965,18 +969,7 @@ private slots:
     {
         QFETCH(bool, stopped);
         QTemporaryDir dir;
-        const auto validCards = [](Run &r) {
-            r.core.setCardChecker([](const QString &text, bool bingo, const QVector<int> &) {
-                cards::CheckedCard card;
-                card.identifier = text;
-                card.verdict = cards::Verdict::Valid;
-                card.kind = bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
-                card.serie = 1;
-                card.carton = text.toInt();
-                card.cells = QVector<int>(27, 1);
-                return card;
-            });
-        };
+        const auto validCards = [](Run &r) { r.core.setCardChecker(ValidCard); };
         auto run = std::make_unique<Run>(dir.path() + "/");
         validCards(*run);
         run->startGame();
