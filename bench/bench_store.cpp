@@ -213,7 +213,8 @@ void BenchList(const QString &folder, int repetitions)
 
     QSqlQuery drop(db);
     Exec(drop, QStringLiteral("DROP INDEX juegos_fec"));
-    run(true, "2020, zero left out, without the fec index");
+    Exec(drop, QStringLiteral("DROP INDEX juegos_fec_caja"));
+    run(true, "2020, zero left out, without the date indexes");
     std::printf("\n");
 }
 

@@ -141,6 +141,9 @@ const char *const Upgrades[] = {
     "ALTER TABLE partida ADD COLUMN inicio TEXT;\n"
     "ALTER TABLE partida ADD COLUMN bote TEXT;\n"
     "ALTER TABLE reclamos ADD COLUMN importe REAL",
+    // 7 -> 8: the cash report's count and total read this index alone, not
+    // each game's page.
+    "CREATE INDEX juegos_fec_caja ON juegos(fec, caja)",
 };
 static_assert(std::size(Upgrades) == CurrentStoreVersion, "one upgrade per version");
 

@@ -8,7 +8,7 @@ namespace zq {
 // The shape of the store's tables, as a whole number kept in the file's
 // `PRAGMA user_version`. A store made by the first version of the program
 // (juegos, sorteos, temp) stands at 0, as does an empty file.
-inline constexpr int CurrentStoreVersion = 7;
+inline constexpr int CurrentStoreVersion = 8;
 
 // Brings the store on `db` to CurrentStoreVersion, all in one transaction:
 // an empty file receives the tables of assets/db/schema.sql, a store of an

@@ -131,8 +131,12 @@ CREATE TABLE enviados (
   momento  TEXT
 );
 
--- The cash report selects a range of dates, newest first.
+-- The cash report selects a range of dates, newest first; it counts the
+-- games found and adds up their house share on the second index alone, so a
+-- search over years whose dates are scattered over the table does not read
+-- each game's page for its share.
 CREATE INDEX juegos_fec ON juegos(fec);
+CREATE INDEX juegos_fec_caja ON juegos(fec, caja);
 CREATE INDEX sorteos_id_ju ON sorteos(id_ju);
 CREATE INDEX ventas_id_ju ON ventas(id_ju);
 
@@ -204,4 +208,4 @@ CREATE TABLE incidencias (
 CREATE INDEX incidencias_sesion ON incidencias(sesion);
 CREATE INDEX juegos_sesion ON juegos(sesion);
 
-PRAGMA user_version = 7;
+PRAGMA user_version = 8;

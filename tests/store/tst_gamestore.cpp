@@ -657,6 +657,7 @@ private slots:
         QTest::newRow("first version with games") << "tests/store/data/schema-version0.sql";
         QTest::newRow("second version with games") << "tests/store/data/schema-version1.sql";
         QTest::newRow("version 6 with games") << "tests/store/data/schema-version6.sql";
+        QTest::newRow("version 7 with games") << "tests/store/data/schema-version7.sql";
         QTest::newRow("current") << "assets/db/schema.sql";
     }
     void storeIsBroughtUpToDateOnce()
