@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -100,6 +101,19 @@ void FinishWhenSettled()
                     std::fprintf(stderr, "zq-startup-rss-anon %s\n",
                                  line.mid(8).trimmed().split(' ').value(0).constData());
             }
+        }
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (maps.open(QIODevice::ReadOnly)) {
+            QList<QByteArray> libraries;
+            for (const QByteArray &line : maps.readAll().split('\n')) {
+                const qsizetype path = line.indexOf('/');
+                if (path >= 0 && line.contains(".so"))
+                    libraries << line.mid(path);
+            }
+            std::sort(libraries.begin(), libraries.end());
+            libraries.erase(std::unique(libraries.begin(), libraries.end()), libraries.end());
+            for (const QByteArray &library : libraries)
+                std::fprintf(stderr, "zq-startup-library %s\n", library.constData());
         }
         std::fflush(stderr);
         QCoreApplication::quit();

@@ -18,8 +18,9 @@ void AfterFirstPaint(QWidget &window, std::function<void()> work);
 namespace startuptrace {
 void Mark(const char *step);
 // Marks "settled", writes the private memory ("zq-startup-rss-anon <kB>")
-// and ends the program, once the events queued by then have run; only when
-// tracing.
+// and the shared libraries mapped by then ("zq-startup-library <path>", one
+// line each), and ends the program, once the events queued by then have run;
+// only when tracing.
 void FinishWhenSettled();
 } // namespace startuptrace
 

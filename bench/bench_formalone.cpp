@@ -31,7 +31,9 @@ int main(int argc, char *argv[])
 
     QWidget window;
     Ui::Tf_main form;
-    const QString programDir = qEnvironmentVariable("ZQ_PROGRAM_DIR", QStringLiteral(ZQ_PROGRAM_DIR_DEFAULT));
+    QString programDir = qEnvironmentVariable("ZQ_PROGRAM_DIR", QStringLiteral(ZQ_PROGRAM_DIR_DEFAULT));
+    if (!programDir.endsWith(QLatin1Char('/')))
+        programDir += QLatin1Char('/');
     zq::DrawMainPicturesAhead(zq::InFolder(programDir, QLatin1String(zq::place::Theme)));
     form.setupUi(&window);
     zq::SetUpMainLayout(form, window);

@@ -26,6 +26,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -75,6 +76,7 @@ struct Start
     QMap<QString, double> steps;
     std::vector<QString> order;
     double rssAnonKb = 0;
+    QStringList libraries; // mapped once started
     bool painted() const { return steps.contains(QStringLiteral("painted")); }
 };
 
@@ -97,6 +99,8 @@ Start Run(const QString &program, const QString &display)
     for (const QByteArray &line : process.readAllStandardError().split('\n')) {
         if (line.startsWith("zq-startup-rss-anon ")) {
             start.rssAnonKb = line.mid(20).toDouble();
+        } else if (line.startsWith("zq-startup-library ")) {
+            start.libraries << QString::fromUtf8(line.mid(19));
         } else if (line.startsWith("zq-startup ")) {
             const qsizetype space = line.lastIndexOf(' ');
             const QString step = QString::fromUtf8(line.mid(11, space - 11));
@@ -236,5 +240,21 @@ int main(int argc, char *argv[])
     std::printf("%-44s %8.1f MiB\n", "bare Qt window", bareRss);
     std::printf("%-44s %8.1f MiB\n", "the voice a game preloads (son/*.wav)", double(voice) / 1048576.0);
     std::printf("%-44s %8.2f\n", "program / (bare window + voice)", programRss / (bareRss + double(voice) / 1048576.0));
+
+    // What the program maps once started beyond the bare window: a library
+    // here that the first picture does not need is a start-up cost to find.
+    const auto libraries = [](const std::vector<Start> &starts) {
+        for (const Start &s : starts)
+            if (!s.libraries.isEmpty())
+                return s.libraries;
+        return QStringList();
+    };
+    const QStringList programLibraries = libraries(programs), bareLibraries = libraries(bares);
+    std::printf("\nshared libraries mapped once started: program %lld, the form alone %lld, bare window %lld\n",
+                static_cast<long long>(programLibraries.size()), static_cast<long long>(libraries(forms).size()),
+                static_cast<long long>(bareLibraries.size()));
+    for (const QString &library : programLibraries)
+        if (!bareLibraries.contains(library))
+            std::printf("  the program's own: %s\n", qPrintable(library));
     return 0;
 }

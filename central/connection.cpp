@@ -67,8 +67,12 @@ QString SecretRefused()
 QString WithoutSecrets(const QString &text, bool &removed)
 {
     removed = false;
+    // A hall without a central store has nothing to clean: libpq is not
+    // loaded for it.
+    if (text.trimmed().isEmpty())
+        return text;
     const Libpq &libpq = LoadedLibpq();
-    if (text.trimmed().isEmpty() || !libpq.loaded())
+    if (!libpq.loaded())
         return text;
     char *message = nullptr;
     const QByteArray bytes = text.trimmed().toUtf8();
