@@ -1,13 +1,12 @@
 #include "evening/acta.h"
 
 #include "common/csv.h"
+#include "common/pagedprint.h"
 #include "game/money.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
-#include <QPainter>
 #include <QTextDocument>
 
 namespace zq::evening {
@@ -288,9 +287,6 @@ QByteArray ActaCsv(const Acta &acta, const QLocale &locale)
 
 bool PrintActa(const Acta &acta, QPagedPaintDevice &device, const QLocale &locale)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&device);
     QFont body(QStringLiteral("DejaVu Sans"));
@@ -298,23 +294,9 @@ bool PrintActa(const Acta &acta, QPagedPaintDevice &device, const QLocale &local
     document.setDefaultFont(body);
     document.setDocumentMargin(0);
     document.setHtml(ActaHtml(acta, locale));
-    // The foot of each page keeps two lines for its number.
-    const qreal foot = QFontMetricsF(body, &device).height() * 2;
-    const QSizeF page(device.width(), device.height() - foot);
-    document.setPageSize(page);
-    const int pages = document.pageCount();
-    for (int p = 0; p < pages; ++p) {
-        if (p > 0 && !device.newPage())
-            return false;
-        painter.save();
-        painter.translate(0, -p * page.height());
-        document.drawContents(&painter, QRectF(QPointF(0, p * page.height()), page));
-        painter.restore();
-        painter.setFont(body);
-        painter.drawText(QRectF(0, page.height(), page.width(), foot), Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Acta de la sesión %1 — página %2 de %3").arg(acta.session).arg(p + 1).arg(pages));
-    }
-    return painter.end();
+    return PrintPages(document, device, [&acta](int page, int pages) {
+        return QStringLiteral("Acta de la sesión %1 — página %2 de %3").arg(acta.session).arg(page).arg(pages);
+    });
 }
 
 } // namespace zq::evening

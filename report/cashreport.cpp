@@ -1,14 +1,13 @@
 #include "report/cashreport.h"
 
 #include "common/csv.h"
+#include "common/pagedprint.h"
 #include "game/money.h"
 #include "store/gamestore.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
-#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -410,30 +409,8 @@ bool PrintCashReport(const CashReport &report, const QDateTime &made, QPagedPain
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&device);
     BuildDocument(document, report, made);
-
-    QFont footerFont(QStringLiteral("DejaVu Sans"));
-    footerFont.setPointSizeF(8);
-    const qreal footer = QFontMetricsF(footerFont, &device).height() * 2;
-    const QSizeF page(device.width(), device.height() - footer);
-    document.setPageSize(page);
-
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const int pages = document.pageCount();
-    for (int p = 0; p < pages; ++p) {
-        if (p > 0 && !device.newPage())
-            return false;
-        painter.save();
-        painter.translate(0, -p * page.height());
-        document.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
-        painter.restore();
-        painter.setFont(footerFont);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages));
-    }
-    return painter.end();
+    return PrintPages(document, device,
+                      [](int page, int pages) { return QStringLiteral("Página %1 de %2").arg(page).arg(pages); });
 }
 
 } // namespace zq

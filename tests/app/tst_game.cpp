@@ -4,6 +4,7 @@
 #include "tools/fairness/fairness.h"
 #include "fakes.h"
 #include "statetable.h"
+#include "support/programmegames.h"
 #include "widgets/messagedialogs.h"
 #include "app/realseams.h"
 #include "app/tf_main.h"
@@ -1009,22 +1010,13 @@ private slots:
         store.settings().setValue(OperatorKey, QStringLiteral("Ana Ruiz"));
         store.settings().setValue(BotePercentKey, QStringLiteral("5"));
         store.settings().setValue(BoteBallsKey, QStringLiteral("40"));
-        const auto split = [](const char *name, double price, int plin, int pbin, int pcaja, bool bote) {
-            evening::ProgrammeGame game;
-            game.name = QString::fromUtf8(name);
-            game.price = price;
-            game.plin = plin;
-            game.pbin = pbin;
-            game.pcaja = pcaja;
-            game.bote = bote;
-            return game;
-        };
-        evening::ProgrammeGame special = split("Especial", 5, 0, 0, 0, true);
+        evening::ProgrammeGame special = evening::SplitGame(QStringLiteral("Especial"), 5, 0, 0, 0, true);
         special.prizes = evening::ProgrammeGame::Prizes::Fixed;
         special.lineFixed = 100;
         special.bingoFixed = 300;
         QVERIFY(store.programme()
-                    .save({split("Primera", 1, 20, 75, 5, false), split("Segunda", 2, 20, 70, 10, true), special})
+                    .save({evening::SplitGame(QStringLiteral("Primera"), 1, 20, 75, 5),
+                           evening::SplitGame(QStringLiteral("Segunda"), 2, 20, 70, 10, true), special})
                     .ok());
 
         const auto play = [&](double price, int line, int bingo) {

@@ -4,6 +4,7 @@
 
 #include "fakes.h"
 #include "app/tf_programa.h"
+#include "support/programmegames.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 using namespace zq;
 using zq::evening::Programme;
 using zq::evening::ProgrammeGame;
+using zq::evening::SplitGame;
 
 namespace {
 
@@ -29,18 +31,6 @@ void Type(Tf_programa &w, int row, const Typed &cells)
         else
             w.t_juegos->item(row, column)->setText(cells.at(column));
     }
-}
-
-ProgrammeGame Split(const QString &name, double price, int plin, int pbin, int pcaja, bool bote = false)
-{
-    ProgrammeGame game;
-    game.name = name;
-    game.price = price;
-    game.plin = plin;
-    game.pbin = pbin;
-    game.pcaja = pcaja;
-    game.bote = bote;
-    return game;
 }
 
 bool Same(const ProgrammeGame &a, const ProgrammeGame &b)
@@ -87,7 +77,7 @@ private slots:
         QFETCH(QString, notice);
         QFETCH(int, column);
         testing::FakeDialogs dialogs;
-        const Programme before{Split("Vieja", 1, 10, 80, 10)};
+        const Programme before{SplitGame("Vieja", 1, 10, 80, 10)};
         Tf_programa w(before, dialogs);
         w.show();
         w.t_juegos->setRowCount(0);
@@ -101,7 +91,7 @@ private slots:
             QCOMPARE(w.result(), int(QDialog::Accepted));
             const Programme kept = w.programme();
             QCOMPARE(kept.size(), 2);
-            QVERIFY(Same(kept.at(0), Split("Primera", 1.5, 20, 75, 5)));
+            QVERIFY(Same(kept.at(0), SplitGame("Primera", 1.5, 20, 75, 5)));
             ProgrammeGame special;
             special.name = QStringLiteral("Especial");
             special.price = 5;
@@ -126,7 +116,7 @@ private slots:
     void orderAndCancel()
     {
         testing::FakeDialogs dialogs;
-        const Programme before{Split("Primera", 1, 20, 75, 5), Split("Segunda", 2, 20, 70, 10, true)};
+        const Programme before{SplitGame("Primera", 1, 20, 75, 5), SplitGame("Segunda", 2, 20, 70, 10, true)};
         Tf_programa w(before, dialogs);
         w.b_anadir->click();
         QCOMPARE(w.t_juegos->rowCount(), 3);

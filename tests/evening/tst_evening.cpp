@@ -6,6 +6,7 @@
 #include "evening/shares.h"
 #include "game/money.h"
 #include "game/prizesplit.h"
+#include "support/programmegames.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -17,17 +18,6 @@ using namespace zq;
 using namespace zq::evening;
 
 namespace {
-
-ProgrammeGame SplitGame(const QString &name, double price, int plin, int pbin, int pcaja)
-{
-    ProgrammeGame game;
-    game.name = name;
-    game.price = price;
-    game.plin = plin;
-    game.pbin = pbin;
-    game.pcaja = pcaja;
-    return game;
-}
 
 ProgrammeGame FixedGame(double price, double line, double bingo)
 {
