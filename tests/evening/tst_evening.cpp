@@ -146,6 +146,8 @@ private slots:
         QTest::newRow("split 250") << SplitGame("Normal", 2.5, 20, 75, 5) << 250.0 << 50.0 << 187.5 << 12.5 << "";
         QTest::newRow("fixed within") << FixedGame(3, 50, 200) << 300.0 << 50.0 << 200.0 << 50.0 << "";
         QTest::newRow("fixed exactly") << FixedGame(3, 50, 200) << 250.0 << 50.0 << 200.0 << 0.0 << "";
+        // 5 % of 10.00 is 0.50, but the house has 0.03 left: the bote takes 0.03.
+        QTest::newRow("fixed, 0.03 left") << FixedGame(0.5, 2, 7.97) << 10.0 << 2.0 << 7.97 << 0.03 << "";
         QTest::newRow("fixed above")
             << FixedGame(3, 50, 1200) << 1234.5 << 50.0 << 1200.0 << -15.5
             << "Los premios fijos superan lo recaudado (premios 1.250,00, recaudado 1.234,50). ¿Jugar igual?";
@@ -170,6 +172,9 @@ private slots:
         const GameMoney money = GameMoneyOf(trec, shares, 5, true);
         QCOMPARE(money.line + money.bingo + money.house + money.bote, ToCents(trec));
         QCOMPARE(money.bote, house > 0 ? qMin(ToCents(trec) * 5 / 100, ToCents(house)) : Cents(0));
+        // The bote never takes the house below 0 (fixed prizes above the
+        // takings leave it there already, and the bote takes nothing).
+        QVERIFY2(money.house >= qMin(ToCents(house), Cents(0)), qPrintable(QString::number(money.house)));
     }
 
     void sharesAmongWinners_data()
@@ -270,6 +275,9 @@ private slots:
         QTest::newRow("27.50, 45/55") << 27.5 << 45 << 55 << 0 << 0LL << 0LL;
         QTest::newRow("0.50, 25/75 at 1 %") << 0.5 << 25 << 75 << 1 << 0LL << 0LL;
         QTest::newRow("123.45 at 3 %") << 123.45 << 20 << 70 << 3 << 864LL << 370LL;
+        // 15 cards at 0.10, 33/57: the prizes round up to leave the house
+        // 0.14, less than the 0.15 that 10 % would be; the bote takes 0.14.
+        QTest::newRow("1.50, 33/57 at 10 %") << 1.5 << 33 << 57 << 10 << 0LL << 14LL;
     }
     void gameMoney()
     {
@@ -314,6 +322,9 @@ private slots:
                         QCOMPARE(money.house + money.bote, ToCents(shares.tcaja));
                         QVERIFY(money.bote >= 0);
                         QVERIFY(money.bote <= money.collected * porcentaje / 100);
+                        QVERIFY2(money.house >= 0, qPrintable(QStringLiteral("%1 cards at %2, %3/%4 at %5 %: house %6")
+                                                                  .arg(ncar).arg(vcar).arg(plin).arg(pbin)
+                                                                  .arg(porcentaje).arg(money.house)));
                         const int lineWinners = 1 + (ncar + games) % 7;
                         const int bingoWinners = 1 + (ncar * 3 + games) % 7;
                         const SharedPrize line = ShareEqually(money.line, lineWinners);

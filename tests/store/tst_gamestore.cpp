@@ -1640,43 +1640,54 @@ private slots:
     }
 
     // A ledger the program cannot sum is told, naming the movement, and
-    // left as it is.
+    // left as it is: the first that stands in the way, and how many others
+    // do (a PAGO of 0 written after it, or nothing else).
     void boteCheckRefuses_data()
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("why");
-        QTest::newRow("unknown kind") << "'REGALO', 5" << "su tipo es \"REGALO\", que no es APORTE, PAGO ni AJUSTE";
-        QTest::newRow("no kind") << "NULL, 5" << "su tipo es vacío, que no es APORTE, PAGO ni AJUSTE";
-        QTest::newRow("lower-case kind") << "'aporte', 5" << "su tipo es \"aporte\"";
-        QTest::newRow("amount in words") << "'AJUSTE', 'diez'" << "su importe \"diez\" no es un número";
-        QTest::newRow("no amount") << "'AJUSTE', NULL" << "su importe vacío no es un número";
-        QTest::newRow("amount as bytes") << "'AJUSTE', x'3130'" << "su importe \"10\" no es un número";
-        QTest::newRow("positive payout") << "'PAGO', 12.5" << "es un PAGO de 12,50";
-        QTest::newRow("negative contribution") << "'APORTE', -1" << "es un APORTE de -1,00";
-        QTest::newRow("below the cent") << "'AJUSTE', 1.005" << "su importe 1.005 no está en céntimos";
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("unknown kind") << "'REGALO', 5" << "su tipo es \"REGALO\", que no es APORTE, PAGO ni AJUSTE" << false;
+        QTest::newRow("no kind") << "NULL, 5" << "su tipo es vacío, que no es APORTE, PAGO ni AJUSTE" << false;
+        QTest::newRow("lower-case kind") << "'aporte', 5" << "su tipo es \"aporte\"" << false;
+        QTest::newRow("amount in words") << "'AJUSTE', 'diez'" << "su importe \"diez\" no es un número" << false;
+        QTest::newRow("no amount") << "'AJUSTE', NULL" << "su importe vacío no es un número" << false;
+        QTest::newRow("amount as bytes") << "'AJUSTE', x'3130'" << "su importe \"10\" no es un número" << false;
+        QTest::newRow("positive payout") << "'PAGO', 12.5" << "es un PAGO de 12,50" << false;
+        QTest::newRow("negative contribution") << "'APORTE', -1" << "es un APORTE de -1,00" << false;
+        QTest::newRow("below the cent") << "'AJUSTE', 1.005" << "su importe 1.005 no está en céntimos" << false;
+        // Each sign's boundary, with no other movement in the way.
+        QTest::newRow("contribution of 0 alone") << "'APORTE', 0" << "es un APORTE de 0,00, que debe ser positivo" << true;
+        QTest::newRow("payout of 0 alone") << "'PAGO', 0" << "es un PAGO de 0,00, que debe ser negativo" << true;
     }
     void boteCheckRefuses()
     {
         QFETCH(QString, row);
         QFETCH(QString, why);
+        QFETCH(bool, alone);
         Fixture f;
         f.store->bote().adjust(1000, QStringLiteral("Bote inicial"), QDateTime(QDate(2026, 12, 15), QTime(20, 0)));
         Exec(f.db(), QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe) "
                                     "VALUES('2026-12-15 21:00:00',1,%1)").arg(row));
-        Exec(f.db(), QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe) "
-                                    "VALUES('2026-12-15 21:00:00',1,'PAGO',0)"));
+        if (!alone)
+            Exec(f.db(), QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe) "
+                                        "VALUES('2026-12-15 21:00:00',1,'PAGO',0)"));
         const Rows ledger = TableRows(f.db(), QStringLiteral("bote_movimientos"));
         const QLocale previous;
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         const BoteCheck found = f.store->bote().check();
         QLocale::setDefault(previous);
-        QVERIFY(!found.ok());
+        QVERIFY2(!found.ok(), "the ledger was taken as it is");
         QCOMPARE(found.balance, 0);
-        QVERIFY2(found.problem.startsWith(QStringLiteral("No se puede leer el bote: el movimiento 2 de bote_movimientos ") + why),
-                 qPrintable(found.problem));
-        // The PAGO of 0 is the other one.
-        QVERIFY2(found.problem.contains(QStringLiteral("(y hay otros 1 movimientos que no se pueden leer)")),
-                 qPrintable(found.problem));
+        const QString named = QStringLiteral("No se puede leer el bote: el movimiento 2 de bote_movimientos ") + why;
+        if (alone) {
+            QCOMPARE(found.problem, named + QStringLiteral(". No se corrige nada por su cuenta: revise la Base de Datos."));
+        } else {
+            QVERIFY2(found.problem.startsWith(named), qPrintable(found.problem));
+            // The PAGO of 0 is the other one.
+            QVERIFY2(found.problem.contains(QStringLiteral("(y hay otros 1 movimientos que no se pueden leer)")),
+                     qPrintable(found.problem));
+        }
         QVERIFY_THROWS_EXCEPTION(StoreError, f.store->bote().balance());
         QVERIFY(!ErrorOf([&] { f.store->bote().adjust(100, QStringLiteral("arreglo"), QDateTime::currentDateTime()); })
                      .isEmpty());
