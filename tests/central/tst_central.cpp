@@ -998,7 +998,9 @@ private slots:
     // Sessions, adjustments and games of an evening sent straight to their
     // functions: the same row again answers 0 (a session's closing once 1),
     // a different copy -1 and is logged once however often it comes, and a
-    // row of the wrong kind is refused with the store's words.
+    // row of the wrong kind is refused with the store's words. Another hall
+    // whose store has the same identity (a copied store) sent the same first
+    // row before: its row stays as it was, whatever this hall sends.
     void eveningRowsTakeNothingMore_data()
     {
         QTest::addColumn<QString>("function");
@@ -1069,6 +1071,10 @@ private slots:
                                                           << adjustment(reason).replace(QLatin1String("Recuento"), QLatin1String("Otro"))
                                                           << "-1" << "AJUSTE|-2.50|Recuento";
         ++key;
+        QTest::newRow("an adjustment naming another hall")
+            << guardarBote << adjustment(reason + QStringLiteral(",\"sala\":\"sala_este\""))
+            << adjustment(reason + QStringLiteral(",\"sala\":\"sala_este\"")) << "0" << "AJUSTE|-2.50|Recuento";
+        ++key;
         QTest::newRow("a contribution without its game")
             << guardarBote << adjustment(reason) << adjustment(QStringLiteral("\"tipo\":\"APORTE\",\"importe\":3"))
             << "error: solo un AJUSTE del bote se envía sin su juego, y este es APORTE" << "AJUSTE|-2.50|Recuento";
@@ -1111,12 +1117,15 @@ private slots:
                 ? QStringLiteral("SELECT tipo, importe, motivo FROM bote_movimientos %1").arg(where.arg(QStringLiteral("id")).arg(key))
                 : QStringLiteral("SELECT nombre, (SELECT sum(importe) FROM reclamos %1), (SELECT sum(importe) FROM bote_movimientos %1) "
                                  "FROM juegos %1").arg(where.arg(QStringLiteral("id_ju")).arg(key));
+        const QString neighbourSql = QString(storedSql).replace(QLatin1String("'sala_sur'"), QLatin1String("'sala_norte'"));
         const QString logged = function == QLatin1String("guardar_juego")
                                    ? QStringLiteral("SELECT coalesce(sum(veces), 0) FROM rechazos %1").arg(where.arg(QStringLiteral("id_ju")).arg(key))
                                    : QStringLiteral("SELECT coalesce(sum(veces), 0) FROM rechazos_filas %1 AND tabla = '%3'")
                                          .arg(where.arg(QStringLiteral("clave")).arg(key),
                                               function == QLatin1String("guardar_sesion") ? QStringLiteral("sesiones")
                                                                                          : QStringLiteral("bote_movimientos"));
+        QCOMPARE(AsRole(QStringLiteral("sala_norte"), call, first), QStringLiteral("1"));
+        const QString neighbour = Psql(neighbourSql);
         QCOMPARE(AsRole(QStringLiteral("sala_sur"), call, first), QStringLiteral("1"));
         for (int time = 1; time <= 2; ++time) {
             const QString got = AsRole(QStringLiteral("sala_sur"), call, copy);
@@ -1124,6 +1133,7 @@ private slots:
             QVERIFY2(answer.startsWith(QLatin1String("error: ")) ? got.startsWith(expected) : got == expected, qPrintable(got));
         }
         QCOMPARE(Psql(storedSql), stored);
+        QCOMPARE(Psql(neighbourSql), neighbour);
         // Each different copy logged once, counted twice.
         QCOMPARE(Psql(logged), answer == QLatin1String("-1") ? QStringLiteral("2") : QStringLiteral("0"));
     }
