@@ -115,7 +115,9 @@ int main(int argc, char *argv[])
         Say(QStringLiteral("new game"));
     }
 
-    for (;;) {
+    // A ball, the line and the bingo each take one press: a game needs no
+    // more than 92 of them.
+    for (int presses = 0; presses < 92; ++presses) {
         const int drawn = ui.cb->text().toInt();
         if (window.game().lineBalls() == 0 && drawn >= lineAt) {
             act(QStringLiteral("line"), ui.b_lin);
@@ -129,4 +131,6 @@ int main(int argc, char *argv[])
             Say(QStringLiteral("ball %1 %2").arg(ui.cb->text(), ui.bola->text()));
         }
     }
+    std::fprintf(stderr, "no bingo after 92 presses, with %s balls out\n", qPrintable(ui.cb->text()));
+    return 6;
 }

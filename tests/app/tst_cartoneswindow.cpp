@@ -379,7 +379,7 @@ private slots:
         QVERIFY(ui->ncar->isReadOnly());
         QCOMPARE(ui->trec->value(), 75.0);
         Click(ui->b_ok);
-        for (int ball = 0; ball < 4; ++ball)
+        for (int ball = 0; ball < 4 && !QTest::currentTestFailed(); ++ball)
             Click(ui->b_bola);
         window.reset(); // the program is gone, the game unfinished
 
@@ -389,7 +389,7 @@ private slots:
         QVERIFY2(ui->b_bola->isEnabled(), qPrintable(world.dialogs.log.join(QLatin1Char('\n'))));
         QCOMPARE(ui->ncar->value(), 30);
         ui->ck_grab->setChecked(true);
-        for (int ball = 4; ball < 15; ++ball)
+        for (int ball = 4; ball < 15 && !QTest::currentTestFailed(); ++ball)
             Click(ui->b_bola);
         Click(ui->b_bin);
         QCOMPARE(window->store().archive().saleOfGame(1), sold);

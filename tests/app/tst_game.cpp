@@ -83,9 +83,10 @@ struct Hall
         click(ui().b_ok);
     }
 
+    // Presses "Bola" `balls` times, or up to the first press that fails.
     void draw(int balls)
     {
-        for (int i = 0; i < balls; ++i)
+        for (int i = 0; i < balls && !QTest::currentTestFailed(); ++i)
             click(ui().b_bola);
     }
 
@@ -180,7 +181,7 @@ QList<int> Replay(const SeedWords &words, int balls)
 QList<int> DrawOrder(Hall &hall, int balls)
 {
     QList<int> order;
-    for (int k = 0; k < balls; ++k) {
+    for (int k = 0; k < balls && !QTest::currentTestFailed(); ++k) {
         hall.click(hall.ui().b_bola);
         order << hall.window->game().nbola();
     }

@@ -6,6 +6,7 @@
 #include "app/tf_main.h"
 #include "ui_tf_main.h"
 
+#include "game/board.h"
 #include "widgets/messagedialogs.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QSqlQuery>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -79,14 +81,40 @@ struct Hall
         click(ui().b_ok);
     }
 
-    // Draws until `balls` are out, confirming the line at `lineAt` balls (0: never).
-    void drawTo(int balls, int lineAt)
+    // Presses "Bola" until `done()` holds. False, with a failure naming what
+    // it waited for, when "Bola" cannot be pressed first or a press for each
+    // of the 90 balls was not enough.
+    [[nodiscard]] bool drawUntil(const std::function<bool()> &done, const QString &waitedFor)
     {
-        while (ui().cb->text().toInt() < balls) {
-            click(ui().b_bola);
-            if (ui().cb->text().toInt() == lineAt)
-                click(ui().b_lin);
+        for (int presses = 0; !done(); ++presses) {
+            QAbstractButton *bola = ui().b_bola;
+            if (!bola->isEnabled() || presses == BallCount) {
+                QTest::qFail(qPrintable(QStringLiteral("waited for %1: b_bola %2 after %3 presses, with %4 balls out")
+                                            .arg(waitedFor,
+                                                 bola->isEnabled() ? QStringLiteral("still enabled")
+                                                                   : QStringLiteral("disabled"))
+                                            .arg(presses)
+                                            .arg(ui().cb->text())),
+                             __FILE__, __LINE__);
+                return false;
+            }
+            QTest::mouseClick(bola, Qt::LeftButton);
         }
+        return true;
+    }
+
+    // Draws until `balls` are out, confirming the line once `lineAt` are (0: never).
+    [[nodiscard]] bool drawTo(int balls, int lineAt)
+    {
+        const auto out = [this](int count) { return [this, count] { return ui().cb->text().toInt() >= count; }; };
+        if (lineAt > 0 && lineAt <= balls) {
+            if (!drawUntil(out(lineAt), QStringLiteral("%1 balls out, to confirm the line").arg(lineAt)))
+                return false;
+            click(ui().b_lin);
+            if (QTest::currentTestFailed())
+                return false;
+        }
+        return drawUntil(out(balls), QStringLiteral("%1 balls out").arg(balls));
     }
 
     int count(const QString &sql) const
@@ -205,7 +233,7 @@ private slots:
         Hall hall;
         hall.start();
         hall.startGame(houseOff);
-        hall.drawTo(balls, lineAt);
+        QVERIFY(hall.drawTo(balls, lineAt));
         const QMap<QString, QString> before = Screen(hall);
         const QList<int> drawn = hall.ballsInOrder();
         QCOMPARE(drawn.size(), balls);
@@ -221,12 +249,10 @@ private slots:
         // more when any is left, to see the draw go on among the free ones.
         Ui::Tf_main &ui = hall.ui();
         if (lineAt == 0) {
-            while (!ui.b_lin->isEnabled())
-                hall.click(ui.b_bola);
+            QVERIFY(hall.drawUntil([&] { return ui.b_lin->isEnabled(); }, QStringLiteral("b_lin to be enabled")));
             hall.click(ui.b_lin);
         }
-        while (!ui.b_bin->isEnabled())
-            hall.click(ui.b_bola);
+        QVERIFY(hall.drawUntil([&] { return ui.b_bin->isEnabled(); }, QStringLiteral("b_bin to be enabled")));
         if (balls < 90)
             hall.click(ui.b_bola);
         const int total = ui.cb->text().toInt();
@@ -264,7 +290,7 @@ private slots:
         Hall hall;
         hall.start();
         hall.startGame();
-        hall.drawTo(6, 0);
+        QVERIFY(hall.drawTo(6, 0));
 
         MessageDialogs boxes;
         QString asked;
@@ -297,7 +323,7 @@ private slots:
         hall.start();
         const QMap<QString, QString> atStart = Screen(hall);
         hall.startGame();
-        hall.drawTo(7, 0);
+        QVERIFY(hall.drawTo(7, 0));
 
         hall.world.dialogs.answers = {false};
         hall.world.dialogs.log.clear();
@@ -337,10 +363,10 @@ private slots:
             hall.startGame();
         if (game.startsWith("bingo")) {
             ui.ck_grab->setChecked(!game.endsWith("not stored"));
-            hall.drawTo(15, 0);
+            QVERIFY(hall.drawTo(15, 0));
             hall.click(ui.b_bin);
         } else if (game == "91") {
-            hall.drawTo(90, 0);
+            QVERIFY(hall.drawTo(90, 0));
             hall.click(ui.b_bola);
             QVERIFY(ui.b_ini->isEnabled());
         }

@@ -3,6 +3,7 @@
 // and the real store in a temporary folder. The main flows are played again
 // on the keeping held in memory, which answers the core as the store does.
 
+#include "game/board.h"
 #include "game/gamecore.h"
 #include "store/gamestore.h"
 #include "support/gamefakes.h"
@@ -677,8 +678,12 @@ private slots:
         // On to the bingo, the line first while it is open.
         if (run.core.commands().line)
             run.core.claimLine();
-        while (!run.core.commands().bingo)
+        for (int presses = 0; !run.core.commands().bingo; ++presses) {
+            QVERIFY2(presses < BallCount, qPrintable(QStringLiteral("waited for the bingo to be open: %1 presses, %2 balls out")
+                                                         .arg(presses)
+                                                         .arg(run.core.ballCount())));
             run.draw(1);
+        }
         if (balls < 90)
             run.draw(1);
         const int total = run.core.ballCount();

@@ -578,8 +578,14 @@ private slots:
         FoundGames read;
         GameSearch search = f.store->archive().searchGames(from, to, skipZero, page, read);
         Exec(f.db(), QStringLiteral("INSERT INTO juegos(fec,caja) VALUES('2020-03-11',2)"));
-        while (!search.done)
+        // Never more pages than the games fill, and one to find none is left.
+        for (int pages = 1; !search.done; ++pages) {
+            QVERIFY2(pages <= int(whole.size()) / page + 2,
+                     qPrintable(QStringLiteral("waited for the last page: %1 pages asked for, %2 games read")
+                                    .arg(pages - 1)
+                                    .arg(read.size())));
             f.store->archive().readMoreGames(search, page, read);
+        }
         QCOMPARE(ids(read), whole);
         QCOMPARE(search.count, whole.size());
         QCOMPARE(search.count, skipZero ? 40 : 50);
