@@ -3,8 +3,10 @@
 #include "widgets/fonts.h"
 #include "widgets/theme.h"
 #include "app/realseams.h"
+#include "app/singlecopy.h"
 #include "app/startuptrace.h"
 #include "report/tf_caja.h"
+#include "store/storelock.h"
 #include "app/tf_main.h"
 
 #include <memory>
@@ -26,6 +28,11 @@ int main(int argc, char *argv[])
     Mark("fonts and icon");
 
     zq::RealSeams real;
+    // One copy of the program per store: a second start on it says so and
+    // ends before it touches the store.
+    zq::StoreLock storeLock(zq::StorePathOf(real.seams()));
+    if (!zq::TakeStoreForThisCopy(storeLock, real.dialogs()))
+        return 1;
     zq::Tf_main f_main(real.seams());
     real.dialogs().setParent(&f_main);
     Mark("main window");

@@ -99,7 +99,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
             IncidentRecord incident;
             incident.momento = now();
             incident.session = m_session;
-            incident.game = m_core.phase() == GameCore::Phase::Play ? m_core.number() : 0;
+            incident.game = m_core.gameOpen() ? m_core.number() : 0;
             incident.kind = IncidentRecord::Kind::StoreRestored;
             incident.detail = QDir::toNativeSeparators(m_store.connection().path());
             m_store.incidents().record(incident);

@@ -95,7 +95,7 @@ void Tf_main::cerrarSesionKeyPress()
         m_seams.dialogs->notice(QStringLiteral("No hay ninguna sesión abierta."));
         return;
     }
-    if (m_core.phase() == GameCore::Phase::Play) {
+    if (m_core.gameOpen()) {
         m_seams.dialogs->notice(QStringLiteral("Termine el juego %1 antes de cerrar la sesión.").arg(m_core.number()));
         return;
     }

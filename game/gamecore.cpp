@@ -79,8 +79,10 @@ void GameCore::newGame(const QString &folder)
     // A confirmed bingo waiting to be stored is not thrown away with its balls.
     if (m_bingoUnsaved)
         return;
-    // Without a usable store this fails first and nothing changes.
+    // Without a usable store this fails first and nothing changes. The game
+    // in progress, if any, is given up: its balls and then its set-up go.
     m_inProgress.clearDraw();
+    m_inProgress.forgetGameInProgress();
     // The claims of a game that was not stored must not pass to this one,
     // which takes its number again.
     m_claimsLog.setAsideUnstoredClaims();
@@ -220,7 +222,9 @@ bool GameCore::drawBall()
     const int candidate = m_generator.candidate();
 
     if (ballCount() >= BallCount) {
-        keepInProgress([this] { m_inProgress.forgetGameInProgress(); });
+        // The balls are out, not the game: its claims stay open, and it stays
+        // the game in progress in the store, to be taken up again after a
+        // stop, until a bingo stores it or "Nuevo" gives it up.
         m_dialogs.notice(QStringLiteral("Se han tirado las 90 Bolas!\rJuego Finalizado."));
         m_phase = Phase::Ended;
         emit gameEnded();

@@ -81,7 +81,8 @@ public:
     // start sound and its pause, or without the voice a notice.
     void openRun();
     // One press of the ball button: a ball that this game has not drawn, or,
-    // after the 90th, the end of the game. True when a ball was drawn.
+    // after the 90th, the end of the balls; the game stays open for its
+    // claims until a bingo closes it. True when a ball was drawn.
     bool drawBall();
     // A claim, announced and put to the operator. A confirmed line is kept; a
     // confirmed bingo closes the game, stored when `saving`. A confirmed bingo
@@ -115,6 +116,10 @@ public:
     int bingoBalls() const { return m_bingoBalls; }
     // True once a confirmed bingo has closed the game (stored or not).
     bool closedByBingo() const { return m_closedByBingo; }
+    // True from "Jugar!" until a confirmed bingo closes the game, also once
+    // its 90 balls are out: the game in progress, which the store keeps and
+    // a session may not close under.
+    bool gameOpen() const { return m_phase == Phase::Play || (m_phase == Phase::Ended && !m_closedByBingo); }
     // True while a confirmed bingo waits to be stored: its save failed.
     bool bingoUnsaved() const { return m_bingoUnsaved; }
     // False until the first ball of the run is pressed for.

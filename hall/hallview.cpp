@@ -433,8 +433,10 @@ Layout LayoutOf(const QSizeF &size, const HallView &view)
     const QRectF header(all.left(), all.top(), all.width(), H * 0.09);
     const QRectF footer(all.left(), all.bottom() - H * 0.17, all.width(), H * 0.17);
     // The message of the moment has a band of its own above the prizes: the
-    // board and the balls make room for it rather than hide under it.
-    const qreal bandH = view.banner.isEmpty() ? 0 : H * 0.14;
+    // board and the balls make room for it rather than hide under it. While
+    // the bote plays the band stays for its line when no message is up, so
+    // nothing moves when one comes.
+    const qreal bandH = view.banner.isEmpty() && view.bote.isEmpty() ? 0 : H * 0.14;
     l.band = QRectF(all.left(), footer.top() - m - bandH, all.width(), bandH);
     const QRectF body(all.left(), header.bottom() + m, all.width(),
                       footer.top() - header.bottom() - 2 * m - (bandH > 0 ? bandH + m : 0));
@@ -462,7 +464,7 @@ Layout LayoutOf(const QSizeF &size, const HallView &view)
 }
 
 // Whether the view shows only the usual parts of a game in play, each always
-// in its own place: no message band, no card being checked, no final board.
+// in its own place: no message up, no card being checked, no final board.
 bool PlainPlay(const HallView &view)
 {
     return !view.idle && view.banner.isEmpty() && view.card.identifier.isEmpty() && !view.finalBoard;
@@ -535,6 +537,9 @@ QRegion ChangedArea(const QSizeF &size, const HallView &before, const HallView &
     // A claim's message, its card and the final board move the parts around:
     // the whole picture again, a few times a game.
     if (!PlainPlay(before) || !PlainPlay(after))
+        return QRegion(whole);
+    // The bote's band comes or goes with the bote: the parts move.
+    if (before.bote.isEmpty() != after.bote.isEmpty())
         return QRegion(whole);
 
     const Layout l = LayoutOf(size, after);

@@ -120,7 +120,8 @@ public:
 
     GamesFound(GameStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store) {}
 
-    void clear() { show(GameSearch(), {}); }
+    // No search: nothing is read until the next one.
+    void clear() { show(NoSearch(), {}); }
     void show(const GameSearch &search, FoundGames games)
     {
         beginResetModel();
@@ -195,6 +196,16 @@ public:
     }
 
 private:
+    // Before the first search, or after one that failed, there is nothing
+    // to read further: the grid asks as soon as it has a model, even hidden
+    // and before the store is open.
+    static GameSearch NoSearch()
+    {
+        GameSearch none;
+        none.done = true;
+        return none;
+    }
+
     void readMore(int rows)
     {
         FoundGames more;
@@ -209,7 +220,7 @@ private:
     }
 
     GameStore &m_store;
-    GameSearch m_search;
+    GameSearch m_search = NoSearch();
     FoundGames m_games;
 };
 

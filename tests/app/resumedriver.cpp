@@ -5,9 +5,11 @@
 //
 //   resumedriver FOLDER TICK LINE_AT BINGO_AT KILL_AT STEPS
 //
-// TICK seeds the draw. The line is claimed once LINE_AT balls are out, the
-// bingo once BINGO_AT are. KILL_AT names an operator action: "jugar", "ball:N"
-// (the press that draws the Nth ball), "line" or "bingo"; the process ends
+// TICK seeds the draw. The line is claimed once LINE_AT presses of the ball
+// button are made, the bingo once BINGO_AT are: the Nth press draws the Nth
+// ball, and the 91st tells the end of the balls. KILL_AT names an operator
+// action: "jugar", "ball:N" (the press that draws the Nth ball), "end" (the
+// press after the 90th ball), "line" or "bingo"; the process ends
 // itself when the engine has run STEPS steps within it, or as it ends. With
 // KILL_AT "none" it only takes up a game the store offers, and finishes it.
 //
@@ -16,11 +18,13 @@
 //   "new game"      nothing was offered, a game was set up and started
 //   "nothing"       nothing was offered ("none" only)
 //   "ball NRO BOLA" a ball is on the window
+//   "end"           the end of the balls was told
 //   "line N"        the line was confirmed with N balls out
 //   "stored"        the bingo was confirmed and the game stored
 
 #include "fakes.h"
 #include "app/tf_main.h"
+#include "game/board.h"
 #include "ui_tf_main.h"
 
 #include <QApplication>
@@ -117,17 +121,21 @@ int main(int argc, char *argv[])
 
     // A ball, the line and the bingo each take one press: a game needs no
     // more than 92 of them.
-    for (int presses = 0; presses < 92; ++presses) {
-        const int drawn = ui.cb->text().toInt();
-        if (window.game().lineBalls() == 0 && drawn >= lineAt) {
+    for (int step = 0; step < 92; ++step) {
+        // A game taken up with its 90 balls has yet to be told their end.
+        const int presses = ui.cb->text().toInt() + (window.game().phase() == GameCore::Phase::Ended ? 1 : 0);
+        if (window.game().lineBalls() == 0 && presses >= lineAt) {
             act(QStringLiteral("line"), ui.b_lin);
             Say(QStringLiteral("line %1").arg(window.game().lineBalls()));
-        } else if (drawn >= bingoAt) {
+        } else if (presses >= bingoAt) {
             act(QStringLiteral("bingo"), ui.b_bin);
             Say(QStringLiteral("stored"));
             return 0;
+        } else if (presses == BallCount) {
+            act(QStringLiteral("end"), ui.b_bola);
+            Say(QStringLiteral("end"));
         } else {
-            act(QStringLiteral("ball:%1").arg(drawn + 1), ui.b_bola);
+            act(QStringLiteral("ball:%1").arg(presses + 1), ui.b_bola);
             Say(QStringLiteral("ball %1 %2").arg(ui.cb->text(), ui.bola->text()));
         }
     }

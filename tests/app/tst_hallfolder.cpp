@@ -4,7 +4,9 @@
 
 #include "fakes.h"
 #include "support/damage.h"
+#include "app/startuptrace.h"
 #include "app/tf_main.h"
+#include "report/tf_caja.h"
 #include "ui_tf_main.h"
 
 #include <QApplication>
@@ -328,6 +330,65 @@ private slots:
         QCOMPARE(world.errors,
                  QStringList{"Error de la base de datos: Otro programa tiene bloqueada la Base de Datos; ciérrelo "
                              "o espere a que termine y vuelva a intentarlo.\r(database is locked)"});
+    }
+
+    // The store's trouble at start is told alone. The program builds the
+    // cash report's hidden window once its first picture is up, and a box's
+    // own event loop lets that happen behind it: a missing store with a copy
+    // brings the question about the copy, a store or a folder that may not
+    // be written its notice, and nothing else, whatever the answer.
+    void storeTroubleAtStartToldAlone_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("missing, the copy restored") << "missing" << true;
+        QTest::newRow("missing, the copy left") << "missing" << false;
+        QTest::newRow("store read-only") << "store read-only" << false;
+        QTest::newRow("folder read-only") << "folder read-only" << false;
+    }
+    void storeTroubleAtStartToldAlone()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(bool, restore);
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        const QString folder = world.folder() + "db";
+        const QString store = folder + "/zovev.db";
+        QStringList told;
+        if (trouble == "missing") {
+            QVERIFY(QDir().mkpath(folder + "/copias"));
+            QVERIFY(QFile::copy(store, folder + "/copias/zovev-2020-10-20.db"));
+            QVERIFY(QFile::remove(store));
+            told << "confirm: Base de Datos | No se encontró la Base de Datos. ¿Desea restaurar la copia del 20/10/2020?";
+        } else {
+            if (trouble == "folder read-only" && ::geteuid() == 0)
+                QSKIP("the administrator writes in any folder");
+            QVERIFY(QFile::setPermissions(trouble == "store read-only" ? store : folder,
+                                          QFile::ReadOwner | QFile::ExeOwner));
+            told << "notice: La Base de Datos no se puede escribir: " + QDir::toNativeSeparators(store)
+                        + ". Revise sus permisos.";
+        }
+        world.dialogs.answers = {restore};
+        world.dialogs.whileShown = [] {
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        };
+        {
+            Tf_main window(world.seams());
+            std::unique_ptr<Tf_caja> caja;
+            AfterFirstPaint(window, [&] { caja = std::make_unique<Tf_caja>(window.store(), world.dialogs); });
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            world.dialogs.whileShown();
+            QVERIFY(caja);
+            QCOMPARE(world.dialogs.log, told);
+            QCOMPARE(world.errors, QStringList());
+            QCOMPARE(window.form()->ck_db->isChecked(), restore);
+        }
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     // A program folder that may be written stays the place of the data: the

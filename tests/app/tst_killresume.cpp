@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 #include <random>
 #include <set>
 
@@ -113,6 +114,12 @@ private slots:
             << 8 << 25
             << QList<Kill>{{QStringLiteral("ball:%1").arg(between(2, 7)), between(1, 120)},
                            {QStringLiteral("ball:%1").arg(between(10, 24)), between(1, 120)}};
+        // The balls run out and their end is told; the line is claimed after
+        // it, and the game is still the one in progress.
+        QTest::newRow("keeping the line after the end of the balls")
+            << 91 << 91 << QList<Kill>{{QStringLiteral("line"), between(1, 40)}};
+        QTest::newRow("the line kept after the end of the balls")
+            << 91 << 91 << QList<Kill>{{QStringLiteral("line"), 1000000}};
     }
 
     void killedAndTakenUp()
@@ -125,6 +132,10 @@ private slots:
         world.copyPictures();
         const QString folder = world.folder();
         quint32 tick = quint32(lineAt * 1000 + bingoAt);
+        // The balls out when the line and the bingo are claimed: the 91st
+        // press draws none.
+        const int lineBalls = std::min(lineAt, 90);
+        const int bingoBalls = std::min(bingoAt, 90);
 
         // Every ball seen on the window, by its draw-order number; the line's
         // ball count once seen confirmed.
@@ -170,7 +181,7 @@ private slots:
             // when the program died is either kept or open again.
             const int line = resumed.value(2).toInt();
             if (lastAction == QLatin1String("line")) {
-                QVERIFY(line == 0 || line == lineAt);
+                QVERIFY(line == 0 || line == lineBalls);
                 lineSeen = line;
             } else
                 QCOMPARE(line, lineSeen);
@@ -213,11 +224,11 @@ private slots:
             QCOMPARE(games.size(), stored ? 1 : 0);
             if (stored) {
                 const int total = games.first().value(3).toInt();
-                QVERIFY(total >= bingoAt);
+                QVERIFY(total >= bingoBalls);
                 const QVariantList expected{1, QStringLiteral("2020-10-23"), 100, total, 50.0, 187.5, 12.5, 250.0,
                                             lineSeen ? lineSeen : games.first().value(8).toInt(), total};
                 QCOMPARE(games.first(), expected);
-                QVERIFY(expected.value(8).toInt() >= lineAt);
+                QVERIFY(expected.value(8).toInt() >= lineBalls);
 
                 // Every ball once, numbered 1.. in draw order, each seen where it was seen.
                 QVERIFY(q.exec(QStringLiteral("SELECT nro, bola FROM sorteos WHERE id_ju=1 ORDER BY nro")));
@@ -237,6 +248,18 @@ private slots:
                 for (int i = 0; i < numbers.size(); ++i)
                     QCOMPARE(numbers.at(i), i + 1);
                 QVERIFY(!seen.isEmpty() && seen.lastKey() <= total);
+
+                // Stored once with its claims: the line and the bingo, each
+                // paid once, both under the game's number; no row elsewhere.
+                QVERIFY(q.exec(QStringLiteral("SELECT tipo, COUNT(*) FROM reclamos WHERE id_ju=1 AND pagado='SI' "
+                                              "GROUP BY tipo ORDER BY tipo")));
+                QStringList claims;
+                while (q.next())
+                    claims << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+                QCOMPARE(claims, QStringList({QStringLiteral("LINEA 1"), QStringLiteral("ZOVEV 1")}));
+                QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM reclamos WHERE id_ju IS NOT 1")));
+                QVERIFY(q.next());
+                QCOMPARE(q.value(0).toInt(), 0);
             }
             QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM sorteos WHERE id_ju NOT IN (SELECT id_ju FROM juegos)")));
             QVERIFY(q.next());

@@ -339,6 +339,46 @@ private slots:
         QCOMPARE(hall.world.dialogs.log.size(), 1);
     }
 
+    // The 90 balls out and the end told, the line confirmed after it, and
+    // the window lost: the game is offered with its 90 balls and its line,
+    // and its bingo stores it once with both claims under its number. Until
+    // then the session cannot be closed under it.
+    void endOfTheBallsComesBack()
+    {
+        Hall hall;
+        hall.start();
+        hall.startGame();
+        QVERIFY(hall.drawTo(90, 0));
+        Ui::Tf_main &ui = hall.ui();
+        hall.click(ui.b_bola);
+        QCOMPARE(hall.world.dialogs.notices(), QStringList{"Se han tirado las 90 Bolas!\rJuego Finalizado."});
+        QTest::keyClick(hall.window.get(), Qt::Key_F4);
+        QCOMPARE(hall.world.dialogs.notices().last(), QString("Termine el juego 1 antes de cerrar la sesión."));
+        hall.click(ui.b_lin);
+        QCOMPARE(ui.pl->text(), QString("[Confirmado]"));
+
+        hall.world.dialogs.log.clear();
+        hall.start();
+        QCOMPARE(hall.world.dialogs.log, QStringList{ResumeQuestion.arg(90)});
+        QCOMPARE(hall.ui().cb->text(), QString("90"));
+        QCOMPARE(hall.ui().pl->text(), QString("[Confirmado]"));
+        QVERIFY(!hall.ui().b_lin->isEnabled());
+        hall.click(hall.ui().b_bin);
+        QVERIFY(!hall.ui().b_bin->isEnabled());
+
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), 1);
+        QCOMPARE(hall.count("SELECT bolas FROM juegos"), 90);
+        QCOMPARE(hall.count("SELECT lgana FROM juegos"), 90);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sorteos WHERE id_ju=1"), 90);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM partida"), 0);
+        const QString claims = "SELECT COUNT(*) FROM reclamos WHERE id_ju=1 AND pagado='SI' AND tipo IN ('LINEA', 'ZOVEV')";
+        QCOMPARE(hall.count(claims), 2);
+        hall.click(hall.ui().b_ini);
+        QCOMPARE(hall.count(claims), 2);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM reclamos"), 2);
+    }
+
     // Nothing lost, nothing asked: the window starts as it always has.
     void nothingToOffer_data()
     {
@@ -348,7 +388,7 @@ private slots:
         QTest::newRow("Nuevo only") << "Nuevo";
         QTest::newRow("bingo stored") << "bingo";
         QTest::newRow("bingo not stored") << "bingo, not stored";
-        QTest::newRow("all 90 out and closed") << "91";
+        QTest::newRow("all 90 out, given up at Nuevo") << "91, Nuevo";
     }
     void nothingToOffer()
     {
@@ -365,10 +405,10 @@ private slots:
             ui.ck_grab->setChecked(!game.endsWith("not stored"));
             QVERIFY(hall.drawTo(15, 0));
             hall.click(ui.b_bin);
-        } else if (game == "91") {
+        } else if (game.startsWith("91")) {
             QVERIFY(hall.drawTo(90, 0));
             hall.click(ui.b_bola);
-            QVERIFY(ui.b_ini->isEnabled());
+            hall.click(ui.b_ini);
         }
         const bool saved = game == "bingo";
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos"), saved ? 1 : 0);

@@ -509,7 +509,8 @@ private slots:
     }
 
     // All 90 balls, each once, with their variables; the press after the
-    // 90th ends the game and leaves the bingo open, to be stored with 90.
+    // 90th tells the end of the balls and leaves the bingo open, the game
+    // still kept as the game in progress, to be stored with 90.
     void theNinetiethBall()
     {
         QTemporaryDir dir;
@@ -542,7 +543,7 @@ private slots:
         QCOMPARE(run.core.phase(), Phase::Ended);
         QCOMPARE(run.core.ballCount(), 90);
         QCOMPARE(run.core.nsal(), 91);
-        QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
+        QCOMPARE(run.kept(), (QList<int>{0, 90, 0}));
         QVERIFY(!run.core.drawBall()); // the ball button is closed now
         QCOMPARE(run.dialogs.notices().size(), 1);
 
@@ -997,6 +998,53 @@ private slots:
         run->dialogs.answers = {true};
         run->core.claimBingo(true);
         QCOMPARE(run->rows("SELECT linea, zovev, caja FROM juegos"), QStringList{"49.98 187.5 12.52"});
+    }
+
+    // The 90 balls out and the end told, then a line shared by two cards,
+    // then the program stops: the game is still the one in progress, taken
+    // up again with its 90 balls and its line, and stored once with every
+    // claim under its number, where "Nuevo" leaves them.
+    void endOfTheBallsSurvivesAStop()
+    {
+        QTemporaryDir dir;
+        auto run = std::make_unique<Run>(dir.path() + "/", 4242);
+        run->core.setCardChecker(ValidCard);
+        run->startGame();
+        run->draw(91);
+        QCOMPARE(run->core.phase(), Phase::Ended);
+        QCOMPARE(run->dialogs.notices(), QStringList{"Se han tirado las 90 Bolas!\rJuego Finalizado."});
+        run->dialogs.cardsTyped = {{"1", "2"}};
+        run->dialogs.answers = {true};
+        run->core.claimLine();
+        QCOMPARE(run->core.lineBalls(), 90);
+        QCOMPARE(run->kept(), (QList<int>{0, 90, 90}));
+
+        run.reset();
+        run = std::make_unique<Run>(dir.path() + "/", 999);
+        run->core.setCardChecker(ValidCard);
+        const std::optional<InterruptedGame> game = run->store.gameInProgress().findInterruptedGame();
+        QVERIFY(game);
+        QCOMPARE(game->balls.size(), 90);
+        QCOMPARE(game->gl, 90);
+        QCOMPARE(game->lineShares, (QVector<double>{25.0, 25.0}));
+        run->core.resume(*game, run->folder());
+        QVERIFY(!run->core.commands().line);
+        QVERIFY(run->core.commands().bingo);
+        // The press after the 90th tells the end again and draws nothing.
+        QVERIFY(!run->core.drawBall());
+        QCOMPARE(run->core.ballCount(), 90);
+        run->dialogs.cardsTyped = {{"7"}};
+        run->dialogs.answers = {true};
+        run->core.claimBingo(true);
+        run->core.claimBingo(true);
+        QCOMPARE(run->storedGames(),
+                 (QList<QVariantList>{{1, "2020-10-23", 100, 90, 50.0, 187.5, 12.5, 250.0, 90, 90}}));
+        QCOMPARE(run->kept(), (QList<int>{1, 0, -1}));
+        const QStringList claims{"1 LINEA 90 1 SI 25", "1 LINEA 90 2 SI 25", "1 ZOVEV 90 7 SI 187.5"};
+        const QString sql = "SELECT id_ju, tipo, bolas, carton, pagado, importe FROM reclamos ORDER BY rowid";
+        QCOMPARE(run->rows(sql), claims);
+        run->core.newGame(run->folder());
+        QCOMPARE(run->rows(sql), claims);
     }
 
     // A programme's game of fixed prizes plays them while the set-up's

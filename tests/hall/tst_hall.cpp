@@ -151,6 +151,8 @@ private slots:
     void paintedInsideAtAnySize();
     void cardPaintedBesideTheBoard_data();
     void cardPaintedBesideTheBoard();
+    void boteSeenOnTheScreen_data();
+    void boteSeenOnTheScreen();
 };
 
 void tst_Hall::calmUntilTheGameIsSetUp()
@@ -685,6 +687,101 @@ void tst_Hall::cardPaintedBesideTheBoard()
     for (const QString &expected : {view.banner, view.winners, view.linePrize, view.bingoPrize})
         if (!expected.isEmpty())
             QVERIFY2(shown.contains(expected), qPrintable(expected));
+}
+
+
+void tst_Hall::boteSeenOnTheScreen_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("870 x 490 window") << QSize(870, 490);
+    QTest::newRow("720p") << QSize(1280, 720);
+    QTest::newRow("1080p") << QSize(1920, 1080);
+    QTest::newRow("4K") << QSize(3840, 2160);
+    QTest::newRow("4:3 projector") << QSize(1024, 768);
+}
+
+// The bote's line while it plays, on the hall's screen as the hall sees it:
+// the window's own picture at each size has it in readable pixels, in a band
+// of its own between the board and the prizes, over no other text.
+void tst_Hall::boteSeenOnTheScreen()
+{
+    QFETCH(QSize, size);
+    Caller caller;
+    GameStore &store = caller.window->store();
+    store.settings().setValue(BotePercentKey, QStringLiteral("4"));
+    store.settings().setValue(BoteBallsKey, QStringLiteral("90"));
+    store.bote().adjust(900, QStringLiteral("apertura"), caller.world.now);
+    caller.startGame();
+    caller.draw(20);
+    const HallView view = caller.view();
+    QVERIFY(view.banner.isEmpty());
+    QCOMPARE(view.bote, QStringLiteral("BOTE %1 — ZOVEV EN 90 BOLAS").arg(FormatAmount(9)));
+
+    // The same moment with another amount and ball count: the pixels that
+    // differ are the bote's line, and nothing else moved.
+    HallView other = view;
+    other.bote = QStringLiteral("BOTE %1 — ZOVEV EN 40 BOLAS").arg(FormatAmount(1234.5));
+    const auto picture = [&size](const HallView &shownView) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        PaintHall(p, size, shownView);
+        return image;
+    };
+    // Qt draws a text's first appearances at a size a shade apart from the
+    // later ones, as its glyph cache fills: both are painted first.
+    picture(view);
+    picture(other);
+
+    HallDisplay &display = caller.display();
+    display.resize(size);
+    QImage shown(size, QImage::Format_RGB32);
+    display.render(&shown);
+    const QImage otherPicture = picture(other);
+    QRect differs;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (shown.pixel(x, y) != otherPicture.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+    QVERIFY2(!differs.isEmpty(), "the bote's line is not in the picture");
+    // Its letters are as tall as a line the back of the hall can read.
+    QVERIFY2(differs.height() >= size.height() * 0.025,
+             qPrintable(QStringLiteral("the bote's line is %1 px high").arg(differs.height())));
+
+    // Where the painter put each text: the pixels that changed are the two
+    // lines' own, on the screen, and the bote's runs into no other text.
+    const auto textsOf = [&size](const HallView &shownView) {
+        PaintRecorder recorder(size);
+        QPainter p(&recorder);
+        PaintHall(p, size, shownView);
+        p.end();
+        return recorder.texts();
+    };
+    const auto boteText = [](const QVector<PaintedItem> &texts, const QString &bote) {
+        for (const PaintedItem &text : texts)
+            if (text.text == bote)
+                return text.rect.toAlignedRect();
+        return QRect();
+    };
+    const QVector<PaintedItem> texts = textsOf(view);
+    VerifyOnTheScreen(texts, size);
+    const QRect bote = boteText(texts, view.bote);
+    const QRect otherBote = boteText(textsOf(other), other.bote);
+    QVERIFY(!bote.isEmpty() && !otherBote.isEmpty());
+    QVERIFY2((bote | otherBote).adjusted(-2, -2, 2, 2).contains(differs),
+             qPrintable(QStringLiteral("changed %1,%2 %3x%4").arg(differs.x()).arg(differs.y()).arg(differs.width()).arg(differs.height())));
+    for (int i = 0; i < texts.size(); ++i) {
+        if (texts[i].text != view.bote)
+            QVERIFY2(!texts[i].rect.intersects(bote), qPrintable(Describe(texts, i)));
+    }
+
+    // Its pixels stand out from the screen's background.
+    const QRgb background = shown.pixel(0, 0);
+    int inked = 0;
+    for (int y = bote.top(); y <= bote.bottom(); ++y)
+        for (int x = bote.left(); x <= bote.right(); ++x)
+            inked += shown.pixel(x, y) != background ? 1 : 0;
+    QVERIFY2(inked >= bote.width() * bote.height() / 10,
+             qPrintable(QStringLiteral("%1 of %2 pixels").arg(inked).arg(bote.width() * bote.height())));
 }
 
 QTEST_MAIN(tst_Hall)

@@ -129,6 +129,19 @@ private slots:
         QTest::newRow("a new game after the final board") << winners << noBall;
         QTest::newRow("the game ends") << afterLine << calm;
         QTest::newRow("nothing changed") << thirteen << thirteen;
+
+        // While the bote plays its line has the band under the board.
+        const auto withBote = [](HallView view, const char *amount = "9,00") {
+            view.bote = QStringLiteral("BOTE %1 — ZOVEV EN 90 BOLAS").arg(QLatin1String(amount));
+            return view;
+        };
+        QTest::newRow("the game starts with the bote") << preparing << withBote(noBall);
+        QTest::newRow("a ball with the bote") << withBote(twelve) << withBote(thirteen);
+        QTest::newRow("the bote's amount") << withBote(thirteen) << withBote(thirteen, "19,00");
+        QTest::newRow("the bote comes") << thirteen << withBote(thirteen);
+        QTest::newRow("the bote goes") << withBote(thirteen) << thirteen;
+        QTest::newRow("a claim over the bote") << withBote(thirteen) << WithBanner(withBote(thirteen), QStringLiteral("LINEA!"));
+        QTest::newRow("the ball after the line, with the bote") << withBote(lineConfirmed) << withBote(afterLine);
     }
 
     void changedAreaMakesTheWholePicture()

@@ -28,10 +28,14 @@ public:
         log << QStringLiteral("notice: ") + text;
         if (onNotice)
             onNotice(text);
+        if (whileShown)
+            whileShown();
     }
     bool confirm(const QString &title, const QString &text) override
     {
         log << QStringLiteral("confirm: %1 | %2").arg(title, text);
+        if (whileShown)
+            whileShown();
         return answers.isEmpty() ? true : answers.takeFirst();
     }
     ClaimAnswer askClaim(const QString &title, const QString &text, const CardCheck &check) override
@@ -67,6 +71,10 @@ public:
     std::function<void()> beforeAnswer;
     // Lets a test look at the window while a notice is open.
     std::function<void(const QString &)> onNotice;
+    // Runs while a notice or a question is up, before it is answered: what a
+    // real box lets happen behind it, whose own event loop keeps the
+    // program's timers and queued work going.
+    std::function<void()> whileShown;
 };
 
 // Sounds played and pauses taken, in one timeline: "play <path>", "pause <ms>".
