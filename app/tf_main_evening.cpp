@@ -105,6 +105,9 @@ void Tf_main::cerrarSesionKeyPress()
         return;
     const QStringList files = closeSession(open->number);
     m_session = 0;
+    // The closing reaches the central store now, not with the next game.
+    if (m_central)
+        m_central->SendPending();
     m_seams.dialogs->notice(
         QStringLiteral("Sesión %1 cerrada. Su acta quedó en:\r%2").arg(open->number).arg(files.join(QLatin1Char('\r'))));
 }
