@@ -54,6 +54,10 @@ void Tf_main::openSession()
         open.reset();
     }
     m_session = open ? open->number : sessions.open(m_store.settings().value(OperatorKey), moment);
+    // A session just opened (and the one closed before it) reaches the
+    // central store now, not with the first game.
+    if (!open && m_central)
+        m_central->SendPending();
 }
 
 void Tf_main::fillFromProgramme()
