@@ -210,7 +210,8 @@ bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
             if (outcome == Outcome::Sent && (answer == Stored || answer == AlreadyThere))
                 confirmed[kind] << row.key;
             else if (outcome == Outcome::Sent && answer == RuleBroken)
-                refusals << QStringLiteral("%1: la central la rechazó: %2").arg(what, brokenRule(db));
+                refusals << QStringLiteral("%1: la central %2 rechazó: %3")
+                                .arg(what, kind == 0 ? QStringLiteral("la") : QStringLiteral("lo"), brokenRule(db));
             else if (outcome == Outcome::Sent)
                 refusals << what + (kind == 0 ? QStringLiteral(": la central ya tiene otra sesión con ese número")
                                               : QStringLiteral(": la central ya tiene otro ajuste con ese número"));

@@ -920,6 +920,31 @@ private slots:
                  QStringLiteral("2026-05-02 23:30:00|5.00"));
     }
 
+    // What the hall's store holds that breaks a rule of the central store
+    // (a store edited by hand) waits in the hall with the store's words, and
+    // the copy is in the office's log.
+    void aRowThatBreaksARuleWaitsWithItsReason()
+    {
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
+        hall.AddGames(1);
+        QSqlQuery local(hall.store->database());
+        QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET caja = 99")));
+        QVERIFY(local.exec(QStringLiteral("INSERT INTO sesiones VALUES(7, '2026-05-03 19:30:00', '2026-05-02 23:30:00', 'Ana')")));
+        local.finish();
+        QVERIFY(hall.Send());
+        const QString state = hall.State();
+        QVERIFY2(state.startsWith(QStringLiteral("Central: 1 juego y 1 sesión pendientes (juego 1: la central lo rechazó: "
+                                                 "lo recaudado (12.00) no es línea + zovev + caja + aporte al bote")),
+                 qPrintable(state));
+        QVERIFY(hall.link->RetryPending());
+        QCOMPARE(Psql(QStringLiteral("SELECT (SELECT string_agg(motivo, ',') FROM rechazos WHERE origen = '%1'), "
+                                     "(SELECT string_agg(motivo, ',') FROM rechazos_filas WHERE origen = '%1')")
+                          .arg(hall.Origen())),
+                 QStringLiteral("lo recaudado (12.00) no es línea + zovev + caja + aporte al bote (2.50 + 8.25 + 99.00 + 0)|"
+                                "la sesión se cierra antes de abrirse"));
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(hall.Origen())), 0);
+    }
+
     // A store of version 1 (tests/central/schema-1.sql, as it was made)
     // brought up to date, to version 2, 3 and then 4: every game stays under the role that sent it, the
     // halls' old ways in are gone, and a hall sending again the games it sent
