@@ -54,6 +54,10 @@ void Tf_main::openSession()
         open.reset();
     }
     m_session = open ? open->number : sessions.open(m_store.settings().value(OperatorKey), moment);
+    // A session just opened (and the one closed before it) reaches the
+    // central store now, not with the first game.
+    if (!open && m_central)
+        m_central->SendPending();
 }
 
 void Tf_main::fillFromProgramme()
@@ -105,6 +109,9 @@ void Tf_main::cerrarSesionKeyPress()
         return;
     const QStringList files = closeSession(open->number);
     m_session = 0;
+    // The closing reaches the central store now, not with the next game.
+    if (m_central)
+        m_central->SendPending();
     m_seams.dialogs->notice(
         QStringLiteral("Sesión %1 cerrada. Su acta quedó en:\r%2").arg(open->number).arg(files.join(QLatin1Char('\r'))));
 }

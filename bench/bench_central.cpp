@@ -71,7 +71,7 @@ void FillHallStore(GameStore &store, int games)
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                 "INSERT INTO juegos(id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
                 "SELECT i, date('2026-01-01', '+' || (i * 365 / %1) || ' days'), 10 + i % 90, 30 + i % 40, "
-                "2.5 * (i % 9), 7.25 + i % 13, 1.25 * (i % 5), 12.5 + i % 13 + 2.5 * (i % 9) + 1.25 * (i % 5), "
+                "2.5 * (i % 9), 7.25 + i % 13, 1.25 * (i % 5), 7.25 + i % 13 + 2.5 * (i % 9) + 1.25 * (i % 5), "
                 "5 + i % 3, 30 + i % 40 FROM n").arg(games));
     Exec(q, QStringLiteral(
                 "WITH RECURSIVE b(nro) AS (SELECT 1 UNION ALL SELECT nro + 1 FROM b WHERE nro < 90) "

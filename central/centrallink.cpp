@@ -7,6 +7,7 @@
 #include "store/gamestore.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -14,23 +15,46 @@
 
 namespace zq {
 
+namespace {
+
+// "1 juego", "2 sesiones", "1 ajuste del bote"…, the kinds that wait joined
+// as Spanish joins them: "1 juego, 1 sesión y 2 ajustes del bote".
+QString WaitingText(int games, int sessions, int adjustments)
+{
+    QStringList parts;
+    if (games > 0)
+        parts << (games == 1 ? QStringLiteral("1 juego") : QStringLiteral("%1 juegos").arg(games));
+    if (sessions > 0)
+        parts << (sessions == 1 ? QStringLiteral("1 sesión") : QStringLiteral("%1 sesiones").arg(sessions));
+    if (adjustments > 0)
+        parts << (adjustments == 1 ? QStringLiteral("1 ajuste del bote")
+                                   : QStringLiteral("%1 ajustes del bote").arg(adjustments));
+    if (parts.isEmpty())
+        return QString();
+    const bool one = games + sessions + adjustments == 1;
+    const QString last = parts.takeLast();
+    const QString all = parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" y ") + last;
+    return all + (one ? QStringLiteral(" pendiente") : QStringLiteral(" pendientes"));
+}
+
+} // namespace
+
 QString CentralState::Text() const
 {
     if (!configured)
         return QString();
     if (!localError.isEmpty())
         return QStringLiteral("Central: sin enviar (Base de Datos: %1)").arg(localError);
-    const QString games = pending == 1 ? QStringLiteral("1 juego pendiente")
-                                       : QStringLiteral("%1 juegos pendientes").arg(pending);
+    const QString waiting = WaitingText(pending, sessions, adjustments);
     if (!connectionError.isEmpty()) {
-        if (pending == 0)
+        if (waiting.isEmpty())
             return QStringLiteral("Central: sin conexión (%1)").arg(connectionError);
-        return QStringLiteral("Central: sin conexión, %1 (%2)").arg(games, connectionError);
+        return QStringLiteral("Central: sin conexión, %1 (%2)").arg(waiting, connectionError);
     }
-    if (pending == 0)
+    if (waiting.isEmpty())
         return refusal.isEmpty() ? QStringLiteral("Central: al día")
                                  : QStringLiteral("Central: al día, con rechazos (%1)").arg(refusal);
-    QString text = QStringLiteral("Central: ") + games;
+    QString text = QStringLiteral("Central: ") + waiting;
     if (!refusal.isEmpty())
         text += QStringLiteral(" (%1)").arg(refusal);
     return text;
@@ -128,6 +152,11 @@ void CentralLink::SendPending()
         EndRound();
         return;
     }
+    // What waits now (a game just stored, a session just closed) shows at
+    // once, while it goes.
+    Guarded([this] { m_state.pending = m_outbox->PendingCount(); });
+    countWaitingRows();
+    Publish();
     m_state.refusal.clear();
     m_cursor = 0;
     m_inBatch = -1;
@@ -190,10 +219,15 @@ void CentralLink::OnRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64
         qCWarning(lcCentral) << "the central store refused" << refusals;
         m_state.refusal = refusals.join(QStringLiteral("; "));
     }
+    for (const CentralRow &row : m_sessions)
+        if (sessions.contains(row.key))
+            m_sessionsConfirmed.insert(row.key, row.closed);
+    m_adjustmentsConfirmed.unite(adjustments);
     Guarded([&] {
         m_outbox->RecordRows(m_store.settings(), m_sessions, sessions, true);
         m_outbox->RecordRows(m_store.settings(), m_adjustments, adjustments, false);
     });
+    countWaitingRows();
     Publish();
 }
 
@@ -210,10 +244,28 @@ void CentralLink::OnFinished(const QString &connectionError)
     SendNextBatch();
 }
 
+void CentralLink::countWaitingRows()
+{
+    Guarded([this] {
+        QVector<CentralRow> sessions, adjustments;
+        m_outbox->PendingRows(m_store.settings(), sessions, adjustments);
+        // A session confirmed while open waits again once it is closed.
+        m_state.sessions = int(std::count_if(sessions.cbegin(), sessions.cend(), [this](const CentralRow &row) {
+            const auto confirmed = m_sessionsConfirmed.constFind(row.key);
+            return confirmed == m_sessionsConfirmed.cend() || *confirmed != row.closed;
+        }));
+        m_state.adjustments = int(std::count_if(adjustments.cbegin(), adjustments.cend(), [this](const CentralRow &row) {
+            return !m_adjustmentsConfirmed.contains(row.key);
+        }));
+    });
+}
+
 void CentralLink::EndRound()
 {
-    if (m_state.configured)
+    if (m_state.configured) {
         Guarded([this] { m_state.pending = m_outbox->PendingCount(); });
+        countWaitingRows();
+    }
     Publish();
     if (m_again) {
         m_again = false;
@@ -221,9 +273,9 @@ void CentralLink::EndRound()
         return;
     }
     // Failures in a row set the wait; a round that reached the server but
-    // left games pending (refused) waits the longest.
+    // left something pending (refused) waits the longest.
     m_failures = m_state.connectionError.isEmpty() && m_state.localError.isEmpty() ? 0 : m_failures + 1;
-    if (m_state.configured && m_state.pending > 0) {
+    if (m_state.configured && (m_state.pending > 0 || m_state.sessions > 0 || m_state.adjustments > 0)) {
         m_retry.setInterval(m_fixedRetry.count() > 0 ? m_fixedRetry : RetryDelay(m_failures == 0 ? 4 : m_failures));
         m_retry.start();
     }

@@ -3,7 +3,9 @@
 #include "central/centralgame.h"
 #include "central/connection.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -28,20 +30,25 @@ struct CentralState
 {
     bool configured = false;
     int pending = 0;         // finished games not confirmed yet
+    // The sessions and the bote's adjustments waiting for the server: not
+    // confirmed yet, or a session confirmed open that has closed since.
+    int sessions = 0, adjustments = 0;
     QString connectionError; // why the last attempt could not reach the server
     QString refusal;         // why the server refused the last game it refused
     QString localError;      // the hall's own store could not be read or written
-    // "Central: al día", "Central: N juegos pendientes" or "Central: sin
-    // conexión, N juegos pendientes (…)"; empty while no central store is
-    // configured.
+    // "Central: al día" (nothing of any kind waits), "Central: N juegos
+    // pendientes" (or "1 juego y 1 sesión pendientes", naming each kind that
+    // waits) or "Central: sin conexión, N juegos pendientes (…)"; empty while
+    // no central store is configured.
     QString Text() const;
 };
 
 // Sends the hall's finished games to the central store, and with the first
 // batch of each round the hall's sessions and bote adjustments not confirmed
-// yet: at start-up, after
-// each stored game and, while something is pending, again after 5 s, 15 s
-// and 60 s of failures in a row, then every three minutes. The
+// yet: at start-up, after each stored game, when the window asks (a session
+// closed) and, while anything is pending (a game, a session or an
+// adjustment), again after 5 s, 15 s and 60 s of failures in a row, then
+// every three minutes. The
 // games are read from the hall's store and their confirmations recorded in
 // it here, on the store's thread, a batch at a time; the server is spoken to
 // by a sender on a thread of its own, so the operator is never held. A
@@ -85,6 +92,9 @@ private:
     void OnRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments, const QStringList &refusals);
     void OnFinished(const QString &connectionError);
     void EndRound();
+    // The sessions and adjustments of the hall's store the server has not
+    // confirmed as they now stand.
+    void countWaitingRows();
     void Publish();
     template <class F> bool Guarded(F &&work);
 
@@ -105,6 +115,10 @@ private:
     int m_inBatch = 0;
     // The sessions and adjustments of the round's first batch, as sent.
     QVector<CentralRow> m_sessions, m_adjustments;
+    // What the server confirmed while this link ran: each session with
+    // whether it was closed then, and the adjustments.
+    QHash<qint64, bool> m_sessionsConfirmed;
+    QSet<qint64> m_adjustmentsConfirmed;
 };
 
 } // namespace zq

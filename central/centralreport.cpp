@@ -5,6 +5,7 @@
 #include "common/csv.h"
 
 #include <QPagedPaintDevice>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -35,11 +36,17 @@ const QStringList &Titles()
     return titles;
 }
 
-// A sum the server gave ("1234.5", or null for none) with two decimals and
-// the decimal mark asked for.
+// A sum the server gave ("1234.5", or null for none: no game had one) with
+// two decimals. Anything else (a "NaN" kept before the store checked what it
+// is sent) is never shown as a number.
 QString Decimal(const QVariant &value)
 {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
     QString text = value.isNull() ? QStringLiteral("0") : value.toString();
+    if (!number.match(text).hasMatch())
+        throw CentralReportError(QStringLiteral("La central dio una suma que no es un importe (%1): el informe no "
+                                                "se hace")
+                                     .arg(text.left(40)));
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point < 0)
         return text + QStringLiteral(".00");
@@ -99,7 +106,9 @@ QString RangeText(const CentralReportRequest &request)
 QString CentralReportSql(bool oneHall)
 {
     // The claims are counted and the bote's rows summed per game, from the
-    // games' own index: a year of one hall never reads the others' rows.
+    // games' own index: a year of one hall never reads the others' rows. A
+    // game set aside (stored before the store checked what it is sent, and
+    // breaking a rule) is left out, and counted apart (SetAsideSql).
     return QStringLiteral(
                "SELECT s.nombre, GROUPING(s.nombre, s.rol, j.fec) AS nivel, j.fec, count(*), "
                "sum(j.cartones), sum(j.trec), sum(j.linea), sum(j.zovev), sum(j.caja), sum(r.n), "
@@ -111,10 +120,26 @@ QString CentralReportSql(bool oneHall)
                "-sum(m.importe) FILTER (WHERE m.tipo = 'PAGO') AS pago FROM bote_movimientos m "
                "WHERE m.sala = j.sala AND m.origen = j.origen AND m.id_ju = j.id_ju) b ON true "
                "WHERE j.fec BETWEEN CAST(? AS date) AND CAST(? AS date)%1 "
+               "AND NOT EXISTS (SELECT 1 FROM juegos_apartados a "
+               "WHERE a.sala = j.sala AND a.origen = j.origen AND a.id_ju = j.id_ju) "
                "GROUP BY GROUPING SETS ((s.nombre, s.rol, j.fec), (s.nombre, s.rol), ()) "
                "ORDER BY s.nombre NULLS LAST, s.rol NULLS LAST, j.fec NULLS LAST")
         .arg(oneHall ? QStringLiteral(" AND s.nombre = ?") : QString());
 }
+
+namespace {
+
+// The games of the dates (and hall) asked for that the report leaves out.
+QString SetAsideSql(bool oneHall)
+{
+    return QStringLiteral("SELECT count(*) FROM juegos_apartados a "
+                          "JOIN juegos j ON j.sala = a.sala AND j.origen = a.origen AND j.id_ju = a.id_ju "
+                          "JOIN salas s ON s.rol = j.sala "
+                          "WHERE j.fec BETWEEN CAST(? AS date) AND CAST(? AS date)%1")
+        .arg(oneHall ? QStringLiteral(" AND s.nombre = ?") : QString());
+}
+
+} // namespace
 
 CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &request)
 {
@@ -124,8 +149,10 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
     QSqlQuery query(db);
     // Under a hall's role the report would show nothing of the chain (and a
     // hall reads no table at all): it is refused, saying why, rather than
-    // headed "todas las salas" over what the role happens to see.
-    if (!query.exec(QStringLiteral("SELECT current_user, pg_has_role('zq_sala', 'MEMBER'), "
+    // headed "todas las salas" over what the role happens to see. A
+    // superuser is a member of every role for pg_has_role, and no hall.
+    if (!query.exec(QStringLiteral("SELECT current_user, pg_has_role('zq_sala', 'MEMBER') "
+                                   "AND current_setting('is_superuser') <> 'on', "
                                    "has_table_privilege('juegos', 'SELECT') AND has_table_privilege('salas', 'SELECT') "
                                    "AND has_table_privilege('reclamos', 'SELECT')"))
         || !query.next())
@@ -147,7 +174,7 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
     if (query.value(0).toInt() != CentralStoreVersion)
         throw CentralReportError(QStringLiteral("La central es de la versión %1 y este programa lee la %2: una central "
                                                 "anterior se pone al día con assets/central/upgrade-1-2.sql (la de la "
-                                                "versión 1) y upgrade-2-3.sql")
+                                                "versión 1), upgrade-2-3.sql (la de la 2) y upgrade-3-4.sql")
                                      .arg(query.value(0).toInt())
                                      .arg(CentralStoreVersion));
     query.finish();
@@ -191,7 +218,35 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
     }
     if (query.lastError().isValid())
         throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(ServerWords(query.lastError())));
+    query.finish();
+
+    if (!query.prepare(SetAsideSql(oneHall)))
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(ServerWords(query.lastError())));
+    query.addBindValue(request.from.toString(Qt::ISODate));
+    query.addBindValue(request.to.toString(Qt::ISODate));
+    if (oneHall)
+        query.addBindValue(request.hall);
+    if (!query.exec() || !query.next())
+        throw CentralReportError(QStringLiteral("No se pudo leer la central: %1").arg(ServerWords(query.lastError())));
+    for (CentralReportLine &line : report)
+        if (line.kind == CentralReportLine::AllTotal)
+            line.setAside = query.value(0).toLongLong();
     return report;
+}
+
+QString CentralReportSetAsideNote(const CentralReport &report)
+{
+    qint64 setAside = 0;
+    for (const CentralReportLine &line : report)
+        setAside += line.setAside;
+    if (setAside == 0)
+        return QString();
+    return QStringLiteral("%1 de estas fechas no %2: la central %3 antes de comprobar lo que recibe y no %4 sus "
+                          "reglas (la tabla juegos_apartados dice por qué)")
+        .arg(setAside == 1 ? QStringLiteral("1 juego") : QStringLiteral("%1 juegos").arg(setAside),
+             setAside == 1 ? QStringLiteral("se cuenta") : QStringLiteral("se cuentan"),
+             setAside == 1 ? QStringLiteral("lo guardó") : QStringLiteral("los guardó"),
+             setAside == 1 ? QStringLiteral("cumple") : QStringLiteral("cumplen"));
 }
 
 QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale)
@@ -232,6 +287,9 @@ QString CentralReportText(const CentralReport &report, const CentralReportReques
             padded << (c < 2 ? cells[c].leftJustified(widths[c]) : cells[c].rightJustified(widths[c]));
         out += padded.join(QStringLiteral("  ")).trimmed() + QLatin1Char('\n');
     }
+    const QString note = CentralReportSetAsideNote(report);
+    if (!note.isEmpty())
+        out += QStringLiteral("\nAtención: %1.\n").arg(note);
     return out;
 }
 
@@ -255,7 +313,11 @@ bool PrintCentralReport(const CentralReport &report, const CentralReportRequest 
         }
         html += QStringLiteral("</tr>");
     }
-    html += QStringLiteral("</table><p>Hecho el %1</p>").arg(made.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    html += QStringLiteral("</table>");
+    const QString note = CentralReportSetAsideNote(report);
+    if (!note.isEmpty())
+        html += QStringLiteral("<p><b>Atención: %1.</b></p>").arg(note.toHtmlEscaped());
+    html += QStringLiteral("<p>Hecho el %1</p>").arg(made.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     QTextDocument document;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(8);

@@ -35,6 +35,10 @@ struct CentralReportLine
     // (a positive amount), from the rows each game brought; adjustments
     // belong to no game's takings and are not here.
     QString boteIn, boteOut;
+    // On the total of all halls: the games of these dates (of the hall
+    // asked for) that are not counted, as they break a rule of the central
+    // store, which kept them from before it checked what it is sent.
+    qint64 setAside = 0;
 };
 using CentralReport = QVector<CentralReportLine>;
 
@@ -51,9 +55,11 @@ public:
 QString CentralReportSql(bool oneHall);
 
 // Runs the report on an open connection to the central store, under a role
-// that reads every hall. Raises CentralReportError: under a hall's role (it
-// would be no chain's report), on a store of another version, for a hall of
-// that name that does not exist, or with the server's words.
+// that reads every hall (the office's owner, reporting, a superuser). It
+// counts only the games the store's checks let in. Raises
+// CentralReportError: under a hall's role (it would be no chain's report),
+// on a store of another version, for a hall of that name that does not
+// exist, for a sum that is no amount, or with the server's words.
 CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &request);
 
 // The days as a spreadsheet reads them, as the cash report writes its CSV:
@@ -63,11 +69,16 @@ CentralReport ReadCentralReport(QSqlDatabase &db, const CentralReportRequest &re
 // out, so that a column sums to its total.
 QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale);
 
-// The report as text for a terminal: every line, totals included.
+// What the report says of the games it left out ("3 juegos de estas fechas
+// no se cuentan: …"); empty when it left none.
+QString CentralReportSetAsideNote(const CentralReport &report);
+
+// The report as text for a terminal: every line, totals included, and the
+// note of the games left out.
 QString CentralReportText(const CentralReport &report, const CentralReportRequest &request, const QLocale &locale);
 
-// The report on paper or in a PDF, totals included. False when the device
-// cannot be painted on.
+// The report on paper or in a PDF, totals included, and the note of the
+// games left out. False when the device cannot be painted on.
 bool PrintCentralReport(const CentralReport &report, const CentralReportRequest &request, const QDateTime &made,
                         QPagedPaintDevice &device);
 

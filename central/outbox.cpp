@@ -48,7 +48,7 @@ const std::vector<AttachedTable> &AttachedTables()
         {QStringLiteral("reclamos"),
          {QStringLiteral("tipo"), QStringLiteral("bolas"), QStringLiteral("momento"), QStringLiteral("serie"),
           QStringLiteral("carton"), QStringLiteral("veredicto"), QStringLiteral("respuesta")},
-         {QStringLiteral("importe")}},
+         {QStringLiteral("importe"), QStringLiteral("tecleado"), QStringLiteral("pagado")}},
         {QStringLiteral("ventas"), {QStringLiteral("serie"), QStringLiteral("primero"), QStringLiteral("ultimo")}},
     };
     return tables;

@@ -24,8 +24,11 @@ const QString StoreGame = QStringLiteral("SELECT guardar_juego(?, CAST(? AS json
 const QString StoreSession = QStringLiteral("SELECT guardar_sesion(?, CAST(? AS jsonb))");
 const QString StoreAdjustment = QStringLiteral("SELECT guardar_bote(?, CAST(? AS jsonb))");
 
-// What guardar_juego answers.
-constexpr int Stored = 1, AlreadyThere = 0, OtherGameThere = -1;
+// What guardar_juego answers (guardar_sesion and guardar_bote alike): -2
+// for a row that breaks a rule of the store, its reason left in the
+// session's setting zq.rechazo.
+constexpr int Stored = 1, AlreadyThere = 0, OtherGameThere = -1, RuleBroken = -2;
+const QString RuleBrokenReason = QStringLiteral("SELECT current_setting('zq.rechazo', true)");
 
 // The server's SQLSTATE for a function that does not exist, and for a
 // privilege the role does not have.
@@ -102,7 +105,7 @@ QString CentralSender::Explained(const QSqlError &error)
             .arg(words);
     if (error.nativeErrorCode() == OtherVersion)
         return QStringLiteral("la central no es de la versión %1, la de este programa: la oficina la pone al día "
-                              "(assets/central/upgrade-2-3.sql) y los juegos esperan en la sala hasta entonces: %2")
+                              "(assets/central/upgrade-3-4.sql) y los juegos esperan en la sala hasta entonces: %2")
             .arg(CentralStoreVersion)
             .arg(words);
     if (error.nativeErrorCode() == PermissionDenied)
@@ -116,6 +119,14 @@ bool CentralSender::Answers(QSqlDatabase &db)
 {
     QSqlQuery probe(db);
     return probe.exec(QStringLiteral("SELECT 1"));
+}
+
+QString CentralSender::brokenRule(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(RuleBrokenReason) || !query.next() || query.value(0).toString().isEmpty())
+        return QStringLiteral("no cumple las reglas de la central");
+    return query.value(0).toString();
 }
 
 CentralSender::Outcome CentralSender::Call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why)
@@ -198,6 +209,9 @@ bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
                                            : QStringLiteral("ajuste del bote %1").arg(row.key);
             if (outcome == Outcome::Sent && (answer == Stored || answer == AlreadyThere))
                 confirmed[kind] << row.key;
+            else if (outcome == Outcome::Sent && answer == RuleBroken)
+                refusals << QStringLiteral("%1: la central %2 rechazó: %3")
+                                .arg(what, kind == 0 ? QStringLiteral("la") : QStringLiteral("lo"), brokenRule(db));
             else if (outcome == Outcome::Sent)
                 refusals << what + (kind == 0 ? QStringLiteral(": la central ya tiene otra sesión con ese número")
                                               : QStringLiteral(": la central ya tiene otro ajuste con ese número"));
@@ -220,7 +234,10 @@ CentralSender::Outcome CentralSender::SendGame(const QString &origen, const Cent
         return Outcome::Sent;
     // A different game under the number (a store put back from an old copy)
     // must not pass as sent; the server logged the copy it refused.
+    // A game that breaks a rule of the store is never taken either; the
+    // office finds the copy it refused in its log.
     why = answer == OtherGameThere ? QStringLiteral("la central ya tiene otro juego con el número %1").arg(game.id_ju)
+          : answer == RuleBroken   ? QStringLiteral("la central lo rechazó: %1").arg(brokenRule(db))
                                    : QStringLiteral("la central respondió %1 al juego %2").arg(answer).arg(game.id_ju);
     return Outcome::Refused;
 }

@@ -20,7 +20,7 @@ class QVariant;
 namespace zq {
 
 // The version of the central store this program writes to.
-inline constexpr int CentralStoreVersion = 3;
+inline constexpr int CentralStoreVersion = 4;
 
 // Sends games to the central store through a PostgreSQL connection of its
 // own, on the thread it lives on (a Qt SQL connection belongs to the thread
@@ -69,6 +69,9 @@ private:
     bool SendRows(const CentralBatch &batch, QString &lost);
     Outcome SendGame(const QString &origen, const CentralGame &game, QString &why);
     static bool Answers(QSqlDatabase &db);
+    // Why the store's function just answered that a row breaks one of its
+    // rules, as it left it in the connection's session.
+    static QString brokenRule(QSqlDatabase &db);
     static QString Explained(const QSqlError &error);
     void FlushConfirmed(bool now);
     void Drop();

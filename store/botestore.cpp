@@ -163,8 +163,16 @@ qint64 BoteStore::adjust(Cents amount, const QString &motivo, const QDateTime &m
     const QString reason = motivo.trimmed();
     if (reason.isEmpty())
         throw StoreError(QStringLiteral("Un ajuste del bote necesita su motivo."));
+    if (reason.size() > MaxAdjustmentReason)
+        throw StoreError(QStringLiteral("El motivo de un ajuste del bote tiene %1 caracteres: como mucho %2.")
+                             .arg(reason.size())
+                             .arg(MaxAdjustmentReason));
     if (amount == 0)
         throw StoreError(QStringLiteral("Un ajuste del bote de 0 no cambia nada."));
+    if (amount > MaxAdjustment || amount < -MaxAdjustment)
+        throw StoreError(QStringLiteral("Un ajuste del bote va como mucho de %1 a %2.")
+                             .arg(FormatAmount(evening::ToAmount(-MaxAdjustment)),
+                                  FormatAmount(evening::ToAmount(MaxAdjustment))));
     qint64 row = 0;
     m_db.transaction([&] {
         const BoteCheck found = check();

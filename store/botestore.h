@@ -25,6 +25,11 @@ struct BoteCheck
 
 // The bote's ledger, `bote_movimientos`: rows written once and never changed
 // or removed (the store's triggers refuse both); the bote is their sum.
+// The longest reason and the largest amount (either way) of an adjustment:
+// what the central store takes of one.
+inline constexpr int MaxAdjustmentReason = 200;
+inline constexpr evening::Cents MaxAdjustment = 9999999999;
+
 class BoteStore
 {
 public:
@@ -40,7 +45,8 @@ public:
     evening::Cents balance();
     // A correction: an AJUSTE of `amount` (either sign) with its reason, at
     // `moment`, for game `game` (0 for none). Refused (StoreError, nothing
-    // written) without a reason, for 0, on a ledger that cannot be read, or
+    // written) without a reason or with one longer than MaxAdjustmentReason,
+    // for 0 or beyond MaxAdjustment, on a ledger that cannot be read, or
     // when it would leave the bote below 0. Returns the movement's row.
     qint64 adjust(evening::Cents amount, const QString &motivo, const QDateTime &moment, int game = 0);
     // The movements of a game, in the order they were written.

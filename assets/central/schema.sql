@@ -5,9 +5,10 @@
 --
 -- Run once, as a superuser, in a new database owned by the office's
 -- administrator (psql -v ON_ERROR_STOP=1 -1 -f schema.sql): it makes the
--- tables of version 3 of the central store and the two group roles, zq_sala
+-- tables of version 4 of the central store and the two group roles, zq_sala
 -- for the halls and zq_informe for reporting. A store of an earlier version
--- is brought up to date instead by upgrade-1-2.sql, then upgrade-2-3.sql.
+-- is brought up to date instead by upgrade-1-2.sql, upgrade-2-3.sql and
+-- upgrade-3-4.sql, from its own version on.
 --
 -- Who may do what, and why:
 --  * A hall is its login role. The office (the database's owner) registers
@@ -22,6 +23,10 @@
 --    hall. Two more functions of the same kind take what belongs to no one
 --    game: guardar_sesion a session (its closing may come later, once) and
 --    guardar_bote an adjustment of the bote's ledger.
+--  * Nothing a hall sends is believed: each value is checked before it is
+--    kept, a row's rules as its table's CHECKs and a game's rules across its
+--    rows in the functions (comprobaciones.sql, acceso.sql). A row that
+--    breaks one is refused whole, answered as refused and logged.
 --  * A hall reads nothing: not its own games, not the other halls' names or
 --    counts. Where PostgreSQL lets the catalogue be closed (role names,
 --    statistics, table sizes), it is closed to everyone but reporting and
@@ -34,7 +39,7 @@
 CREATE TABLE esquema (
   version integer NOT NULL
 );
-INSERT INTO esquema(version) VALUES (3);
+INSERT INTO esquema(version) VALUES (4);
 COMMENT ON TABLE esquema IS 'The version of the central store''s description; the halls'' program refuses any other.';
 
 -- The group roles, made once per server (roles belong to the server, not to
@@ -188,6 +193,23 @@ CREATE TABLE rechazos (
   PRIMARY KEY (sala, origen, id_ju, huella)
 );
 COMMENT ON TABLE rechazos IS 'Changed copies of stored games that guardar_juego refused, for the office to look into.';
+
+-- What each value must be (and the claims' typed text and payment, the
+-- log's reasons), shared with upgrade-3-4.sql; on these empty tables every
+-- rule holds at once.
+\ir comprobaciones.sql
+DO $$
+DECLARE
+  c record;
+BEGIN
+  FOR c IN SELECT conrelid::regclass AS tabla, conname FROM pg_constraint
+           WHERE connamespace = 'public'::regnamespace AND contype = 'c' AND NOT convalidated
+             AND conislocal
+  LOOP
+    EXECUTE format('ALTER TABLE %s VALIDATE CONSTRAINT %I', c.tabla, c.conname);
+  END LOOP;
+END
+$$;
 
 -- The functions that are the only ways to write here, and who may call
 -- them; what the catalogue shows a hall. Shared with the upgrades.

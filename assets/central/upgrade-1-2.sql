@@ -1,7 +1,8 @@
 -- Brings a central store of version 1 up to version 2, in one transaction:
 --   psql -v ON_ERROR_STOP=1 -1 -d zq -f upgrade-1-2.sql
--- and then at once to version 3 with upgrade-2-3.sql (the functions made
--- here are already those of version 3, which need its tables). Run by a
+-- and then at once to version 3 and 4 with upgrade-2-3.sql and
+-- upgrade-3-4.sql (the functions made here are already those of version 4,
+-- which need their tables). Run by a
 -- superuser (the catalogue part needs one; see acceso.sql), with the halls'
 -- programs stopped or not: a hall of the old program is refused until it
 -- runs the new one, and its games wait in the hall meanwhile.

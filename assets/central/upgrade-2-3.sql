@@ -1,7 +1,9 @@
 -- Brings a central store of version 2 up to version 3, in one transaction:
 --   psql -v ON_ERROR_STOP=1 -1 -d zq -f upgrade-2-3.sql
--- run by a superuser (the catalogue part needs one; see acceso.sql). A store
--- of version 1 is first brought to version 2 by upgrade-1-2.sql.
+-- run by a superuser (the catalogue part needs one; see acceso.sql), and
+-- then at once upgrade-3-4.sql (the functions made here are already those
+-- of version 4, which need its tables). A store of version 1 is first
+-- brought to version 2 by upgrade-1-2.sql.
 --
 -- Version 3 keeps a hall's evening: each game's session, name, start and
 -- end, each paid card's share (`reclamos.importe`), the hall's sessions and

@@ -3,9 +3,15 @@
 #include "central/centrallink.h"
 #include "central/connection.h"
 #include "central/outbox.h"
+#include "central/centralreport.h"
 #include "central/sender.h"
+#include "cards/checkedcard.h"
+#include "evening/bote.h"
+#include "evening/programme.h"
+#include "game/gamecore.h"
 #include "store/gamestore.h"
 
+#include "gamefakes.h"
 #include "pgserver.h"
 
 #include <QSignalSpy>
@@ -15,6 +21,7 @@
 #include <QSqlRecord>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -45,6 +52,8 @@ GameRecord Played(const QDate &fe, int ca, int bo, double li, double bi, double 
 }
 
 const QString Central = QStringLiteral("zq");
+// The store of a hall that sends what no program of ours sends.
+const QString HostileOrigin = QStringLiteral("eeeeeeee-eeee-4eee-8eee-eeeeeeeeeeee");
 
 int g_connections = 0;
 QString NewConnectionName()
@@ -65,7 +74,8 @@ struct Hall
     }
     // `count` games from game number `first` on, written straight into the
     // store in one transaction: game n has 20 + n % 40 balls and amounts
-    // that follow from n.
+    // that follow from n, collected = line + bingo + house as the program
+    // keeps them.
     void AddGames(int count, const QDate &day = QDate(2026, 3, 14))
     {
         QSqlDatabase db = store->database();
@@ -81,7 +91,7 @@ struct Hall
         for (int n = first; n < first + count; ++n) {
             const int balls = 20 + n % 40;
             for (const QVariant &v : QVariantList{n, GameStore::DateText(day), 10 + n % 7, balls, 2.5 * (n % 9),
-                                                  7.25 + n % 13, 1.25 * (n % 5), 12.5 + n % 13 + 2.5 * (n % 9) + 1.25 * (n % 5),
+                                                  7.25 + n % 13, 1.25 * (n % 5), 7.25 + n % 13 + 2.5 * (n % 9) + 1.25 * (n % 5),
                                                   5 + n % 3, balls})
                 game.addBindValue(v);
             QVERIFY2(game.exec(), qPrintable(game.lastError().text()));
@@ -192,6 +202,35 @@ class TestCentral : public QObject
             else if (query.next())
                 got = query.value(0).toString();
             query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return got;
+    }
+
+    // A function of the store called under a hall's role as this program
+    // calls it: its answer, and the reason the store left when it refused.
+    QStringList Calling(const QString &role, const QString &function, const QString &json)
+    {
+        const QString name = NewConnectionName();
+        QStringList got;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setConnectOptions(server.conninfo(role, Central));
+            if (!db.open())
+                return {QStringLiteral("cannot connect: ") + db.lastError().text()};
+            {
+                QSqlQuery query(db);
+                query.prepare(QStringLiteral("SELECT %1(%2, CAST(? AS jsonb))").arg(function).arg(CentralStoreVersion));
+                query.addBindValue(json);
+                if (!query.exec() || !query.next())
+                    got << QStringLiteral("error: ") + query.lastError().databaseText();
+                else
+                    got << query.value(0).toString();
+                QSqlQuery reason(db);
+                if (reason.exec(QStringLiteral("SELECT current_setting('zq.rechazo', true)")) && reason.next())
+                    got << reason.value(0).toString();
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
@@ -362,9 +401,9 @@ private slots:
                  QStringLiteral("Sala Norte|sala_norte"));
         QCOMPARE(Psql(QStringLiteral("SELECT id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana "
                                      "FROM juegos WHERE origen = '%1' ORDER BY id_ju").arg(sala)),
-                 QStringLiteral("1|2026-03-14|11|21|2.50|8.25|1.25|17.25|6|21\n"
-                                "2|2026-03-14|12|22|5.00|9.25|2.50|22.00|7|22\n"
-                                "3|2026-03-14|13|23|7.50|10.25|3.75|26.75|5|23\n"
+                 QStringLiteral("1|2026-03-14|11|21|2.50|8.25|1.25|12.00|6|21\n"
+                                "2|2026-03-14|12|22|5.00|9.25|2.50|16.75|7|22\n"
+                                "3|2026-03-14|13|23|7.50|10.25|3.75|21.50|5|23\n"
                                 "4|2026-03-15|40|16|20.00|75.00|5.00|100.00|6|16"));
         // The balls in draw order, under their game and its date.
         QCOMPARE(Psql(QStringLiteral("SELECT string_agg(bola::text, ',' ORDER BY nro) FROM sorteos "
@@ -580,6 +619,14 @@ private slots:
                                            << "error: permission denied for function pg_total_relation_size";
         QTest::newRow("explains no count") << "sala_sur" << "EXPLAIN ANALYZE SELECT * FROM juegos"
                                            << "error: permission denied for table juegos";
+        QTest::newRow("sees no other hall's locks") << "sala_sur" << "SELECT count(*) FROM pg_locks"
+                                                    << "error: permission denied for view pg_locks";
+        QTest::newRow("sees no locks by number") << "sala_sur" << "SELECT count(*) FROM pg_lock_status()"
+                                                 << "error: permission denied for function pg_lock_status";
+        QTest::newRow("follows no write-ahead log") << "sala_sur" << "SELECT pg_current_wal_insert_lsn()"
+                                                    << "error: permission denied for function pg_current_wal_insert_lsn";
+        QTest::newRow("reads no checkpoint") << "sala_sur" << "SELECT next_xid FROM pg_control_checkpoint()"
+                                             << "error: permission denied for function pg_control_checkpoint";
         QTest::newRow("reads no session") << "sala_sur" << "SELECT count(*) FROM sesiones" << "error: permission denied for table sesiones";
         QTest::newRow("reads no bote") << "sala_sur" << "SELECT sum(importe) FROM bote_movimientos"
                                        << "error: permission denied for table bote_movimientos";
@@ -666,7 +713,8 @@ private slots:
         QTest::newRow("a sale more") << game.arg(QString(), QString(), QStringLiteral(",{\"nro\":2,\"serie\":8,\"primero\":1,\"ultimo\":5}"))
                                      << -1;
         QTest::newRow("another amount") << game.arg(QString(), QString(), QString())
-                                               .replace(QLatin1String("\"caja\":1.25"), QLatin1String("\"caja\":9999"))
+                                               .replace(QLatin1String("\"linea\":2.5,\"zovev\":7.25"),
+                                                        QLatin1String("\"linea\":3.5,\"zovev\":6.25"))
                                         << -1;
         QTest::newRow("a claim less") << game.arg(QString(), QString(), QString())
                                              .replace(QRegularExpression(QStringLiteral("\"reclamos\":\\[[^]]*\\]")),
@@ -846,10 +894,62 @@ private slots:
         QVERIFY(!hall.link->RetryPending());
     }
 
+    // A session closed and an adjustment of the bote wait as games do: the
+    // title names them, and the next attempt comes after 5 s while the
+    // server is away; "al día" once the server has them.
+    void sessionsAndAdjustmentsWaitAsGamesDo()
+    {
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
+        QSqlQuery local(hall.store->database());
+        QVERIFY(local.exec(QStringLiteral("INSERT INTO sesiones VALUES(1, '2026-05-02 19:30:00', '2026-05-02 23:30:00', 'Ana')")));
+        QVERIFY(local.exec(QStringLiteral("INSERT INTO bote_movimientos(momento, id_ju, tipo, importe, motivo) "
+                                          "VALUES('2026-05-02 23:00:00', NULL, 'AJUSTE', 5, 'Arrastre')")));
+        local.finish();
+        QVERIFY(server.stop());
+        QVERIFY(hall.Send());
+        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 1 sesión y 1 ajuste del bote pendientes (")),
+                 qPrintable(hall.State()));
+        QVERIFY(hall.link->RetryPending());
+        QCOMPARE(hall.link->RetryInterval(), std::chrono::milliseconds(std::chrono::seconds(5)));
+        QVERIFY2(server.start(), qPrintable(server.why()));
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(!hall.link->RetryPending());
+        QCOMPARE(Psql(QStringLiteral("SELECT (SELECT cerrada FROM sesiones WHERE origen = '%1'), "
+                                     "(SELECT importe FROM bote_movimientos WHERE origen = '%1')").arg(hall.Origen())),
+                 QStringLiteral("2026-05-02 23:30:00|5.00"));
+    }
+
+    // What the hall's store holds that breaks a rule of the central store
+    // (a store edited by hand) waits in the hall with the store's words, and
+    // the copy is in the office's log.
+    void aRowThatBreaksARuleWaitsWithItsReason()
+    {
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
+        hall.AddGames(1);
+        QSqlQuery local(hall.store->database());
+        QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET caja = 99")));
+        QVERIFY(local.exec(QStringLiteral("INSERT INTO sesiones VALUES(7, '2026-05-03 19:30:00', '2026-05-02 23:30:00', 'Ana')")));
+        local.finish();
+        QVERIFY(hall.Send());
+        const QString state = hall.State();
+        QVERIFY2(state.startsWith(QStringLiteral("Central: 1 juego y 1 sesión pendientes (juego 1: la central lo rechazó: "
+                                                 "lo recaudado (12.00) no es línea + zovev + caja + aporte al bote")),
+                 qPrintable(state));
+        QVERIFY(hall.link->RetryPending());
+        QCOMPARE(Psql(QStringLiteral("SELECT (SELECT string_agg(motivo, ',') FROM rechazos WHERE origen = '%1'), "
+                                     "(SELECT string_agg(motivo, ',') FROM rechazos_filas WHERE origen = '%1')")
+                          .arg(hall.Origen())),
+                 QStringLiteral("lo recaudado (12.00) no es línea + zovev + caja + aporte al bote (2.50 + 8.25 + 99.00 + 0)|"
+                                "la sesión se cierra antes de abrirse"));
+        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(hall.Origen())), 0);
+    }
+
     // A store of version 1 (tests/central/schema-1.sql, as it was made)
-    // brought up to date, to version 2 and then 3: every game stays under the role that sent it, the
+    // brought up to date, to version 2, 3 and then 4: every game stays under the role that sent it, the
     // halls' old ways in are gone, and a hall sending again the games it sent
-    // before the upgrade doubles nothing and is refused nothing.
+    // before the upgrade doubles nothing and is refused nothing. The game
+    // version 1 took without its amounts stays, set aside from the report.
     void upgradesAStoreOfVersion1()
     {
         const QDir assets = QFileInfo(PgServer::centralSchemaPath()).absoluteDir();
@@ -867,7 +967,7 @@ private slots:
                                   "('bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb', 'Sala Norte', 'sala_sur');"
                                   "INSERT INTO juegos(sala, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana) "
                                   "SELECT '%1', n, '2026-03-14', 10 + n % 7, 20 + n % 40, 2.5 * (n % 9), 7.25 + n % 13, "
-                                  "1.25 * (n % 5), 12.5 + n % 13 + 2.5 * (n % 9) + 1.25 * (n % 5), 5 + n % 3, 20 + n % 40 "
+                                  "1.25 * (n % 5), 7.25 + n % 13 + 2.5 * (n % 9) + 1.25 * (n % 5), 5 + n % 3, 20 + n % 40 "
                                   "FROM generate_series(1, 2) n;"
                                   "INSERT INTO sorteos(sala, id_ju, fec, nro, bola) SELECT '%1', n, '2026-03-14', b, (n + b * 7) % 90 + 1 "
                                   "FROM generate_series(1, 2) n, generate_series(1, 20 + n % 40) b;"
@@ -885,6 +985,16 @@ private slots:
                       .isNull(),
                  qPrintable(server.why()));
         QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("3"));
+        QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(),
+                              {QStringLiteral("-1"), QStringLiteral("-f"), assets.absoluteFilePath(QStringLiteral("upgrade-3-4.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("4"));
+        QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT string_agg(sala || ':' || id_ju || ' ' || motivo, ',') "
+                                                                   "FROM juegos_apartados"))
+                     .trimmed(),
+                 QStringLiteral("sala_sur:1 las bolas del juego (como mucho 90) o las de la línea o del zovev (dentro de ellas) "
+                                "faltan o no cuadran"));
         QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT string_agg(rol || '=' || nombre, ',' ORDER BY rol) FROM salas"))
                      .trimmed(),
                  QStringLiteral("sala_norte=Sala Norte (sala_norte),sala_sur=Sala Norte (sala_sur)"));
@@ -923,8 +1033,9 @@ private slots:
         QSqlQuery local(hall.store->database());
         for (const char *sql :
              {"INSERT INTO sesiones VALUES(1, '2026-03-14 19:30:00', NULL, 'Ana Pérez')",
-              "UPDATE juegos SET sesion = 1, nombre = 'Especial', inicio = '2026-03-14 20:00:00', fin = '2026-03-14 20:20:00' "
-              "WHERE id_ju = 2",
+              // The bote's contribution comes out of the house share.
+              "UPDATE juegos SET sesion = 1, nombre = 'Especial', inicio = '2026-03-14 20:00:00', fin = '2026-03-14 20:20:00', "
+              "caja = caja - 1.25 WHERE id_ju = 2",
               "INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta, tecleado, pagado, importe) VALUES"
               "(2, 'ZOVEV', 30, '2026-03-14 20:19:00', 1, 5, 'VALIDO', 'SI', '5', 'SI', 3.33),"
               "(2, 'ZOVEV', 30, '2026-03-14 20:19:00', 1, 6, 'VALIDO', 'SI', '6', 'SI', 3.34),"
@@ -968,6 +1079,11 @@ private slots:
                                 + QStringLiteral("/1/2026-03-14 19:30:00/Ana Pérez/0"));
         QCOMPARE(hall.store->settings().value(QStringLiteral("central.bote")), QStringLiteral("4"));
         QCOMPARE(hall.store->settings().value(QStringLiteral("central.sesiones")), QString());
+        // What was typed at each claim and whether each card was paid, where the hall kept it.
+        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(concat_ws('/', id_ju, nro, tecleado, pagado), ';' ORDER BY id_ju, nro) "
+                                     "FROM reclamos WHERE origen = '%1'")
+                          .arg(origen)),
+                 QStringLiteral("1/1;2/1/5/SI;2/2/6/SI;2/3/7/NO"));
 
         // The session closes; it goes again with the next round.
         QVERIFY(local.exec(QStringLiteral("UPDATE sesiones SET cerrada = '2026-03-14 23:00:00' WHERE sesion = 1")));
@@ -1021,10 +1137,13 @@ private slots:
                 .arg(key)
                 .arg(rest);
         };
+        // A game of session 3 (sent first by the test): 12,50 collected, the
+        // bingo's 11,00 shared by two cards, 1,50 to the bote.
         const auto game = [&key](const QString &claims, const QString &bote) {
             return QStringLiteral("{\"origen\":\"cccccccc-cccc-4ccc-8ccc-cccccccccccc\",\"id_ju\":%1,\"fec\":\"2026-04-01\","
-                                  "\"sesion\":3,\"nombre\":\"Especial\",\"sorteos\":[{\"nro\":1,\"bola\":9}],"
-                                  "\"reclamos\":[%2],\"ventas\":[],\"bote\":[%3]}")
+                                  "\"cartones\":5,\"bolas\":1,\"linea\":0,\"zovev\":11,\"caja\":0,\"trec\":12.5,"
+                                  "\"lgana\":0,\"bgana\":1,\"sesion\":3,\"nombre\":\"Especial\",\"fin\":\"2026-04-01 20:00:00\","
+                                  "\"sorteos\":[{\"nro\":1,\"bola\":9}],\"reclamos\":[%2],\"ventas\":[],\"bote\":[%3]}")
                 .arg(key)
                 .arg(claims, bote);
         };
@@ -1077,7 +1196,7 @@ private slots:
         ++key;
         QTest::newRow("a contribution without its game")
             << guardarBote << adjustment(reason) << adjustment(QStringLiteral("\"tipo\":\"APORTE\",\"importe\":3"))
-            << "error: solo un AJUSTE del bote se envía sin su juego, y este es APORTE" << "AJUSTE|-2.50|Recuento";
+            << "-2" << "AJUSTE|-2.50|Recuento";
         ++key;
         QTest::newRow("a game of the evening sent again")
             << guardarJuego << game(shares, rowsOf())
@@ -1090,13 +1209,13 @@ private slots:
         ++key;
         QTest::newRow("a bote row more")
             << guardarJuego << game(shares, rowsOf())
-            << game(shares, rowsOf() + QStringLiteral(",{\"id\":9,\"tipo\":\"APORTE\",\"importe\":100}")) << "-1"
+            << game(shares, rowsOf() + QStringLiteral(",{\"id\":9,\"tipo\":\"APORTE\",\"importe\":100}")) << "-2"
             << "Especial|11.00|-9.50";
         ++key;
         QTest::newRow("an adjustment inside a game")
             << guardarJuego << game(shares, rowsOf())
             << game(shares, QStringLiteral("{\"id\":10,\"tipo\":\"AJUSTE\",\"importe\":1,\"motivo\":\"x\"}"))
-            << "error: los movimientos del bote de un juego son su APORTE y su PAGO" << "Especial|11.00|-9.50";
+            << "-2" << "Especial|11.00|-9.50";
     }
     void eveningRowsTakeNothingMore()
     {
@@ -1124,6 +1243,16 @@ private slots:
                                          .arg(where.arg(QStringLiteral("clave")).arg(key),
                                               function == QLatin1String("guardar_sesion") ? QStringLiteral("sesiones")
                                                                                          : QStringLiteral("bote_movimientos"));
+        // Another hall whose store has the same identity sends the same rows
+        // first; whatever the sender does after, that hall's rows stay as they were.
+        const QStringList halls{QStringLiteral("sala_norte"), QStringLiteral("sala_sur")};
+        if (function == QLatin1String("guardar_juego")) {
+            const QString session = QStringLiteral("{\"origen\":\"cccccccc-cccc-4ccc-8ccc-cccccccccccc\",\"sesion\":3,"
+                                                   "\"abierta\":\"2026-04-01 19:00:00\",\"cerrada\":null,\"operador\":\"Ana\"}");
+            for (const QString &hall : halls)
+                QVERIFY(AsRole(hall, QStringLiteral("SELECT guardar_sesion(4, CAST(? AS jsonb)) >= 0"), session)
+                        == QLatin1String("true"));
+        }
         QCOMPARE(AsRole(QStringLiteral("sala_norte"), call, first), QStringLiteral("1"));
         const QString neighbour = Psql(neighbourSql);
         QCOMPARE(AsRole(QStringLiteral("sala_sur"), call, first), QStringLiteral("1"));
@@ -1135,10 +1264,10 @@ private slots:
         QCOMPARE(Psql(storedSql), stored);
         QCOMPARE(Psql(neighbourSql), neighbour);
         // Each different copy logged once, counted twice.
-        QCOMPARE(Psql(logged), answer == QLatin1String("-1") ? QStringLiteral("2") : QStringLiteral("0"));
+        QCOMPARE(Psql(logged), answer.startsWith(QLatin1Char('-')) ? QStringLiteral("2") : QStringLiteral("0"));
     }
 
-    // A store of version 2 brought up to version 3 keeps its games. Until
+    // A store of version 2 brought up to version 3, then 4, keeps its games. Until
     // then a hall of this program is told why it waits, its games kept; the
     // games an older hall sent before the upgrade are the same games when
     // this program sends them again after it, and an older hall still sends.
@@ -1162,7 +1291,7 @@ private slots:
         claim.finish();
         QVERIFY(hall.Send());
         QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (la central no es de la "
-                                                        "versión 3, la de este programa: la oficina la pone al día")),
+                                                        "versión 4, la de este programa: la oficina la pone al día")),
                  qPrintable(hall.State()));
         QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
 
@@ -1184,6 +1313,11 @@ private slots:
                       .isNull(),
                  qPrintable(server.why()));
         QCOMPARE(server.psql(zq2, QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("3"));
+        QVERIFY2(!server.psql(zq2, QString(), {QStringLiteral("-1"), QStringLiteral("-f"),
+                                               assets.absoluteFilePath(QStringLiteral("upgrade-3-4.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QCOMPARE(server.psql(zq2, QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("4"));
         QCOMPARE(server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || huella, ',' ORDER BY id_ju), "
                                                  "(SELECT count(*) FROM sorteos), (SELECT count(*) FROM reclamos) FROM juegos")),
                  before);
@@ -1197,7 +1331,8 @@ private slots:
         QSqlQuery local(hall.store->database());
         QVERIFY(local.exec(QStringLiteral("INSERT INTO sesiones VALUES(1, '2026-03-14 19:30:00', NULL, 'Ana')")));
         hall.AddGames(1);
-        QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET sesion = 1, nombre = 'Especial' WHERE id_ju = 3")));
+        QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET sesion = 1, nombre = 'Especial', fin = '2026-03-14 20:00:00' "
+                                          "WHERE id_ju = 3")));
         QVERIFY(hall.Send());
         QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
         QCOMPARE(server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || coalesce(nombre, '-'), ',' ORDER BY id_ju), "
@@ -1215,6 +1350,484 @@ private slots:
                  QStringLiteral("1"));
         hall.link.reset();
         QVERIFY(!server.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE zq2 WITH (FORCE)")).isNull());
+    }
+
+    // What a hostile hall sends is refused whole, whatever function it comes
+    // through: the answer is -2, the rule it broke is left for the hall to
+    // read, nothing of the row is written, and the copy is logged once
+    // (counted twice, kept small however big it came).
+    void hostileRowsAreRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("reason"); // the start of what the hall is told
+        int key = 100;
+        // An honest game of three balls, 25,00 collected and split 5 + 17,50 + 2,50,
+        // with what `patch` changes.
+        const auto game = [&key](const QString &patch) {
+            QJsonObject object = QJsonDocument::fromJson(QStringLiteral(
+                "{\"origen\":\"%1\",\"id_ju\":%2,\"fec\":\"2026-06-01\",\"cartones\":10,\"bolas\":3,\"linea\":5,"
+                "\"zovev\":17.5,\"caja\":2.5,\"trec\":25,\"lgana\":2,\"bgana\":3,"
+                "\"sorteos\":[{\"nro\":1,\"bola\":7},{\"nro\":2,\"bola\":80},{\"nro\":3,\"bola\":33}],"
+                "\"reclamos\":[{\"nro\":1,\"tipo\":\"LINEA\",\"bolas\":2,\"respuesta\":\"SI\",\"pagado\":\"SI\",\"importe\":5,"
+                "\"tecleado\":\"1-7\"},{\"nro\":2,\"tipo\":\"ZOVEV\",\"bolas\":3,\"respuesta\":\"SI\",\"importe\":17.5}],"
+                "\"ventas\":[{\"nro\":1,\"serie\":1,\"primero\":1,\"ultimo\":10}]}").arg(HostileOrigin).arg(++key).toUtf8()).object();
+            const QJsonObject changes = QJsonDocument::fromJson(patch.toUtf8()).object();
+            for (auto change = changes.begin(); change != changes.end(); ++change)
+                object.insert(change.key(), change.value());
+            return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+        };
+        const auto session = [&key](const QString &rest) {
+            return QStringLiteral("{\"origen\":\"%1\",\"sesion\":%2,%3}").arg(HostileOrigin).arg(++key).arg(rest);
+        };
+        const auto adjustment = [&key](const QString &rest) {
+            return QStringLiteral("{\"origen\":\"%1\",\"id\":%2,\"momento\":\"2026-06-01 21:00:00\",\"tipo\":\"AJUSTE\",%3}")
+                .arg(HostileOrigin)
+                .arg(++key)
+                .arg(rest);
+        };
+        const auto balls = [](int count, int first) {
+            QStringList list;
+            for (int b = 0; b < count; ++b)
+                list << QStringLiteral("{\"nro\":%1,\"bola\":%2}").arg(b + 1).arg((first + b) % 90 + 1);
+            return QStringLiteral("{\"sorteos\":[%1]}").arg(list.join(QLatin1Char(',')));
+        };
+        const QString megabyte(1 << 20, QLatin1Char('x'));
+        const QString juego = QStringLiteral("guardar_juego"), sesion = QStringLiteral("guardar_sesion"),
+                      bote = QStringLiteral("guardar_bote");
+
+        QTest::newRow("takings NaN") << juego << game("{\"trec\":\"NaN\",\"caja\":\"NaN\"}") << "lo recaudado no es un importe finito";
+        QTest::newRow("a prize of Infinity") << juego << game("{\"linea\":\"Infinity\"}")
+                                             << "el premio de la línea no es un importe finito";
+        QTest::newRow("a house share of -Infinity") << juego << game("{\"caja\":\"-Infinity\"}") << "la caja no es un importe finito";
+        QTest::newRow("an amount not to the cent") << juego << game("{\"trec\":25.001}") << "lo recaudado no está en céntimos";
+        QTest::newRow("an amount that is no number") << juego << game("{\"zovev\":\"mucho\"}") << "el premio del zovev no es un importe";
+        QTest::newRow("negative takings") << juego
+                                          << game("{\"trec\":-25,\"linea\":0,\"zovev\":0,\"caja\":-25,\"reclamos\":[]}")
+                                          << "lo recaudado falta o no está entre 0 y 9.999.999,99";
+        QTest::newRow("a negative prize") << juego << game("{\"linea\":-5,\"caja\":12.5,\"reclamos\":[]}")
+                                          << "un premio (línea o zovev) falta o no está entre 0";
+        QTest::newRow("an amount missing") << juego << game("{\"caja\":null}") << "la caja falta";
+        QTest::newRow("a sum that does not add up") << juego << game("{\"caja\":9}")
+                                                    << "lo recaudado (25.00) no es línea + zovev + caja + aporte al bote";
+        QTest::newRow("prizes above the takings") << juego << game("{\"zovev\":500,\"reclamos\":[]}")
+                                                  << "lo recaudado (25.00) no es línea + zovev + caja";
+        QTest::newRow("a card paid above its prize")
+            << juego << game("{\"reclamos\":[{\"nro\":1,\"tipo\":\"ZOVEV\",\"importe\":175}]}")
+            << "los reclamos de ZOVEV pagan 175.00, más que el premio del zovev (17.50)";
+        QTest::newRow("shares above the prize together")
+            << juego << game("{\"reclamos\":[{\"nro\":1,\"tipo\":\"LINEA\",\"importe\":2.5},{\"nro\":2,\"tipo\":\"LINEA\",\"importe\":2.51}]}")
+            << "los reclamos de LINEA pagan 5.01, más que el premio de la línea (5.00)";
+        QTest::newRow("a negative share") << juego << game("{\"reclamos\":[{\"nro\":1,\"tipo\":\"LINEA\",\"importe\":-5}]}")
+                                          << "la parte de un premio pagada a un cartón no está entre 0";
+        QTest::newRow("ball 0") << juego << game("{\"sorteos\":[{\"nro\":1,\"bola\":0},{\"nro\":2,\"bola\":80},{\"nro\":3,\"bola\":33}]}")
+                                << "una bola o su orden de salida no está entre 1 y 90";
+        QTest::newRow("ball 91") << juego << game("{\"sorteos\":[{\"nro\":1,\"bola\":91},{\"nro\":2,\"bola\":80},{\"nro\":3,\"bola\":33}]}")
+                                 << "una bola o su orden de salida no está entre 1 y 90";
+        QTest::newRow("ball -3") << juego << game("{\"sorteos\":[{\"nro\":1,\"bola\":-3},{\"nro\":2,\"bola\":80},{\"nro\":3,\"bola\":33}]}")
+                                 << "una bola o su orden de salida no está entre 1 y 90";
+        QTest::newRow("a ball repeated") << juego << game("{\"sorteos\":[{\"nro\":1,\"bola\":7},{\"nro\":2,\"bola\":80},{\"nro\":3,\"bola\":7}]}")
+                                         << "la bola 7 sale más de una vez";
+        QTest::newRow("two balls in one place") << juego << game("{\"sorteos\":[{\"nro\":1,\"bola\":7},{\"nro\":1,\"bola\":80},{\"nro\":3,\"bola\":33}]}")
+                                                << "dos bolas tienen el mismo orden de salida";
+        QTest::newRow("91 balls") << juego << game(balls(91, 0)) << "un juego trae como mucho 90 bolas, y este trae 91";
+        QTest::newRow("20,000 balls") << juego << game(balls(20000, 0)) << "un juego trae como mucho 90 bolas, y este trae 20000";
+        QTest::newRow("a bingo beyond its balls") << juego << game("{\"bolas\":5,\"bgana\":5}")
+                                                  << "el zovev se confirmó con 5 bolas, y el juego trae 3";
+        QTest::newRow("more balls than a game has") << juego << game("{\"bolas\":91}") << "las bolas del juego (como mucho 90)";
+        QTest::newRow("a negative contribution") << juego
+                                                 << game("{\"caja\":52.5,\"bote\":[{\"id\":1000,\"tipo\":\"APORTE\",\"importe\":-50}]}")
+                                                 << "un APORTE al bote es de más de 0";
+        QTest::newRow("a positive payout") << juego << game("{\"bote\":[{\"id\":1001,\"tipo\":\"PAGO\",\"importe\":500}]}")
+                                           << "un PAGO del bote es de menos de 0";
+        QTest::newRow("a payout of -999.999.999") << juego << game("{\"bote\":[{\"id\":1002,\"tipo\":\"PAGO\",\"importe\":-999999999}]}")
+                                                  << "un PAGO del bote es de menos de 0 y hasta -99.999.999,99";
+        QTest::newRow("two contributions")
+            << juego
+            << game("{\"caja\":0.5,\"bote\":[{\"id\":1003,\"tipo\":\"APORTE\",\"importe\":1},{\"id\":1004,\"tipo\":\"APORTE\",\"importe\":1}]}")
+            << "un juego hace un APORTE al bote y un PAGO como mucho, y este trae 2 y 0";
+        QTest::newRow("two payouts")
+            << juego << game("{\"bote\":[{\"id\":1005,\"tipo\":\"PAGO\",\"importe\":-1},{\"id\":1006,\"tipo\":\"PAGO\",\"importe\":-1}]}")
+            << "un juego hace un APORTE al bote y un PAGO como mucho, y este trae 0 y 2";
+        QTest::newRow("an adjustment inside a game")
+            << juego << game("{\"bote\":[{\"id\":1007,\"tipo\":\"AJUSTE\",\"importe\":-1,\"motivo\":\"x\"}]}")
+            << "los movimientos del bote de un juego son su APORTE y su PAGO";
+        QTest::newRow("an unknown session") << juego << game("{\"sesion\":77,\"fin\":\"2026-06-01 20:00:00\"}")
+                                            << "la sesión 77 del juego no está en la central";
+        QTest::newRow("a game after its session closed") << juego << game("{\"sesion\":8,\"fin\":\"2026-06-02 03:00:00\"}")
+                                                         << "el juego termina (2026-06-02 03:00:00) después de cerrarse su sesión 8";
+        QTest::newRow("a game before its session opened")
+            << juego << game("{\"sesion\":8,\"inicio\":\"2026-06-01 10:00:00\",\"fin\":\"2026-06-01 10:30:00\"}")
+            << "el juego (2026-06-01 10:00:00) es de antes de que se abriera su sesión 8";
+        QTest::newRow("a game of a session without its end") << juego << game("{\"sesion\":8}")
+                                                              << "un juego de una sesión lleva su hora de fin";
+        QTest::newRow("a game ending before it starts") << juego << game("{\"inicio\":\"2026-06-01 23:00:00\",\"fin\":\"2026-06-01 20:00:00\"}")
+                                                        << "la hora de inicio o de fin del juego no está entre 2000 y 2099, o el juego "
+                                                           "empieza después de terminar";
+        QTest::newRow("a date of infinity") << juego << game("{\"fec\":\"infinity\"}")
+                                            << "la fecha del juego no está entre el 01/01/2000 y el 31/12/2099";
+        QTest::newRow("a date of 1900") << juego << game("{\"fec\":\"1900-01-01\"}")
+                                        << "la fecha del juego no está entre el 01/01/2000 y el 31/12/2099";
+        QTest::newRow("a name of 1 MB") << juego << game(QStringLiteral("{\"nombre\":\"%1\"}").arg(megabyte))
+                                        << "el nombre del juego tiene más de 30 caracteres";
+        QTest::newRow("a typed text too long")
+            << juego << game(QStringLiteral("{\"reclamos\":[{\"nro\":1,\"tipo\":\"LINEA\",\"tecleado\":\"%1\"}]}").arg(QString(41, QLatin1Char('7'))))
+            << "lo tecleado en un reclamo pasa de 40 caracteres";
+        QTest::newRow("a claim of another kind") << juego << game("{\"reclamos\":[{\"nro\":1,\"tipo\":\"BOTE\"}]}")
+                                                 << "un reclamo es de LINEA o de ZOVEV";
+        QTest::newRow("more cards than a set-up takes") << juego << game("{\"cartones\":100000}")
+                                                        << "los cartones faltan o no están entre 0 y 99.999";
+        QTest::newRow("a sale backwards") << juego << game("{\"ventas\":[{\"nro\":1,\"serie\":1,\"primero\":10,\"ultimo\":1}]}")
+                                          << "una venta es de una serie";
+
+        QTest::newRow("a session closed before it opened")
+            << sesion << session("\"abierta\":\"2026-06-01 19:00:00\",\"cerrada\":\"2026-05-31 19:00:00\",\"operador\":\"Ana\"")
+            << "la sesión se cierra antes de abrirse";
+        QTest::newRow("a session opened at infinity") << sesion << session("\"abierta\":\"infinity\",\"operador\":\"Ana\"")
+                                                      << "la sesión no tiene su hora de apertura, o su apertura o su cierre no está";
+        QTest::newRow("a session of 1900") << sesion << session("\"abierta\":\"1900-01-01 19:00:00\",\"operador\":\"Ana\"")
+                                           << "la sesión no tiene su hora de apertura, o su apertura o su cierre no está";
+        QTest::newRow("a session without its opening") << sesion << session("\"operador\":\"Ana\"")
+                                                       << "la sesión no tiene su hora de apertura";
+        QTest::newRow("an operator of 1 MB")
+            << sesion << session(QStringLiteral("\"abierta\":\"2026-06-01 19:00:00\",\"operador\":\"%1\"").arg(megabyte))
+            << "el nombre del operador tiene más de 40 caracteres";
+        QTest::newRow("a session closed before its game ends")
+            << sesion
+            << QStringLiteral("{\"origen\":\"%1\",\"sesion\":9,\"abierta\":\"2026-06-01 19:00:00\",\"cerrada\":\"2026-06-01 20:00:00\","
+                              "\"operador\":\"Ana\"}").arg(HostileOrigin)
+            << "la sesión se cierra (2026-06-01 20:00:00) antes de que termine su juego 9";
+
+        QTest::newRow("an adjustment of 0") << bote << adjustment("\"importe\":0,\"motivo\":\"Nada\"")
+                                            << "un AJUSTE del bote es distinto de 0";
+        QTest::newRow("an adjustment of -9.999.999.999") << bote << adjustment("\"importe\":-9999999999,\"motivo\":\"Todo\"")
+                                                         << "un AJUSTE del bote es distinto de 0 y está entre -99.999.999,99";
+        QTest::newRow("an adjustment of NaN") << bote << adjustment("\"importe\":\"NaN\",\"motivo\":\"Nada\"")
+                                              << "el importe del ajuste no es un importe finito";
+        QTest::newRow("an adjustment without a reason") << bote << adjustment("\"importe\":-5")
+                                                        << "un AJUSTE del bote lleva su motivo";
+        QTest::newRow("an adjustment with a blank reason") << bote << adjustment("\"importe\":-5,\"motivo\":\"   \"")
+                                                           << "un AJUSTE del bote lleva su motivo";
+        QTest::newRow("a reason of 1 MB") << bote << adjustment(QStringLiteral("\"importe\":-5,\"motivo\":\"%1\"").arg(megabyte))
+                                          << "un AJUSTE del bote lleva su motivo, de 200 caracteres como mucho";
+        QTest::newRow("an adjustment of 1900")
+            << bote
+            << QStringLiteral("{\"origen\":\"%1\",\"id\":%2,\"momento\":\"1900-01-01 21:00:00\",\"tipo\":\"AJUSTE\",\"importe\":-5,"
+                              "\"motivo\":\"Viejo\"}").arg(HostileOrigin).arg(++key)
+            << "un movimiento del bote tiene su número y el de su juego de 1 en adelante, y su hora entre 2000 y 2099";
+        QTest::newRow("a contribution on its own") << bote
+                                                   << QStringLiteral("{\"origen\":\"%1\",\"id\":%2,\"tipo\":\"APORTE\",\"importe\":3}")
+                                                          .arg(HostileOrigin)
+                                                          .arg(++key)
+                                                   << "solo un AJUSTE del bote se envía sin su juego, y este es APORTE";
+    }
+    void hostileRowsAreRefusedWhole()
+    {
+        QFETCH(QString, function);
+        QFETCH(QString, row);
+        QFETCH(QString, reason);
+        const QString hall = QStringLiteral("sala_este");
+        // The hall's evening so far: session 8 closed, session 9 open with a game ending at 22:00.
+        for (const auto &[call, json] : {
+                 std::pair{QStringLiteral("guardar_sesion"),
+                           QStringLiteral("{\"origen\":\"%1\",\"sesion\":8,\"abierta\":\"2026-06-01 19:00:00\","
+                                          "\"cerrada\":\"2026-06-01 23:00:00\",\"operador\":\"Ana\"}")},
+                 std::pair{QStringLiteral("guardar_sesion"),
+                           QStringLiteral("{\"origen\":\"%1\",\"sesion\":9,\"abierta\":\"2026-06-01 19:00:00\",\"operador\":\"Ana\"}")},
+                 std::pair{QStringLiteral("guardar_juego"),
+                           QStringLiteral("{\"origen\":\"%1\",\"id_ju\":9,\"fec\":\"2026-06-01\",\"cartones\":1,\"bolas\":0,"
+                                          "\"linea\":0,\"zovev\":1,\"caja\":0,\"trec\":1,\"lgana\":0,\"bgana\":0,\"sesion\":9,"
+                                          "\"fin\":\"2026-06-01 22:00:00\"}")}})
+            QCOMPARE(Calling(hall, call, json.arg(HostileOrigin)).value(0).toInt() >= 0, true);
+        const QString state =
+            QStringLiteral("SELECT (SELECT count(*) FROM juegos WHERE origen = '%1'), (SELECT count(*) FROM sorteos WHERE origen = '%1'), "
+                           "(SELECT count(*) FROM reclamos WHERE origen = '%1'), (SELECT count(*) FROM ventas WHERE origen = '%1'), "
+                           "(SELECT count(*) || ':' || coalesce(sum(importe), 0) FROM bote_movimientos WHERE origen = '%1'), "
+                           "(SELECT string_agg(sesion || ':' || coalesce(cerrada::text, '-'), ',' ORDER BY sesion) "
+                           "FROM sesiones WHERE origen = '%1')")
+                .arg(HostileOrigin);
+        const QString before = Psql(state);
+        for (int time = 1; time <= 2; ++time) {
+            const QStringList answer = Calling(hall, function, row);
+            QCOMPARE(answer.value(0), QStringLiteral("-2"));
+            QVERIFY2(answer.value(1).startsWith(reason), qPrintable(answer.value(1)));
+        }
+        QCOMPARE(Psql(state), before);
+        const QJsonObject sent = QJsonDocument::fromJson(row.toUtf8()).object();
+        const QString log = function == QLatin1String("guardar_juego")
+                                ? QStringLiteral("SELECT count(*), sum(veces), max(octet_length(juego::text)) FROM rechazos "
+                                                 "WHERE origen = '%1' AND id_ju = %2")
+                                      .arg(HostileOrigin)
+                                      .arg(sent.value(QStringLiteral("id_ju")).toInteger())
+                                : QStringLiteral("SELECT count(*), sum(veces), max(octet_length(fila::text)) FROM rechazos_filas "
+                                                 "WHERE origen = '%1' AND tabla = '%2' AND clave = %3")
+                                      .arg(HostileOrigin,
+                                           function == QLatin1String("guardar_sesion") ? QStringLiteral("sesiones")
+                                                                                      : QStringLiteral("bote_movimientos"))
+                                      .arg(function == QLatin1String("guardar_sesion") ? sent.value(QStringLiteral("sesion")).toInteger()
+                                                                                      : sent.value(QStringLiteral("id")).toInteger());
+        const QStringList logged = Psql(log).split(QLatin1Char('|'));
+        QCOMPARE(logged.mid(0, 2), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QVERIFY2(logged.value(2).toInt() <= 65536, qPrintable(logged.value(2)));
+    }
+
+    // A hall that sends one game changed again and again fills nothing:
+    // five different copies are kept, the others only counted.
+    void changedCopiesAreKeptAFewTimes()
+    {
+        const QString game = QStringLiteral("{\"origen\":\"%1\",\"id_ju\":5000,\"fec\":\"2026-06-02\",\"cartones\":1,\"bolas\":0,"
+                                            "\"linea\":0,\"zovev\":1,\"caja\":0,\"trec\":1,\"lgana\":0,\"bgana\":0,\"nombre\":\"%2\"}")
+                                 .arg(HostileOrigin);
+        QCOMPARE(Calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"), game.arg(QStringLiteral("Primera"))).value(0),
+                 QStringLiteral("1"));
+        // Changed copies that keep every rule, and copies that break one.
+        for (int copy = 1; copy <= 8; ++copy)
+            QCOMPARE(Calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"),
+                             game.arg(QStringLiteral("Copia %1").arg(copy) + (copy % 2 ? QString() : QString(40, QLatin1Char('x')))))
+                         .value(0),
+                     copy % 2 ? QStringLiteral("-1") : QStringLiteral("-2"));
+        QCOMPARE(Calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"), game.arg(QStringLiteral("Copia 8"))).value(0),
+                 QStringLiteral("-1"));
+        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(coalesce(juego->'juego'->>'nombre', left(juego->>'nombre', 7), '-') || ':' "
+                                     "|| veces, ',' ORDER BY primero) FROM rechazos WHERE origen = '%1' AND id_ju = 5000")
+                          .arg(HostileOrigin)),
+                 QStringLiteral("Copia 1:1,Copia 2:1,Copia 3:1,Copia 4:1,Copia 5:1,-:4"));
+        QCOMPARE(Psql(QStringLiteral("SELECT nombre FROM juegos WHERE origen = '%1' AND id_ju = 5000").arg(HostileOrigin)),
+                 QStringLiteral("Primera"));
+    }
+
+    // Games as the hall's program itself plays and keeps them reach the
+    // central store whole, none refused: prizes fixed above the takings
+    // (the house share below 0), prizes shared with the cents they do not
+    // divide left to the house, the bote's contribution, its payout capped
+    // and shared, the cards typed and paid, in a session closed at the end.
+    void honestEveningIsTaken()
+    {
+        Hall hall(server.conninfo(QStringLiteral("sala_este"), Central));
+        zq::testing::Timeline timeline;
+        zq::testing::FakeSound sound(timeline);
+        zq::testing::FakePause pause(timeline);
+        zq::testing::FakeDialogs dialogs;
+        GameCore core(*hall.store, sound, pause, dialogs, [] { return SeedWords{4242}; }, [] { return false; });
+        QDateTime now(QDate(2026, 7, 3), QTime(20, 0));
+        core.setClock([&now] { return now; });
+        core.setCardChecker([](const QString &typed, bool bingo, const QVector<int> &) {
+            cards::CheckedCard card;
+            card.identifier = typed;
+            card.verdict = cards::Verdict::Valid;
+            card.kind = bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line;
+            card.serie = 1;
+            card.carton = typed.toInt();
+            card.cells = QVector<int>(27, 1);
+            return card;
+        });
+        // 4 % of each game to the bote, won within 40 balls, 25,00 at most at once.
+        const evening::BoteSettings bote{4, 40, 25};
+        core.setBote([bote] { return bote; }, [&hall] { return hall.store->bote().balance(); });
+        hall.store->bote().adjust(10000, QStringLiteral("Bote inicial"), now);
+        const int session = hall.store->sessions().open(QStringLiteral("Ana"), now);
+        const auto play = [&](GameSetUp setUp, const evening::ProgrammeGame *programme, int lineAt, const QStringList &lineCards,
+                              int bingoAt, const QStringList &bingoCards) {
+            setUp.fe = now.date();
+            setUp.session = session;
+            setUp.bote = true;
+            core.newGame(hall.dir.path() + QLatin1Char('/'));
+            QCOMPARE(core.acceptSetUp(setUp, programme), GameCore::Refusal::None);
+            for (int ball = 1; ball <= bingoAt; ++ball) {
+                core.openRun();
+                core.drawBall();
+                now = now.addSecs(20);
+                if (ball == lineAt) {
+                    dialogs.cardsTyped = {lineCards};
+                    core.claimLine();
+                }
+            }
+            dialogs.cardsTyped = {bingoCards};
+            core.claimBingo(true);
+            now = now.addSecs(5 * 60);
+        };
+        // Fixed prizes of 100,00 and 300,00 on 25,00 collected, played after
+        // the question: the line shared by three, the bingo by two within the
+        // bote's balls, who share its 25,00.
+        evening::ProgrammeGame fixed;
+        fixed.name = QStringLiteral("Especial");
+        fixed.price = 2.5;
+        fixed.prizes = evening::ProgrammeGame::Prizes::Fixed;
+        fixed.lineFixed = 100;
+        fixed.bingoFixed = 300;
+        fixed.bote = true;
+        GameSetUp first;
+        first.price = 2.5;
+        first.ca = 10;
+        first.tr = 25;
+        first.name = fixed.name;
+        play(first, &fixed, 10, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 20,
+             {QStringLiteral("4"), QStringLiteral("5")});
+        // 20, 75 and 5 % of 100,00, 4,00 of it to the bote: the line shared by
+        // three, the bingo by seven after the bote's balls.
+        GameSetUp second;
+        second.price = 2.5;
+        second.ca = 40;
+        second.tr = 100;
+        second.plin = 20;
+        second.pbin = 75;
+        second.pcaja = 5;
+        play(second, nullptr, 10, {QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}, 45,
+             {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
+              QStringLiteral("14"), QStringLiteral("15")});
+        hall.store->sessions().close(session, now);
+        QCOMPARE(hall.LocalText(QStringLiteral("SELECT group_concat(linea || ' ' || zovev || ' ' || caja, ', ') FROM "
+                                               "(SELECT * FROM juegos ORDER BY id_ju)")),
+                 QStringLiteral("99.99 300.0 -374.99, 19.98 74.97 1.05"));
+
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        const QString origen = hall.Origen();
+        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(concat_ws(' ', id_ju, trec, linea, zovev, caja, sesion, nombre), ', ' "
+                                     "ORDER BY id_ju) FROM juegos WHERE origen = '%1'").arg(origen)),
+                 QStringLiteral("1 25.00 99.99 300.00 -374.99 1 Especial, 2 100.00 19.98 74.97 1.05 1"));
+        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(concat_ws(' ', tipo, importe), ', ' ORDER BY id) FROM bote_movimientos "
+                                     "WHERE origen = '%1'").arg(origen)),
+                 QStringLiteral("AJUSTE 100.00, PAGO -25.00, APORTE 4.00"));
+        QCOMPARE(Psql(QStringLiteral("SELECT count(*), sum(importe), count(*) FILTER (WHERE pagado = 'SI' AND tecleado IS NOT NULL) "
+                                     "FROM reclamos WHERE origen = '%1'").arg(origen)),
+                 QStringLiteral("15|494.94|15"));
+        QCOMPARE(Psql(QStringLiteral("SELECT count(*) FROM sesiones WHERE origen = '%1' AND cerrada IS NOT NULL").arg(origen)),
+                 QStringLiteral("1"));
+        QCOMPARE(Psql(QStringLiteral("SELECT (SELECT count(*) FROM rechazos WHERE origen = '%1') + "
+                                     "(SELECT count(*) FROM rechazos_filas WHERE origen = '%1')").arg(origen)),
+                 QStringLiteral("0"));
+    }
+
+    // A store of version 3 brought up to version 4 keeps every row it had,
+    // those a hostile hall sent before the checks too; those games are set
+    // aside, and the report counts only what the checks let in, saying how
+    // many it left out. The games the program before sent (without what was
+    // typed at their claims) are the same games when this program sends
+    // them again, and a hall of the program before still sends.
+    void upgradesAStoreOfVersion3()
+    {
+        const QDir assets = QFileInfo(PgServer::centralSchemaPath()).absoluteDir();
+        const QString zq3 = QStringLiteral("zq3");
+        QVERIFY2(!server.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE zq3")).isNull(), qPrintable(server.why()));
+        QVERIFY2(!server.psql(zq3, QString(), {QStringLiteral("-1"), QStringLiteral("-f"),
+                                               assets.absoluteFilePath(QStringLiteral("../../tests/central/schema-3.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QVERIFY(!server.psql(zq3, QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte'), alta_sala('sala_sur', 'Sala Sur')"))
+                     .isNull());
+        Hall hall(server.conninfo(QStringLiteral("sala_norte"), zq3));
+        const QString origen = hall.Origen();
+        hall.AddGames(2);
+        QSqlQuery local(hall.store->database());
+        for (const char *sql :
+             {"INSERT INTO sesiones VALUES(1, '2026-03-14 19:30:00', NULL, 'Ana')",
+              "UPDATE juegos SET sesion = 1, nombre = 'Especial', fin = '2026-03-14 20:00:00' WHERE id_ju = 2",
+              "INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta, tecleado, pagado, importe) "
+              "VALUES(2, 'ZOVEV', 22, '2026-03-14 19:59:00', 1, 5, 'VALIDO', 'SI', '1-5', 'SI', 9.25)"})
+            QVERIFY2(local.exec(QLatin1String(sql)), qPrintable(local.lastError().text()));
+        local.finish();
+        QVERIFY(hall.Send());
+        QVERIFY2(hall.State().contains(QStringLiteral("la central no es de la versión 4, la de este programa")),
+                 qPrintable(hall.State()));
+
+        // What the program before sent: the same session and games, its
+        // claims without what was typed nor whether they were paid.
+        const auto asHall = [&](const QString &role, int version, const QString &function, const QString &json) {
+            return server.psql(zq3, QStringLiteral("SET SESSION AUTHORIZATION %1; SELECT %2(%3, '%4')")
+                                        .arg(role, function).arg(version).arg(json)).trimmed();
+        };
+        QCOMPARE(asHall(QStringLiteral("sala_norte"), 3, QStringLiteral("guardar_sesion"),
+                        QStringLiteral("{\"origen\":\"%1\",\"sesion\":1,\"abierta\":\"2026-03-14 19:30:00\",\"cerrada\":null,"
+                                       "\"operador\":\"Ana\"}").arg(origen)),
+                 QStringLiteral("1"));
+        for (const CentralGame &game : Outbox(hall.store->connection()).NextPending(0, 10)) {
+            QJsonObject json = QJsonDocument::fromJson(CentralGameJson(origen, game)).object();
+            QJsonArray claims;
+            for (const QJsonValue claim : json.value(QStringLiteral("reclamos")).toArray()) {
+                QJsonObject older = claim.toObject();
+                older.remove(QStringLiteral("tecleado"));
+                older.remove(QStringLiteral("pagado"));
+                claims.append(older);
+            }
+            json.insert(QStringLiteral("reclamos"), claims);
+            QCOMPARE(asHall(QStringLiteral("sala_norte"), 3, QStringLiteral("guardar_juego"),
+                            QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact))),
+                     QStringLiteral("1"));
+        }
+        // What version 3 took from a hostile hall.
+        const QString hostile = QStringLiteral("{\"origen\":\"%1\",\"id_ju\":%2,\"fec\":\"2026-03-14\",\"cartones\":10,\"bolas\":1,"
+                                               "\"linea\":5,\"zovev\":17.5,\"caja\":2.5,\"trec\":25,\"lgana\":0,\"bgana\":1,"
+                                               "\"sorteos\":[{\"nro\":1,\"bola\":7}]%3}");
+        const QString sur = QStringLiteral("dddddddd-dddd-4ddd-8ddd-dddddddddddd");
+        for (const QString &json :
+             {QString(hostile).replace(QLatin1String("\"trec\":25"), QLatin1String("\"trec\":\"NaN\"")).arg(sur).arg(1).arg(QString()),
+              QString(hostile).replace(QLatin1String("\"trec\":25"), QLatin1String("\"trec\":500")).arg(sur).arg(2).arg(QString()),
+              hostile.arg(sur).arg(3).arg(QStringLiteral(",\"bote\":[{\"id\":1,\"tipo\":\"PAGO\",\"importe\":500}]")),
+              hostile.arg(sur).arg(4).arg(QStringLiteral(",\"sorteos\":[{\"nro\":1,\"bola\":91}]"))})
+            QCOMPARE(asHall(QStringLiteral("sala_sur"), 3, QStringLiteral("guardar_juego"), json), QStringLiteral("1"));
+        QCOMPARE(asHall(QStringLiteral("sala_sur"), 3, QStringLiteral("guardar_bote"),
+                        QStringLiteral("{\"origen\":\"%1\",\"id\":2,\"tipo\":\"AJUSTE\",\"importe\":0}").arg(sur)),
+                 QStringLiteral("1"));
+        QCOMPARE(asHall(QStringLiteral("sala_sur"), 3, QStringLiteral("guardar_sesion"),
+                        QStringLiteral("{\"origen\":\"%1\",\"sesion\":1,\"abierta\":\"2026-03-14 19:00:00\","
+                                       "\"cerrada\":\"2026-03-13 19:00:00\"}").arg(sur)),
+                 QStringLiteral("1"));
+        const QString rows = QStringLiteral(
+            "SELECT (SELECT count(*) FROM juegos), (SELECT count(*) FROM sorteos), (SELECT count(*) FROM reclamos), "
+            "(SELECT count(*) FROM ventas), (SELECT count(*) FROM bote_movimientos), (SELECT count(*) FROM sesiones), "
+            "(SELECT string_agg(huella, ',' ORDER BY sala, origen, id_ju) FROM juegos)");
+        const QString before = server.psql(zq3, rows);
+        QVERIFY2(before.startsWith(QLatin1String("6|")), qPrintable(before));
+
+        QVERIFY2(!server.psql(zq3, QString(), {QStringLiteral("-1"), QStringLiteral("-f"),
+                                               assets.absoluteFilePath(QStringLiteral("upgrade-3-4.sql"))})
+                      .isNull(),
+                 qPrintable(server.why()));
+        QCOMPARE(server.psql(zq3, QStringLiteral("SELECT version FROM esquema")).trimmed(), QStringLiteral("4"));
+        QCOMPARE(server.psql(zq3, rows), before);
+        QCOMPARE(server.psql(zq3, QStringLiteral("SELECT string_agg(sala || ' ' || id_ju || ': ' || motivo, E'\\n' "
+                                                 "ORDER BY sala, id_ju) FROM juegos_apartados"))
+                     .trimmed(),
+                 QStringLiteral("sala_sur 1: lo recaudado falta o no está entre 0 y 9.999.999,99\n"
+                                "sala_sur 2: lo recaudado (500.00) no es línea + zovev + caja + aporte al bote (5.00 + 17.50 + 2.50 + 0)\n"
+                                "sala_sur 3: un PAGO del bote es de menos de 0 y hasta -99.999.999,99\n"
+                                "sala_sur 4: una bola o su orden de salida no está entre 1 y 90"));
+
+        // The report, run by a superuser: the honest hall's day alone, and
+        // the four games it left out said.
+        CentralReport report;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("informe_zq3"));
+            db.setConnectOptions(server.conninfo(QStringLiteral("postgres"), zq3));
+            QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+            report = ReadCentralReport(db, {QDate(2026, 3, 14), QDate(2026, 3, 14), QString()});
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("informe_zq3"));
+        QCOMPARE(report.size(), 3);
+        QCOMPARE(report.last().kind, CentralReportLine::AllTotal);
+        QCOMPARE(QStringList({QString::number(report.last().games), report.last().collected, report.last().houseShare}),
+                 QStringList({QStringLiteral("2"), QStringLiteral("28.75"), QStringLiteral("3.75")}));
+        QCOMPARE(report.last().setAside, 4);
+        QVERIFY2(CentralReportText(report, {QDate(2026, 3, 14), QDate(2026, 3, 14), QString()}, QLocale::c())
+                     .contains(QStringLiteral("Atención: 4 juegos de estas fechas no se cuentan")),
+                 "the report says what it left out");
+
+        // This program sends again what the program before sent (its
+        // confirmations lost): nothing refused, nothing doubled.
+        QVERIFY(hall.Send());
+        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QCOMPARE(server.psql(zq3, rows), before);
+        QCOMPARE(server.psql(zq3, QStringLiteral("SELECT count(*) FROM rechazos")).trimmed(), QStringLiteral("0"));
+        // A hall of the program before still sends; what it sends is checked too.
+        QCOMPARE(asHall(QStringLiteral("sala_sur"), 3, QStringLiteral("guardar_juego"), hostile.arg(sur).arg(5).arg(QString())),
+                 QStringLiteral("1"));
+        QCOMPARE(asHall(QStringLiteral("sala_sur"), 3, QStringLiteral("guardar_juego"),
+                        QString(hostile).replace(QLatin1String("\"trec\":25"), QLatin1String("\"trec\":\"NaN\"")).arg(sur).arg(6).arg(QString())),
+                 QStringLiteral("-2"));
+        hall.link.reset();
+        QVERIFY(!server.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE zq3 WITH (FORCE)")).isNull());
     }
 
     void cleanupTestCase()

@@ -270,6 +270,52 @@ private slots:
         QVERIFY(!run.err.contains(QLatin1String("todas las salas")));
     }
 
+    // The office's roles make the report, a superuser's among them (a
+    // member of every role for PostgreSQL, and no hall): the same report.
+    void reportUnderEveryOfficeRole()
+    {
+        const QStringList range{QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+                                QStringLiteral("--hasta"), QStringLiteral("2026-12-31")};
+        const Run reporting = Central_(range);
+        QVERIFY2(reporting.exitCode == 0, qPrintable(reporting.err));
+        const Run superuser = Central_(range, QStringLiteral("C"), true, QStringLiteral("postgres"));
+        QVERIFY2(superuser.exitCode == 0, qPrintable(superuser.err));
+        QCOMPARE(superuser.out, reporting.out);
+        QVERIFY(superuser.out.contains(QLatin1String("TOTAL DE TODAS LAS SALAS")));
+    }
+
+    // A game the central store kept before it checked what it is sent, and
+    // set aside since, is in no total; the report says how many it left
+    // out, on the terminal and in the PDF, and beside the CSV.
+    void gamesSetAsideAreNotCounted()
+    {
+        QVERIFY(!server.psql(Central, QStringLiteral("INSERT INTO juegos_apartados SELECT sala, origen, id_ju, 'lo recaudado no es un "
+                                                     "importe finito' FROM juegos WHERE sala = 'sala_sur' AND id_ju = 1"))
+                     .isNull());
+        const QStringList range{QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+                                QStringLiteral("--hasta"), QStringLiteral("2026-12-31")};
+        const Run run = Central_(range);
+        const QString csv = dir.filePath(QStringLiteral("apartados.csv"));
+        const Run toCsv = Central_(range + QStringList{QStringLiteral("--csv"), csv});
+        QVERIFY(!server.psql(Central, QStringLiteral("DELETE FROM juegos_apartados")).isNull());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString words = run.out.simplified();
+        QVERIFY2(words.contains(QStringLiteral("Sala Sur, Centro Total 1 20 50.00 10.00 37.50 0.00 0 0.00 0.00 ")),
+                 qPrintable(run.out));
+        QVERIFY2(words.contains(QStringLiteral("TOTAL DE TODAS LAS SALAS 4 170 425.00 85.00 317.50 20.00 2 17.55 30.10 ")),
+                 qPrintable(run.out));
+        QVERIFY2(run.out.endsWith(QStringLiteral("\nAtención: 1 juego de estas fechas no se cuenta: la central lo guardó antes de "
+                                                 "comprobar lo que recibe y no cumple sus reglas (la tabla juegos_apartados dice "
+                                                 "por qué).\n")),
+                 qPrintable(run.out));
+        QVERIFY2(toCsv.exitCode == 0, qPrintable(toCsv.err));
+        QVERIFY2(toCsv.err.contains(QStringLiteral("zovev-central: atención: 1 juego de estas fechas no se cuenta")),
+                 qPrintable(toCsv.err));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!QString::fromUtf8(file.readAll()).contains(QLatin1String("2026-01-05,1,1200")));
+    }
+
     // The office registers a hall by its login role and retires it; only the
     // store's owner may, and a role that reads for the office is never a hall.
     void officeRegistersHalls_data()
@@ -354,9 +400,9 @@ private slots:
                                   QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), QStringLiteral("--conexion"),
                                   server.conninfo(QStringLiteral("informe"), QStringLiteral("zq1"))});
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: La central es de la versión 1 y este programa lee la 3: "
+        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: La central es de la versión 1 y este programa lee la 4: "
                                                  "una central anterior se pone al día con assets/central/upgrade-1-2.sql (la de "
-                                                 "la versión 1) y upgrade-2-3.sql")),
+                                                 "la versión 1), upgrade-2-3.sql (la de la 2) y upgrade-3-4.sql")),
                  qPrintable(run.err));
     }
 

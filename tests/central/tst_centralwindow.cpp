@@ -8,6 +8,7 @@
 #include "store/gamestore.h"
 #include "ui_tf_main.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -48,10 +49,12 @@ private slots:
         QTest::newRow("not configured") << "" << "clave-norte" << "" << 0;
         QTest::newRow("server running") << server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")) << "clave-norte"
                                         << "Central: al día" << 1;
+        // The session the game opened waits with it.
         QTest::newRow("wrong password") << server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")) << "otra"
-                                        << "Central: sin conexión, 1 juego pendiente (connection to server on socket" << 0;
+                                        << "Central: sin conexión, 1 juego y 1 sesión pendientes (connection to server on socket" << 0;
         QTest::newRow("unreachable server") << QStringLiteral("host=/nonexistent-zq dbname=zq user=sala_norte") << "clave-norte"
-                                            << "Central: sin conexión, 1 juego pendiente (connection to server on socket \"/nonexistent-zq"
+                                            << "Central: sin conexión, 1 juego y 1 sesión pendientes (connection to server on socket "
+                                               "\"/nonexistent-zq"
                                             << 0;
     }
     void playedGameReachesTheCentralStore()
@@ -103,6 +106,52 @@ private slots:
                      16);
         // The hall has its identity from its first start, central store or not.
         QVERIFY(!QUuid::fromString(window.store().settings().value(QStringLiteral("sala.id"))).isNull());
+        qunsetenv(CentralEnvironmentVariable);
+    }
+
+    // A session closed with F4 after its games were sent reaches the central
+    // store at once, while the program runs; meanwhile the title says it
+    // waits, and "al día" only once it is there.
+    void closedSessionReachesTheCentralStoreAtOnce()
+    {
+        QVERIFY(server.writePasswords({QStringLiteral("sala_norte:clave-norte")}));
+        qputenv(CentralEnvironmentVariable, server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq")).toUtf8());
+        FakeWorld world;
+        QVERIFY(world.makeStore());
+        world.copyPictures();
+        Tf_main window(world.seams());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Ui::Tf_main &ui = *window.form();
+        QTest::mouseClick(ui.b_ini, Qt::LeftButton);
+        ui.ncar->setFocus();
+        QTest::keyClicks(ui.ncar, QStringLiteral("100"));
+        ui.vcar->setFocus();
+        QTest::mouseClick(ui.b_ok, Qt::LeftButton);
+        for (int i = 0; i < 16; ++i)
+            QTest::mouseClick(ui.b_bola, Qt::LeftButton);
+        QTest::mouseClick(ui.b_bin, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle() == Title + QStringLiteral("  —  Central: al día")
+                                     && !window.central()->IsSending(),
+                                 60000);
+        const QString origen = window.store().settings().value(QStringLiteral("sala.id"));
+        const QString session = QStringLiteral("SELECT count(*) FILTER (WHERE cerrada IS NULL) || '|' || "
+                                               "count(*) FILTER (WHERE cerrada IS NOT NULL) FROM sesiones WHERE origen = '%1'")
+                                    .arg(origen);
+        QCOMPARE(server.psql(QStringLiteral("zq"), session).trimmed(), QStringLiteral("1|0"));
+        QVERIFY(!window.central()->RetryPending());
+
+        QSignalSpy states(window.central(), &CentralLink::StateChanged);
+        world.now = world.now.addSecs(3600);
+        QTest::keyClick(&window, Qt::Key_F4);
+        QCOMPARE(window.store().sessions().openSession().has_value(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(server.psql(QStringLiteral("zq"), session).trimmed() == QLatin1String("0|1"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle() == Title + QStringLiteral("  —  Central: al día"), 10000);
+        QCOMPARE(states.value(0).value(0).toString(), QStringLiteral("Central: 1 sesión pendiente"));
+        QCOMPARE(server.psql(QStringLiteral("zq"), QStringLiteral("SELECT cerrada FROM sesiones WHERE origen = '%1'").arg(origen))
+                     .trimmed(),
+                 QStringLiteral("2020-10-23 22:30:00"));
         qunsetenv(CentralEnvironmentVariable);
     }
 

@@ -1625,6 +1625,11 @@ private slots:
                  QStringLiteral("Un ajuste del bote necesita su motivo."));
         QCOMPARE(ErrorOf([&] { bote.adjust(0, QStringLiteral("nada"), moment); }),
                  QStringLiteral("Un ajuste del bote de 0 no cambia nada."));
+        // As much as the central store takes of an adjustment, and no more.
+        QCOMPARE(ErrorOf([&] { bote.adjust(100, QString(201, QLatin1Char('x')), moment); }),
+                 QStringLiteral("El motivo de un ajuste del bote tiene 201 caracteres: como mucho 200."));
+        QVERIFY(ErrorOf([&] { bote.adjust(MaxAdjustment + 1, QStringLiteral("de más"), moment); })
+                    .startsWith(QStringLiteral("Un ajuste del bote va como mucho de -")));
         QVERIFY(ErrorOf([&] { bote.adjust(-32, QStringLiteral("de más"), moment); })
                     .startsWith(QStringLiteral("El ajuste de -0")));
         for (const char *change : {"UPDATE bote_movimientos SET importe=1000 WHERE id=1",

@@ -209,7 +209,11 @@ int main(int argc, char **argv)
         if (!file.commit())
             return Fail(QStringLiteral("no se pudo escribir %1 (%2)").arg(path, file.errorString()));
     }
-    if (!parser.isSet(QStringLiteral("csv")) && !parser.isSet(QStringLiteral("pdf")))
+    if (!parser.isSet(QStringLiteral("csv")) && !parser.isSet(QStringLiteral("pdf"))) {
         QTextStream(stdout) << zq::CentralReportText(report, request, locale);
+    } else if (const QString note = zq::CentralReportSetAsideNote(report); !note.isEmpty()) {
+        // The CSV holds data only: what it leaves out is said here.
+        QTextStream(stderr) << QStringLiteral("zovev-central: atención: %1\n").arg(note);
+    }
     return 0;
 }
