@@ -25,7 +25,8 @@
 --    hall's times are its local clock, which goes back an hour when summer
 --    time ends: a game's start and end, and a session's opening and closing,
 --    are compared give or take an hour.
---  * At most 90 balls, each 1 to 90; cards 0 to 99 999.
+--  * At most 90 balls, each 1 to 90; cards 0 to 99 999; at most 1 000
+--    claims and 1 000 sales a game (motivo_envio).
 --  * Texts as long as the hall's program lets them be: a game's name 30
 --    characters, an operator 40, a claim's typed text 40, a verdict 20, an
 --    adjustment's reason 200.

@@ -316,6 +316,30 @@ private slots:
         QVERIFY(!QString::fromUtf8(file.readAll()).contains(QLatin1String("2026-01-05,1,1200")));
     }
 
+    // A sum that is no amount (a store whose rules were taken off by hand)
+    // stops the report with the reason: it is never printed as 0.00.
+    void aSumThatIsNoAmountStopsTheReport()
+    {
+        QVERIFY2(server.createCentralStore(QStringLiteral("zqnan")), qPrintable(server.why()));
+        QVERIFY2(!server.psql(QStringLiteral("zqnan"),
+                              QStringLiteral("ALTER TABLE juegos DROP CONSTRAINT juegos_recaudado;"
+                                             "INSERT INTO salas(rol, nombre) VALUES ('sala_norte', 'Sala Norte');"
+                                             "INSERT INTO juegos(sala, origen, id_ju, fec, cartones, bolas, linea, zovev, caja, trec, "
+                                             "lgana, bgana, huella) VALUES ('sala_norte', gen_random_uuid(), 1, '2026-01-05', 100, 30, "
+                                             "50, 187.5, 12.5, 'NaN', 6, 30, ''), ('sala_norte', gen_random_uuid(), 1, '2026-01-05', "
+                                             "100, 30, 50, 187.5, 12.5, 250, 6, 30, '')"))
+                      .isNull(),
+                 qPrintable(server.why()));
+        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+                                  QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), QStringLiteral("--conexion"),
+                                  server.conninfo(QStringLiteral("informe"), QStringLiteral("zqnan"))});
+        QVERIFY(!server.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE zqnan WITH (FORCE)")).isNull());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: La central dio una suma que no es un importe (NaN)")),
+                 qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+    }
+
     // The office registers a hall by its login role and retires it; only the
     // store's owner may, and a role that reads for the office is never a hall.
     void officeRegistersHalls_data()
