@@ -3,6 +3,7 @@
 
 #include "tools/fairness/fairness.h"
 #include "fakes.h"
+#include "fulldisk.h"
 #include "statetable.h"
 #include "support/programmegames.h"
 #include "widgets/messagedialogs.h"
@@ -1071,6 +1072,59 @@ private slots:
                             "FIRMA,Encargado de la sala,,",
                         }));
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NOT NULL"), 1);
+    }
+
+    // F4 writes the acta before it closes the session: on a disk that takes
+    // no more, or takes the CSV but not the PDF, the operator reads which
+    // file could not be written (never as the store's failure), no file is
+    // left half made, and the session stays open. With room again, the next
+    // F4 closes it with both files.
+    void actaOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QString>("failed");
+        QTest::addColumn<bool>("csvWritten");
+        QTest::newRow("disk full") << 0 << "csv" << false;
+        QTest::newRow("room for part of the CSV") << 200 << "csv" << false;
+        QTest::newRow("room for the CSV only") << 8192 << "pdf" << true;
+    }
+    void actaOnAFullDisk()
+    {
+        QFETCH(int, room);
+        QFETCH(QString, failed);
+        QFETCH(bool, csvWritten);
+        Hall hall;
+        hall.startGame("1.00", "10");
+        hall.draw(20);
+        hall.click(hall.ui().b_bin);
+        const QString csv = hall.path("actas/acta-2020-10-23-sesion-1.csv");
+        const QString pdf = hall.path("actas/acta-2020-10-23-sesion-1.pdf");
+        const QString failedPath = failed == QLatin1String("csv") ? csv : pdf;
+        {
+            FileSizeLimit disk(room);
+            QTest::keyClick(hall.window.get(), Qt::Key_F4);
+        }
+        QCOMPARE(hall.world.errors.size(), 1);
+        const QString error = hall.world.errors.first();
+        QVERIFY2(error.startsWith(QStringLiteral("No se pudo escribir %1 (").arg(QDir::toNativeSeparators(failedPath))),
+                 qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral(").\rLa sesión 1 sigue abierta: libere espacio o revise la carpeta y "
+                                               "vuelva a cerrarla.")),
+                 qPrintable(error));
+        QVERIFY(!QFile::exists(failedPath));
+        QCOMPARE(QFile::exists(csv), csvWritten);
+        QCOMPARE(QDir(hall.path("actas")).entryList(QDir::Files | QDir::Hidden).size(), csvWritten ? 1 : 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 1);
+
+        hall.world.errors.clear();
+        hall.world.dialogs.log.clear();
+        QTest::keyClick(hall.window.get(), Qt::Key_F4);
+        QCOMPARE(hall.world.errors, QStringList());
+        QCOMPARE(hall.world.dialogs.notices(),
+                 QStringList{QStringLiteral("Sesión 1 cerrada. Su acta quedó en:\r%1\r%2")
+                                 .arg(QDir::toNativeSeparators(pdf), QDir::toNativeSeparators(csv))});
+        QVERIFY(QFile(pdf).size() > 0 && QFile(csv).size() > 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 0);
     }
 
     // A session open for more than 12 hours is offered to be closed at
