@@ -1350,13 +1350,14 @@ private slots:
 
     // A full disk reads as the program's own sentence wherever the engine
     // meets it: in a statement of its own (a ball, an incident), at the
-    // COMMIT of a transaction (a stored game), in the daily copy. Nothing is
-    // left half written.
+    // COMMIT of a transaction (a stored game, when only the journal found
+    // room: Qt's driver then keeps the engine's words but not its code), in
+    // the daily copy. Nothing is left half written.
     void fullDiskReadsAsSuchWherever_data()
     {
         QTest::addColumn<QString>("step");
         QTest::newRow("a ball") << "ball";
-        QTest::newRow("a game stored") << "game";
+        QTest::newRow("a game stored, at its COMMIT") << "game";
         QTest::newRow("an incident") << "incident";
         QTest::newRow("the daily copy") << "copy";
     }
@@ -1369,7 +1370,8 @@ private slots:
         QString error;
         int code = 0;
         try {
-            zq::testing::FullDisk full;
+            using zq::testing::FullDisk;
+            FullDisk full(step == QLatin1String("game") ? FullDisk::Room::ForTheJournal : FullDisk::Room::None);
             if (step == QLatin1String("ball")) {
                 f.store->recordBall(21, 2);
             } else if (step == QLatin1String("game")) {
@@ -1378,7 +1380,10 @@ private slots:
                 game.ca = 10;
                 game.bo = 20;
                 game.tr = 10.0;
-                f.store->saveGameWithDraws(game);
+                // A claim longer than a page: the store must grow to take it.
+                ClaimRecord claim = Claim(1, "ZOVEV", 20, 0, 0, "", true);
+                claim.tecleado = QString(6000, QLatin1Char('7'));
+                f.store->saveGameWithDraws(game, {claim});
             } else if (step == QLatin1String("incident")) {
                 f.store->incidents().record({0, QDateTime(QDate(2020, 10, 23), QTime(21, 0)), 1, 1,
                                              IncidentRecord::Kind::Resumed, QStringLiteral("Juego 1 retomado")});
@@ -1394,9 +1399,10 @@ private slots:
         QCOMPARE(code & 0xff, 13); // SQLITE_FULL
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM temp")), Rows({{20}}));
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM juegos")), Rows({{0}}));
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM reclamos")), Rows({{0}}));
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM incidencias")), Rows({{0}}));
         QCOMPARE(QDir(copies).entryList(QDir::Files | QDir::Hidden), QStringList());
-        // With room again, the same step goes through.
+        // With room again, the same store takes the step.
         f.store->recordBall(21, 2);
     }
 

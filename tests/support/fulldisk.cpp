@@ -13,6 +13,7 @@ namespace zq::testing {
 namespace {
 
 std::atomic<int> g_full{0};
+std::atomic<bool> g_journalRoom{false};
 sqlite3_vfs *g_real = nullptr;
 
 // A file of the layer: the engine's own file right after it.
@@ -20,6 +21,7 @@ struct File
 {
     sqlite3_file base;
     sqlite3_file *real;
+    bool journal; // a rollback journal: what a full disk still took
 };
 
 sqlite3_file *Real(sqlite3_file *file)
@@ -37,7 +39,11 @@ int Read(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 }
 int Write(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
 {
-    if (g_full.load() > 0)
+    // A full disk still takes a write inside a file (its blocks are there):
+    // only a file that grows needs room.
+    sqlite3_int64 size = 0;
+    if (g_full.load() > 0 && !(g_journalRoom.load() && reinterpret_cast<File *>(f)->journal)
+        && Real(f)->pMethods->xFileSize(Real(f), &size) == SQLITE_OK && offset + amount > size)
         return SQLITE_FULL;
     return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
 }
@@ -117,6 +123,7 @@ int Open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, in
 {
     auto *layer = reinterpret_cast<File *>(file);
     layer->real = reinterpret_cast<sqlite3_file *>(layer + 1);
+    layer->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
     layer->base.pMethods = nullptr;
     const int result = g_real->xOpen(g_real, name, layer->real, flags, outFlags);
     // The engine closes only a file whose methods are set.
@@ -203,14 +210,16 @@ void FullDisk::install()
     sqlite3_vfs_register(&layer, 1);
 }
 
-FullDisk::FullDisk()
+FullDisk::FullDisk(Room room)
 {
+    g_journalRoom = room == Room::ForTheJournal;
     ++g_full;
 }
 
 FullDisk::~FullDisk()
 {
     --g_full;
+    g_journalRoom = false;
 }
 
 FileSizeLimit::FileSizeLimit(off_t bytes)

@@ -4,10 +4,13 @@
 //
 // FullDisk: SQLite's files on a disk that takes no more. A layer over the
 // engine's own file system, made the default for the connections opened
-// after install(), answers every write with SQLITE_FULL while the disk is
-// full, as the engine's own layer does when the system says ENOSPC: the
-// failure shows where a full disk shows it, at a COMMIT included.
-//
+// after install(), answers SQLITE_FULL to a write that would make a file
+// grow while the disk is full, as the engine's own layer does when the
+// system says ENOSPC; a write inside a file (a rollback putting pages back)
+// still goes in. With no room at all, a change fails at its first statement,
+// whose journal cannot grow; with room for the journal alone, a change that
+// makes the store grow fails at its COMMIT, as on a disk that filled while the
+// store grew.
 // FileSizeLimit: the system refuses to let this process (or a child started
 // with it) write past `bytes` into any file (RLIMIT_FSIZE, with SIGXFSZ
 // ignored): a short write, then "File too large", for every file at once.
@@ -22,8 +25,9 @@ public:
     // Puts the layer in place for the connections opened from now on; once
     // per process is enough.
     static void install();
+    enum class Room { None, ForTheJournal };
     // While one lives, the disk is full.
-    FullDisk();
+    explicit FullDisk(Room room = Room::None);
     ~FullDisk();
     FullDisk(const FullDisk &) = delete;
     FullDisk &operator=(const FullDisk &) = delete;
