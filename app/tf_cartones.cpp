@@ -217,7 +217,7 @@ void Tf_cartones::showSeries(int select)
                                  : series.name;
         SetRow(t_series, row,
                {QString::number(series.number), SeriesDate(series), QString::number(series.strips),
-                QString::number(series.cards()), name});
+                QString::number(series.cards()), Isolated(name)});
         const QString label = name.isEmpty() ? QStringLiteral("%1 (%2 tiras)").arg(series.number).arg(series.strips)
                                              : QStringLiteral("%1 %2 (%3 tiras)")
                                                    .arg(series.number)
