@@ -381,7 +381,7 @@ QStringList ClaimCells(const ClaimRecord &claim)
             claim.momento.toString(DateFormat + QStringLiteral(" HH:mm:ss")),
             claim.tipo,
             QString::number(claim.bolas),
-            claim.tecleado,
+            Isolated(claim.tecleado), // as typed: the outside's text
             card,
             claim.veredicto,
             answer,
