@@ -354,6 +354,13 @@ private slots:
                                               << "Sala Poniente|t|t";
         QTest::newRow("no name") << QStringList{sala, alta, rol, QStringLiteral("sala_oeste")} << "postgres" << 1 << "falta --nombre"
                                  << "Sala Poniente|t|t";
+        // A hall's name as "Ajustes" takes it: 60 characters, no control character.
+        QTest::newRow("a name too long")
+            << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QString(61, QLatin1Char('S'))} << "postgres"
+            << 1 << "el nombre de una sala tiene hasta 60 caracteres, no 61" << "Sala Poniente|t|t";
+        QTest::newRow("a name with a terminal's escape")
+            << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QStringLiteral("Sala\x1b[2J")} << "postgres"
+            << 1 << "el nombre de una sala no puede llevar caracteres de control (\"Sala\\x1b[2J\")" << "Sala Poniente|t|t";
         QTest::newRow("no role") << QStringList{sala, baja} << "postgres" << 1 << "falta --rol" << "Sala Poniente|t|t";
         QTest::newRow("retired") << QStringList{sala, baja, rol, QStringLiteral("sala_oeste")} << "postgres" << 0
                                  << "Sala del rol sala_oeste dada de baja: sus juegos quedan en la central." << "Sala Poniente|f|f";
