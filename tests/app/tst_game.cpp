@@ -1127,6 +1127,37 @@ private slots:
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 0);
     }
 
+    // A long session closed at "Nuevo" whose acta cannot be written (a file
+    // where its folder goes): the notice names it, and the new game goes on
+    // in the session, which stays open.
+    void longSessionWithoutRoomForItsActa()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame("1.00", "10");
+        hall.draw(20);
+        hall.click(ui.b_bin);
+        {
+            QFile blocker(hall.path("actas"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        hall.world.dialogs.log.clear();
+        hall.world.now = hall.world.now.addSecs(13 * 3600);
+        hall.click(ui.b_ini);
+        QCOMPARE(hall.world.dialogs.notices(),
+                 QStringList{QStringLiteral("No se pudo escribir %1 (no se pudo crear la carpeta).\rLa sesión 1 sigue "
+                                            "abierta: libere espacio o revise la carpeta y vuelva a cerrarla.")
+                                 .arg(QDir::toNativeSeparators(hall.path("actas/")))});
+        QCOMPARE(hall.world.errors, QStringList());
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 1);
+        hall.type(ui.vcar, "1.00", ui.ncar);
+        hall.type(ui.ncar, "10", ui.vcar);
+        hall.click(ui.b_ok);
+        hall.draw(20);
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.count("SELECT sesion FROM juegos WHERE id_ju = 2"), 1);
+    }
+
     // A session open for more than 12 hours is offered to be closed at
     // "Nuevo": Yes closes it with its acta and opens the next, No goes on in
     // it. F4 is refused while a game is being played.
