@@ -227,19 +227,20 @@ FileSizeLimit::FileSizeLimit(off_t bytes)
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     m_previous = off_t(limit.rlim_cur);
-    std::signal(SIGXFSZ, SIG_IGN);
+    m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
     limit.rlim_cur = rlim_t(bytes);
     m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 FileSizeLimit::~FileSizeLimit()
 {
-    if (!m_set)
-        return;
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = rlim_t(m_previous);
-    setrlimit(RLIMIT_FSIZE, &limit);
+    if (m_set) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(m_previous);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::signal(SIGXFSZ, m_previousSignal);
 }
 
 void FileSizeLimit::applyInChild(off_t bytes)

@@ -48,6 +48,7 @@ public:
 
 private:
     off_t m_previous;
+    void (*m_previousSignal)(int) = nullptr;
     bool m_set = false;
 };
 
