@@ -55,8 +55,6 @@ private:
     QDialogButtonBox *m_buttons = nullptr;
 };
 
-// The longest hall's name the reports take on their first line.
-inline constexpr int MaxHallName = 60;
 // The longest operator's name the acta takes.
 inline constexpr int MaxOperatorName = 40;
 

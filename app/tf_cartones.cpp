@@ -6,6 +6,8 @@
 #include "cards/sale.h"
 #include "cards/series.h"
 #include "common/dialogs.h"
+#include "common/filewrite.h"
+#include "common/outsidetext.h"
 #include "widgets/handlerguard.h"
 #include "widgets/numberrules.h"
 
@@ -22,7 +24,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -111,7 +112,7 @@ void Tf_cartones::setUpLayout()
     newRow->addWidget(e_tiras);
     newRow->addWidget(new QLabel(QStringLiteral("tiras. Nombre:"), seriesBox));
     e_nombre = new QLineEdit(seriesBox);
-    e_nombre->setMaxLength(60);
+    e_nombre->setMaxLength(MaxSeriesName);
     newRow->addWidget(e_nombre, 1);
     b_crear = new QPushButton(QStringLiteral("Crear serie"), seriesBox);
     newRow->addWidget(b_crear);
@@ -209,12 +210,19 @@ void Tf_cartones::showSeries(int select)
     c_vserie->clear();
     for (int row = 0; row < all.size(); ++row) {
         const CardSeries &series = all.at(row);
+        // A name longer than the window takes (made by an older zovev-cartones)
+        // is cut, so the window keeps its width.
+        const QString name = series.name.size() > MaxSeriesName
+                                 ? series.name.left(MaxSeriesName - 1) + QChar(0x2026)
+                                 : series.name;
         SetRow(t_series, row,
                {QString::number(series.number), SeriesDate(series), QString::number(series.strips),
-                QString::number(series.cards()), series.name});
-        const QString label = series.name.isEmpty()
-                                  ? QStringLiteral("%1 (%2 tiras)").arg(series.number).arg(series.strips)
-                                  : QStringLiteral("%1 %2 (%3 tiras)").arg(series.number).arg(series.name).arg(series.strips);
+                QString::number(series.cards()), Isolated(name)});
+        const QString label = name.isEmpty() ? QStringLiteral("%1 (%2 tiras)").arg(series.number).arg(series.strips)
+                                             : QStringLiteral("%1 %2 (%3 tiras)")
+                                                   .arg(series.number)
+                                                   .arg(Isolated(name))
+                                                   .arg(series.strips);
         c_serie->addItem(label, series.number);
         c_vserie->addItem(label, series.number);
     }
@@ -344,26 +352,17 @@ void Tf_cartones::b_pdfClick()
     if (path.isEmpty())
         return;
     // Written under another name and put in place whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_dialogs.notice(QStringLiteral("No se pudo escribir %1\r(%2).").arg(path, file.errorString()));
-        return;
-    }
     QString error;
-    bool printed = false;
-    {
+    const QString failure = WriteWholeFile(path, [&](QIODevice &file, QString &) {
         QPdfWriter pdf(&file);
         pdf.setTitle(QStringLiteral("Serie %1, tiras %2-%3").arg(series->number).arg(e_desde->value()).arg(e_hasta->value()));
         pdf.setCreator(QStringLiteral("Zovev Quelva"));
-        printed = printTo(pdf, *series, error);
-    }
-    if (!printed) {
-        file.cancelWriting();
+        return printTo(pdf, *series, error);
+    });
+    if (!error.isEmpty())
         m_dialogs.notice(error);
-        return;
-    }
-    if (!file.commit())
-        m_dialogs.notice(QStringLiteral("No se pudo escribir %1\r(%2).").arg(path, file.errorString()));
+    else if (!failure.isEmpty())
+        m_dialogs.notice(QStringLiteral("No se pudo escribir %1\r(%2).").arg(QDir::toNativeSeparators(path), failure));
 }
 
 void Tf_cartones::b_imprimirClick()

@@ -95,17 +95,14 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     // program's lock, which would otherwise look like a frozen window. The
     // recovery goes into the session's acta.
     m_store.setNotice([this](const QString &text) {
-        try {
-            IncidentRecord incident;
-            incident.momento = now();
-            incident.session = m_session;
-            incident.game = m_core.gameOpen() ? m_core.number() : 0;
-            incident.kind = IncidentRecord::Kind::StoreRestored;
-            incident.detail = QDir::toNativeSeparators(m_store.connection().path());
-            m_store.incidents().record(incident);
-        } catch (const StoreError &) {
-            // The notice below says what happened; the acta misses one line.
-        }
+        IncidentRecord incident;
+        incident.momento = now();
+        incident.session = m_session;
+        incident.game = m_core.gameOpen() ? m_core.number() : 0;
+        incident.kind = IncidentRecord::Kind::StoreRestored;
+        incident.detail = QDir::toNativeSeparators(m_store.connection().path());
+        // One the store cannot take now is written after the next write that works.
+        keepIncident(incident);
         m_seams.dialogs->notice(text);
     });
     // The bote's amount, over the top line; it moves none of the layout's controls.
@@ -194,6 +191,9 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     });
     connect(&m_core, &GameCore::runOpenedChanged, this, &Tf_main::paintGame);
     connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintGame);
+    // A ball the store took means it takes writes again: incidents it could
+    // not take before go in now.
+    connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::writeKeptIncidents);
     connect(&m_core, &GameCore::ballCalled, this, &Tf_main::paintGame);
     connect(&m_core, &GameCore::claimAsked, this, &Tf_main::paintGame);
     connect(&m_core, &GameCore::cardChecked, this, &Tf_main::paintGame);
@@ -209,6 +209,7 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
         focusIfEnabled(ui->b_bola);
     });
     connect(&m_core, &GameCore::gameStored, this, [this] {
+        writeKeptIncidents();
         paintGame();
         paintBote();
         makeDailyCopy();
@@ -322,6 +323,7 @@ void Tf_main::FormActivate()
         StartCentral();
         OfferInterruptedGame();
         checkBoteLedger();
+        writeMissingActa();
     }
 }
 
@@ -382,7 +384,32 @@ void Tf_main::ResumeGame(const InterruptedGame &game)
     incident.game = game.setUp.number;
     incident.kind = IncidentRecord::Kind::Resumed;
     incident.detail = QStringLiteral("Juego %1 retomado con %2 bolas").arg(game.setUp.number).arg(game.balls.size());
-    m_store.incidents().record(incident);
+    const QString failure = keepIncident(incident);
+    if (!failure.isEmpty())
+        m_seams.dialogs->notice(QStringLiteral("El juego %1 sigue, pero la Base de Datos no pudo anotar para el acta "
+                                               "\"Juego reanudado\":\r%2\rSe anotará con la próxima bola que se "
+                                               "guarde.")
+                                    .arg(game.setUp.number)
+                                    .arg(failure));
+}
+
+QString Tf_main::keepIncident(const IncidentRecord &incident)
+{
+    m_keptIncidents.append(incident);
+    return writeKeptIncidents();
+}
+
+QString Tf_main::writeKeptIncidents()
+{
+    while (!m_keptIncidents.isEmpty()) {
+        try {
+            m_store.incidents().record(m_keptIncidents.first());
+        } catch (const StoreError &error) {
+            return error.message();
+        }
+        m_keptIncidents.removeFirst();
+    }
+    return QString();
 }
 
 void Tf_main::b_iniClick()

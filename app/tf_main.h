@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace zq::evening {
+struct Acta;
+}
+
 class QAction;
 class QKeySequence;
 class QLabel;
@@ -92,6 +96,11 @@ private:
     // closed (a power cut) is offered, and taken up where it stopped.
     void OfferInterruptedGame();
     void ResumeGame(const InterruptedGame &game);
+    // Writes an incident for the session's acta. One the store cannot take
+    // (a full disk) is kept and written after the next ball or game the store
+    // takes; the store's words then, empty when it was written.
+    QString keepIncident(const IncidentRecord &incident);
+    QString writeKeptIncidents();
     GameSetUp setUpOnScreen() const;
     // Draws a ball, then lets the window repaint before the next press.
     void drawBallAndRepaint();
@@ -124,8 +133,24 @@ private:
     // from the programme's next game.
     void openSession();
     void fillFromProgramme();
-    // Closes the session and writes its acta; the files written, for the notice.
+    // Writes the session's acta, then closes it; the files written, for the
+    // notice. FileWriteError, and the session left open, when a file cannot
+    // be written.
     QStringList closeSession(int number);
+    // The acta's two files in the folder "actas/", named after the day the
+    // session opened and its number.
+    struct ActaFiles
+    {
+        QString csv, pdf;
+    };
+    ActaFiles actaFiles(int session, const QDateTime &opened) const;
+    // Writes both files of `acta`, each whole or not at all; the files, or
+    // FileWriteError naming the one that could not be written.
+    QStringList writeActa(const evening::Acta &acta);
+    // At start-up: the session closed last, when its acta is missing (the
+    // program stopped between the close and the files), gets it written, and
+    // the acta an incident that says so.
+    void writeMissingActa();
     // The bote in the main window's top line, as the ledger sums it.
     void paintBote();
     // At start-up: a ledger whose sum cannot be read is told, never mended.
@@ -158,6 +183,7 @@ private:
     // without a programme, or once it was played through.
     std::optional<evening::ProgrammeGame> m_programmeGame;
     int m_session = 0;              // the session open; 0 before the first "Nuevo"
+    QVector<IncidentRecord> m_keptIncidents; // those the store could not take yet, oldest first
     QLabel *m_bote = nullptr;        // "BOTE 1.234,50 — ZOVEV EN 40 BOLAS"
 };
 

@@ -8,14 +8,15 @@
 #include "ui_tf_main.h"
 
 #include "common/dialogs.h"
+#include "common/filewrite.h"
 #include "common/programfolder.h"
 #include "evening/acta.h"
 #include "game/money.h"
 #include "session/sessionacta.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 
 namespace zq {
 
@@ -47,11 +48,16 @@ void Tf_main::openSession()
                                                    "¿Cerrarla y abrir una nueva?")
                                         .arg(open->number)
                                         .arg(MomentText(open->opened)))) {
-        const QStringList files = closeSession(open->number);
-        m_seams.dialogs->notice(QStringLiteral("Sesión %1 cerrada. Su acta quedó en:\r%2")
-                                    .arg(open->number)
-                                    .arg(files.join(QLatin1Char('\r'))));
-        open.reset();
+        try {
+            const QStringList files = closeSession(open->number);
+            m_seams.dialogs->notice(QStringLiteral("Sesión %1 cerrada. Su acta quedó en:\r%2")
+                                        .arg(open->number)
+                                        .arg(files.join(QLatin1Char('\r'))));
+            open.reset();
+        } catch (const FileWriteError &error) {
+            // The new game goes on in the session that stays open.
+            m_seams.dialogs->notice(error.message());
+        }
     }
     m_session = open ? open->number : sessions.open(m_store.settings().value(OperatorKey), moment);
     // A session just opened (and the one closed before it) reaches the
@@ -118,33 +124,89 @@ void Tf_main::cerrarSesionKeyPress()
 
 QStringList Tf_main::closeSession(int number)
 {
-    m_store.sessions().close(number, now());
-    const evening::Acta acta = SessionActa(m_store, number);
+    // The acta first, as it will read once closed: a stop between the two
+    // leaves the session open with its acta written, and the next close
+    // writes it again. A file that cannot be written leaves it open.
+    const QDateTime closing = now();
+    evening::Acta acta = SessionActa(m_store, number);
+    acta.closed = closing;
+    QStringList files;
+    try {
+        files = writeActa(acta);
+    } catch (const FileWriteError &error) {
+        throw FileWriteError(error.message() + QStringLiteral("\rLa sesión %1 sigue abierta: libere espacio o revise "
+                                                              "la carpeta y vuelva a cerrarla.")
+                                                   .arg(number));
+    }
+    m_store.sessions().close(number, closing);
+    return files;
+}
+
+QStringList Tf_main::writeActa(const evening::Acta &acta)
+{
     const QString folder = InFolder(dataFolder(), QLatin1String(place::Actas));
-    if (!QDir().mkpath(folder))
-        throw StoreError(QStringLiteral("No se pudo crear la carpeta de las actas %1.").arg(QDir::toNativeSeparators(folder)));
-    const QString base = InFolder(folder, QStringLiteral("acta-%1-sesion-%2")
-                                              .arg(acta.opened.date().toString(QStringLiteral("yyyy-MM-dd")))
-                                              .arg(number));
-    const QString csvPath = base + QStringLiteral(".csv");
-    const QString pdfPath = base + QStringLiteral(".pdf");
-    const auto failed = [](const QString &path, const QString &why) {
-        return StoreError(QStringLiteral("No se pudo escribir %1 (%2).").arg(QDir::toNativeSeparators(path), why));
+    const auto notWritten = [](const QString &path, const QString &why) {
+        return FileWriteError(FileNotWrittenText(path, why));
     };
-    {
-        QSaveFile csv(csvPath);
-        if (!csv.open(QIODevice::WriteOnly) || csv.write(evening::ActaCsv(acta, QLocale())) < 0 || !csv.commit())
-            throw failed(csvPath, csv.errorString());
+    if (!QDir().mkpath(folder))
+        throw notWritten(folder, QStringLiteral("no se pudo crear la carpeta"));
+    const ActaFiles files = actaFiles(acta.session, acta.opened);
+    const QString csvFailure = WriteWholeFile(files.csv, evening::ActaCsv(acta, QLocale()));
+    if (!csvFailure.isEmpty())
+        throw notWritten(files.csv, csvFailure);
+    const QByteArray pdf = ActaPdf(acta, QStringLiteral("Zovev Quelva"));
+    const QString pdfFailure = pdf.isEmpty() ? QStringLiteral("no se pudo dibujar") : WriteWholeFile(files.pdf, pdf);
+    if (!pdfFailure.isEmpty())
+        throw notWritten(files.pdf, pdfFailure);
+    return {QDir::toNativeSeparators(files.pdf), QDir::toNativeSeparators(files.csv)};
+}
+
+Tf_main::ActaFiles Tf_main::actaFiles(int session, const QDateTime &opened) const
+{
+    const QString base = InFolder(InFolder(dataFolder(), QLatin1String(place::Actas)),
+                                  QStringLiteral("acta-%1-sesion-%2")
+                                      .arg(opened.date().toString(QStringLiteral("yyyy-MM-dd")))
+                                      .arg(session));
+    return {base + QStringLiteral(".csv"), base + QStringLiteral(".pdf")};
+}
+
+void Tf_main::writeMissingActa()
+{
+    // Only the session closed last can have lost its acta to a stop: the
+    // next start comes before any other close. An older one whose files are
+    // gone was tidied away by the hall, and is made again on demand.
+    const std::optional<SessionRecord> closed = m_store.sessions().lastClosed();
+    if (!closed)
+        return;
+    const ActaFiles files = actaFiles(closed->number, closed->opened);
+    if (QFileInfo::exists(files.csv) && QFileInfo::exists(files.pdf))
+        return;
+    // Written down once, so the acta says it was made late, even when the
+    // files are only written at a later start.
+    if (!m_store.incidents().has(closed->number, IncidentRecord::Kind::ActaLate)) {
+        IncidentRecord incident;
+        incident.momento = now();
+        incident.session = closed->number;
+        incident.kind = IncidentRecord::Kind::ActaLate;
+        incident.detail = QStringLiteral("La sesión se cerró el %1 sin que se escribiera su acta; se escribió al "
+                                         "abrir el programa.")
+                              .arg(MomentText(closed->closed));
+        m_store.incidents().record(incident);
     }
-    {
-        const QByteArray bytes = ActaPdf(acta, QStringLiteral("Zovev Quelva"));
-        if (bytes.isEmpty())
-            throw failed(pdfPath, QStringLiteral("no se pudo dibujar"));
-        QSaveFile pdf(pdfPath);
-        if (!pdf.open(QIODevice::WriteOnly) || pdf.write(bytes) != bytes.size() || !pdf.commit())
-            throw failed(pdfPath, pdf.errorString());
+    QStringList written;
+    try {
+        written = writeActa(SessionActa(m_store, closed->number));
+    } catch (const FileWriteError &error) {
+        m_seams.dialogs->notice(error.message() +
+                                QStringLiteral("\rLa sesión %1 se cerró sin su acta; se escribirá al abrir de nuevo "
+                                               "el programa.")
+                                    .arg(closed->number));
+        return;
     }
-    return {QDir::toNativeSeparators(pdfPath), QDir::toNativeSeparators(csvPath)};
+    m_seams.dialogs->notice(QStringLiteral("La sesión %1 se cerró sin su acta: el programa se detuvo antes de "
+                                           "escribirla. Su acta quedó en:\r%2")
+                                .arg(closed->number)
+                                .arg(written.join(QLatin1Char('\r'))));
 }
 
 void Tf_main::paintBote()

@@ -1,5 +1,6 @@
 #include "cards/cardfiles.h"
 #include "cards/barcode.h"
+#include "common/outsidetext.h"
 
 #include <QPainter>
 #include <QPageLayout>
@@ -81,7 +82,7 @@ public:
           m_seriesLine(QStringLiteral("Serie %1 · %2")
                            .arg(series.number)
                            .arg(series.created.date().toString(QStringLiteral("dd/MM/yyyy")))),
-          m_hallName(heading.hallName)
+          m_hallName(Isolated(heading.hallName))
     {
         m_small.setPointSizeF(8);
         m_hall.setPointSizeF(9);

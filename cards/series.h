@@ -15,6 +15,9 @@ using Series = CardSeries;
 // The longest series: card numbers are written with six digits.
 inline constexpr int MostStrips = 999999 / CardsPerStrip;
 
+// The longest name a series takes, in the "Cartones" window and from zovev-cartones.
+inline constexpr int MaxSeriesName = 60;
+
 // A new series' secret: 32 bytes from the operating system's entropy.
 QByteArray NewSeriesKey();
 

@@ -3,6 +3,7 @@
 #include "central/connection.h"
 #include "central/sender.h"
 #include "common/csv.h"
+#include "common/outsidetext.h"
 
 #include <QPagedPaintDevice>
 #include <QRegularExpression>
@@ -94,11 +95,12 @@ QStringList Cells(const CentralReportLine &line, const QLocale &locale)
             Amount(line.boteOut, locale)};
 }
 
-QString RangeText(const CentralReportRequest &request)
+// `hall` is the hall's name as the page or the terminal shows outside text.
+QString RangeText(const CentralReportRequest &request, const QString &hall)
 {
     return QStringLiteral("Del %1 al %2 — %3")
         .arg(request.from.toString(QStringLiteral("dd/MM/yyyy")), request.to.toString(QStringLiteral("dd/MM/yyyy")),
-             request.hall.isEmpty() ? QStringLiteral("todas las salas") : QStringLiteral("sala ") + request.hall);
+             request.hall.isEmpty() ? QStringLiteral("todas las salas") : QStringLiteral("sala ") + hall);
 }
 
 } // namespace
@@ -273,14 +275,19 @@ QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale)
 
 QString CentralReportText(const CentralReport &report, const CentralReportRequest &request, const QLocale &locale)
 {
+    // The halls' names are the halls' own text: nothing in them may move the
+    // terminal's cursor or turn the line around.
     QVector<QStringList> rows{Titles()};
-    for (const CentralReportLine &line : report)
-        rows << Cells(line, locale);
+    for (const CentralReportLine &line : report) {
+        QStringList cells = Cells(line, locale);
+        cells[0] = VisibleControls(cells[0]);
+        rows << cells;
+    }
     QVector<int> widths(Titles().size(), 0);
     for (const QStringList &cells : rows)
         for (int c = 0; c < cells.size(); ++c)
             widths[c] = std::max(widths[c], int(cells[c].size()));
-    QString out = QStringLiteral("Informe de la central — %1\n\n").arg(RangeText(request));
+    QString out = QStringLiteral("Informe de la central — %1\n\n").arg(RangeText(request, VisibleControls(request.hall)));
     for (const QStringList &cells : rows) {
         QStringList padded;
         for (int c = 0; c < cells.size(); ++c)
@@ -299,14 +306,15 @@ bool PrintCentralReport(const CentralReport &report, const CentralReportRequest 
     const QLocale locale;
     QString html = QStringLiteral("<h2>Informe de la central</h2><p>%1</p>"
                                   "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>")
-                       .arg(RangeText(request).toHtmlEscaped());
+                       .arg(RangeText(request, Isolated(request.hall)).toHtmlEscaped());
     for (const QString &title : Titles())
         html += QStringLiteral("<th>%1</th>").arg(title.toHtmlEscaped());
     html += QStringLiteral("</tr>");
     for (const CentralReportLine &line : report) {
         const bool total = line.kind != CentralReportLine::Day;
         html += QStringLiteral("<tr>");
-        const QStringList cells = Cells(line, locale);
+        QStringList cells = Cells(line, locale);
+        cells[0] = Isolated(cells[0]);
         for (int c = 0; c < cells.size(); ++c) {
             const QString text = total ? QStringLiteral("<b>%1</b>").arg(cells[c].toHtmlEscaped()) : cells[c].toHtmlEscaped();
             html += QStringLiteral("<td align=\"%1\">%2</td>").arg(c < 2 ? QStringLiteral("left") : QStringLiteral("right"), text);

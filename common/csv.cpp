@@ -1,4 +1,5 @@
 #include "common/csv.h"
+#include "common/outsidetext.h"
 
 #include <QRegularExpression>
 
@@ -35,7 +36,10 @@ bool IsNumber(const QString &text)
 
 QString CsvText(const QString &text)
 {
-    return StartsAFormula(text) ? QLatin1Char('\'') + text : text;
+    // A cell keeps every letter; the characters that would turn its
+    // neighbours around (and could hide a formula's sign) go.
+    const QString kept = WithoutDirectionControls(text);
+    return StartsAFormula(kept) ? QLatin1Char('\'') + kept : kept;
 }
 
 QString CsvField(const CsvCell &cell, QChar separator)

@@ -23,9 +23,12 @@ struct CsvCell
     bool number = false;
 };
 
-// A text cell as a spreadsheet must read it: one that begins with "=", "+",
-// "-", "@", a tab or a carriage return would be taken for a formula, so it
-// is given a leading apostrophe, and shown as text.
+// A text cell as a spreadsheet must read it: without the characters that set
+// the direction of the text around them (common/outsidetext.h), which a cell
+// of data has no use for and which would turn its neighbours around in a
+// text editor; and one that begins with "=", "+", "-", "@", a tab or a
+// carriage return would be taken for a formula, so it is given a leading
+// apostrophe, and shown as text.
 QString CsvText(const QString &text);
 
 // A cell of a CSV file: text made safe as above, or a number kept as it is

@@ -1,6 +1,7 @@
 #include "evening/acta.h"
 
 #include "common/csv.h"
+#include "common/outsidetext.h"
 #include "common/pagedprint.h"
 #include "game/money.h"
 
@@ -33,14 +34,15 @@ QString TimeText(const QDateTime &moment)
 }
 
 // What the incident says beyond its kind: a rejected claim's prize, card and
-// verdict before the operator's words, an adjustment's amount.
+// verdict before the operator's words, an adjustment's amount. The card as
+// typed and the words are the outside's: each is set apart for its direction.
 QString IncidentDetail(const ActaIncident &incident, const QLocale &locale)
 {
     QStringList parts;
     if (incident.kind == ActaIncident::Kind::ClaimRejected) {
         QString claim = incident.claim;
         if (!incident.card.isEmpty())
-            claim += QStringLiteral(" ") + incident.card;
+            claim += QStringLiteral(" ") + Isolated(incident.card);
         if (!incident.verdict.isEmpty())
             claim += QStringLiteral(": ") + incident.verdict;
         parts << claim;
@@ -48,7 +50,7 @@ QString IncidentDetail(const ActaIncident &incident, const QLocale &locale)
     if (incident.kind == ActaIncident::Kind::BoteAdjusted)
         parts << FormatAmount(ToAmount(incident.amount), locale);
     if (!incident.detail.isEmpty())
-        parts << incident.detail;
+        parts << Isolated(incident.detail);
     return parts.join(QStringLiteral(" — "));
 }
 
@@ -104,6 +106,18 @@ QString Escaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// A text from outside, escaped and set apart for its direction.
+QString Outside(const QString &text)
+{
+    return Escaped(Isolated(text));
+}
+
+// A cell of outside text.
+QString OutsideCell(const QString &text)
+{
+    return QStringLiteral("<td>") + Outside(text) + QStringLiteral("</td>");
+}
+
 QString Cell(const QString &text, bool number = false)
 {
     return (number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + Escaped(text) +
@@ -126,12 +140,12 @@ QString ActaHtml(const Acta &acta, const QLocale &locale)
 {
     const auto money = [&](Cents cents) { return FormatAmount(ToAmount(cents), locale); };
     QString html = QStringLiteral("<html><body>");
-    html += QStringLiteral("<p style=\"font-size: 16pt\"><b>%1</b></p>").arg(Escaped(acta.hall));
+    html += QStringLiteral("<p style=\"font-size: 16pt\"><b>%1</b></p>").arg(Outside(acta.hall));
     html += QStringLiteral("<p style=\"font-size: 13pt\"><b>Acta de la sesión %1</b></p>").arg(acta.session);
     html += QStringLiteral("<p><b>Fecha:</b> %1 &nbsp; <b>Desde:</b> %2 &nbsp; <b>Hasta:</b> %3 &nbsp; "
                            "<b>Operador:</b> %4</p>")
                 .arg(acta.opened.date().toString(QStringLiteral("dd/MM/yyyy")), TimeText(acta.opened),
-                     TimeText(acta.closed), Escaped(acta.operatorName));
+                     TimeText(acta.closed), Outside(acta.operatorName));
 
     html += QStringLiteral("<p><b>Juegos</b></p>") + TableStart +
             HeadRow({QStringLiteral("Nº"), QStringLiteral("Juego"), QStringLiteral("Inicio"), QStringLiteral("Fin"),
@@ -139,7 +153,7 @@ QString ActaHtml(const Acta &acta, const QLocale &locale)
                      QStringLiteral("Recaudado"), QStringLiteral("Línea"), QStringLiteral("Zovev"),
                      QStringLiteral("Aporte bote"), QStringLiteral("Pago bote"), QStringLiteral("Caja")});
     for (const ActaGame &game : acta.games)
-        html += QStringLiteral("<tr>") + Cell(QString::number(game.number), true) + Cell(game.name) +
+        html += QStringLiteral("<tr>") + Cell(QString::number(game.number), true) + OutsideCell(game.name) +
                 Cell(TimeText(game.start)) + Cell(TimeText(game.end)) + Cell(money(game.price), true) +
                 Cell(SaleText(game.sale)) + Cell(QString::number(game.cards), true) +
                 Cell(money(game.collected), true) + Cell(money(game.linePrize), true) +
@@ -153,7 +167,7 @@ QString ActaHtml(const Acta &acta, const QLocale &locale)
     for (const ActaGame &game : acta.games)
         for (const PaidCard &paid : PaidCards(game))
             html += QStringLiteral("<tr>") + Cell(QString::number(game.number), true) + Cell(paid.prize) +
-                    Cell(paid.winner.card) + Cell(money(paid.winner.share), true) + QStringLiteral("</tr>");
+                    OutsideCell(paid.winner.card) + Cell(money(paid.winner.share), true) + QStringLiteral("</tr>");
     html += QStringLiteral("</table>");
 
     html += QStringLiteral("<p><b>Incidencias</b></p>");
@@ -182,7 +196,7 @@ QString ActaHtml(const Acta &acta, const QLocale &locale)
             Cell(money(totals.boteOut), true) + Cell(money(totals.house), true) + QStringLiteral("</tr></table>");
 
     html += QStringLiteral("<p><br><br><br>%1: %2 &nbsp; Firma: ______________________________</p>")
-                .arg(OperatorTitle, Escaped(acta.operatorName));
+                .arg(OperatorTitle, Outside(acta.operatorName));
     html += QStringLiteral("<p><br><br><br>%1: ______________________ &nbsp; Firma: ______________________________</p>")
                 .arg(ManagerTitle);
     return html + QStringLiteral("</body></html>");
@@ -216,9 +230,11 @@ QString IncidentWord(ActaIncident::Kind kind)
     case ActaIncident::Kind::ClaimRejected:
         return QStringLiteral("Reclamo rechazado");
     case ActaIncident::Kind::BoteAdjusted:
+        return QStringLiteral("Ajuste del bote");
+    case ActaIncident::Kind::ActaLate:
         break;
     }
-    return QStringLiteral("Ajuste del bote");
+    return QStringLiteral("Acta escrita al arrancar");
 }
 
 QStringList ActaCsvLines(const Acta &acta, const QLocale &locale)

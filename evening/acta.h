@@ -52,6 +52,7 @@ struct ActaIncident
         StoreRestored, // the store put back from a copy
         ClaimRejected, // a claim the operator rejected
         BoteAdjusted,  // an AJUSTE of the bote's ledger
+        ActaLate,      // the acta written at the start after the session closed without it
     };
     Kind kind = Kind::Resumed;
     QDateTime momento;
@@ -84,7 +85,8 @@ struct ActaTotals
 ActaTotals TotalsOf(const Acta &acta);
 
 // The incident's kind in the acta's words: "Juego reanudado", "Base de Datos
-// restaurada", "Reclamo rechazado", "Ajuste del bote".
+// restaurada", "Reclamo rechazado", "Ajuste del bote", "Acta escrita al
+// arrancar".
 QString IncidentWord(ActaIncident::Kind kind);
 
 // The acta as the rows of a spreadsheet, each row's first cell saying what it
@@ -100,8 +102,10 @@ QByteArray ActaCsv(const Acta &acta, const QLocale &locale);
 
 // The acta on paper: its head, a table of the games, the prizes card by card,
 // the incidents, the totals and the lines for the signatures of the operator
-// and the hall's manager; numbered pages. Amounts as the program shows money.
-// False when the device cannot be painted on.
+// and the hall's manager; numbered pages. Amounts as the program shows money;
+// the texts that come from outside (the hall's, the operator's, the games'
+// names, the cards as typed, the reasons) set apart for their direction
+// (common/outsidetext.h). False when the device cannot be painted on.
 bool PrintActa(const Acta &acta, QPagedPaintDevice &device, const QLocale &locale = QLocale());
 
 } // namespace zq::evening

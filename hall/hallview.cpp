@@ -1,5 +1,6 @@
 #include "hall/hallview.h"
 
+#include "common/outsidetext.h"
 #include "evening/bote.h"
 
 #include "hall/ballpicture.h"
@@ -40,7 +41,8 @@ namespace {
 HallCard CardOf(const cards::CheckedCard &checked)
 {
     HallCard card;
-    card.identifier = QStringLiteral("CARTÓN ") + checked.identifier;
+    // As typed when no card of the hall's has it: the outside's text.
+    card.identifier = QStringLiteral("CARTÓN ") + Isolated(checked.identifier);
     card.cells = checked.cells;
     card.marked = checked.marked;
     card.completeRows = checked.completeRows;
@@ -70,7 +72,7 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
     const QVector<int> &balls = game.balls();
     view.gameNumber = QStringLiteral("JUEGO %1").arg(game.number());
     if (!game.setUp().name.isEmpty())
-        view.gameNumber += QStringLiteral(" · ") + game.setUp().name.toUpper();
+        view.gameNumber += QStringLiteral(" · ") + Isolated(game.setUp().name.toUpper());
     if (game.botePlays())
         view.bote = evening::BoteScreenText(game.boteBalance(), game.boteSettings().bolas);
     view.ballCount = QStringLiteral("BOLAS %1").arg(balls.size());

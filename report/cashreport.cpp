@@ -1,6 +1,7 @@
 #include "report/cashreport.h"
 
 #include "common/csv.h"
+#include "common/outsidetext.h"
 #include "common/pagedprint.h"
 #include "game/money.h"
 #include "store/gamestore.h"
@@ -162,7 +163,7 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     // One edit: the layout follows once at the end, not after every cell.
     cursor.beginEditBlock();
     cursor.setBlockFormat(spaced);
-    cursor.insertText(report.hall, hall);
+    cursor.insertText(Isolated(report.hall), hall);
     QTextBlockFormat heading = spaced;
     heading.setBottomMargin(12);
     cursor.insertBlock(heading);
@@ -380,7 +381,7 @@ QStringList ClaimCells(const ClaimRecord &claim)
             claim.momento.toString(DateFormat + QStringLiteral(" HH:mm:ss")),
             claim.tipo,
             QString::number(claim.bolas),
-            claim.tecleado,
+            Isolated(claim.tecleado), // as typed: the outside's text
             card,
             claim.veredicto,
             answer,

@@ -58,7 +58,8 @@ QByteArray CashReportCsv(const CashReport &report, const QLocale &locale);
 // The claims log's columns, in the claims window and the claims' file.
 QStringList ClaimTitles();
 // One claim's cells as the operator reads them: its moment day first, the
-// card as "7-001234", empty cells where no card was typed.
+// card as "7-001234", empty cells where no card was typed, the text typed
+// set apart for its direction (common/outsidetext.h).
 QStringList ClaimCells(const ClaimRecord &claim);
 // The claims of the games found, with the same conventions as the games'
 // file: a byte order mark, one title row, one row per claim, moments in ISO form.

@@ -5,6 +5,7 @@
 #include "ui_tf_caja.h"
 
 #include "common/dialogs.h"
+#include "common/filewrite.h"
 #include "widgets/fields.h"
 #include "store/gamestore.h"
 #include "widgets/handlerguard.h"
@@ -23,7 +24,6 @@
 #include <QPdfWriter>
 #include <QPixmapCache>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -463,11 +463,10 @@ QString Tf_caja::suggestedPath(const QString &name, const QString &suffix) const
 // of that name as it was.
 bool Tf_caja::writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const QString failure = WriteWholeFile(path, bytes);
+    if (failure.isEmpty())
         return true;
-    m_dialogs.notice(QStringLiteral("No se pudo guardar el archivo\r%1\r(%2)")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    m_dialogs.notice(QStringLiteral("No se pudo guardar el archivo\r%1\r(%2)").arg(QDir::toNativeSeparators(path), failure));
     return false;
 }
 

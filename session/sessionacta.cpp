@@ -122,8 +122,17 @@ evening::Acta SessionActa(GameStore &store, int session)
     }
     for (const IncidentRecord &record : store.incidents().ofSession(session)) {
         ActaIncident incident;
-        incident.kind = record.kind == IncidentRecord::Kind::Resumed ? ActaIncident::Kind::Resumed
-                                                                     : ActaIncident::Kind::StoreRestored;
+        switch (record.kind) {
+        case IncidentRecord::Kind::Resumed:
+            incident.kind = ActaIncident::Kind::Resumed;
+            break;
+        case IncidentRecord::Kind::StoreRestored:
+            incident.kind = ActaIncident::Kind::StoreRestored;
+            break;
+        case IncidentRecord::Kind::ActaLate:
+            incident.kind = ActaIncident::Kind::ActaLate;
+            break;
+        }
         incident.momento = record.momento;
         incident.game = record.game;
         incident.detail = record.detail;

@@ -18,7 +18,18 @@ int EngineCode(const QSqlError &error)
     // Qt's driver gives SQLite's extended result code.
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code : 0;
+    if (ok && code != 0)
+        return code;
+    // Except for a transaction's BEGIN, COMMIT and ROLLBACK, where it keeps
+    // the engine's words alone; a full disk shows at the COMMIT. The words
+    // are the engine's own for its result code.
+    const QString words = EngineWords(error);
+    for (int known : {SQLITE_FULL, SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY, SQLITE_IOERR, SQLITE_CORRUPT,
+                      SQLITE_NOTADB, SQLITE_CANTOPEN}) {
+        if (words == QLatin1String(sqlite3_errstr(known)))
+            return known;
+    }
+    return 0;
 }
 
 // The Spanish sentence for the failures a hall meets, by SQLite's result code.

@@ -4,11 +4,29 @@
 
 #include <QSqlError>
 
+#include <algorithm>
+#include <iterator>
+
 namespace zq {
+
+namespace {
+
+constexpr IncidentRecord::Kind Kinds[] = {IncidentRecord::Kind::Resumed, IncidentRecord::Kind::StoreRestored,
+                                          IncidentRecord::Kind::ActaLate};
+
+} // namespace
 
 QString IncidentKindWord(IncidentRecord::Kind kind)
 {
-    return kind == IncidentRecord::Kind::Resumed ? QStringLiteral("REANUDADO") : QStringLiteral("RESTAURADA");
+    switch (kind) {
+    case IncidentRecord::Kind::Resumed:
+        return QStringLiteral("REANUDADO");
+    case IncidentRecord::Kind::StoreRestored:
+        return QStringLiteral("RESTAURADA");
+    case IncidentRecord::Kind::ActaLate:
+        break;
+    }
+    return QStringLiteral("ACTA");
 }
 
 IncidentLog::IncidentLog(StoreConnection &connection)
@@ -46,21 +64,29 @@ QVector<IncidentRecord> IncidentLog::ofSession(int session)
         incident.session = storedWholeNumber(m_qexe.value(2), "sesion");
         incident.game = storedWholeNumber(m_qexe.value(3), "id_ju");
         const QString kind = m_qexe.value(4).toString();
-        if (kind == IncidentKindWord(IncidentRecord::Kind::Resumed)) {
-            incident.kind = IncidentRecord::Kind::Resumed;
-        } else if (kind == IncidentKindWord(IncidentRecord::Kind::StoreRestored)) {
-            incident.kind = IncidentRecord::Kind::StoreRestored;
-        } else {
+        const auto known = std::find_if(std::begin(Kinds), std::end(Kinds),
+                                        [&kind](IncidentRecord::Kind each) { return IncidentKindWord(each) == kind; });
+        if (known == std::end(Kinds)) {
             m_qexe.finish();
             throw StoreError(QStringLiteral("No se puede leer la incidencia %1: su tipo es \"%2\", "
-                                            "que no es REANUDADO ni RESTAURADA.")
+                                            "que no es REANUDADO, RESTAURADA ni ACTA.")
                                  .arg(incident.id)
                                  .arg(kind));
         }
+        incident.kind = *known;
         incident.detail = m_qexe.value(5).toString();
         incidents << incident;
     }
     return incidents;
+}
+
+bool IncidentLog::has(int session, IncidentRecord::Kind kind)
+{
+    m_db.run(m_qexe, QStringLiteral("SELECT 1 FROM incidencias WHERE sesion=:SE AND tipo=:TI LIMIT 1"),
+             {{":SE", session}, {":TI", IncidentKindWord(kind)}});
+    const bool found = nextRow(m_qexe);
+    m_qexe.finish();
+    return found;
 }
 
 } // namespace zq

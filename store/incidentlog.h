@@ -15,8 +15,9 @@ class StoreConnection;
 struct IncidentRecord
 {
     enum class Kind {
-        Resumed,      // REANUDADO: a game taken up again after the program stopped
-        StoreRestored // RESTAURADA: the store put back from a copy
+        Resumed,       // REANUDADO: a game taken up again after the program stopped
+        StoreRestored, // RESTAURADA: the store put back from a copy
+        ActaLate       // ACTA: the acta of a closed session written at the next start
     };
     qint64 id = 0;     // given by the store
     QDateTime momento; // local time, to the second
@@ -26,7 +27,7 @@ struct IncidentRecord
     QString detail;    // in words: the copy's file, what was taken up…
 };
 
-// "REANUDADO", "RESTAURADA", as the table keeps them.
+// "REANUDADO", "RESTAURADA", "ACTA", as the table keeps them.
 QString IncidentKindWord(IncidentRecord::Kind kind);
 
 // The incidents of the sessions.
@@ -40,6 +41,8 @@ public:
     // The incidents of session `session` in the order they were written;
     // StoreError for a kind the program does not know.
     QVector<IncidentRecord> ofSession(int session);
+    // Whether session `session` has an incident of `kind`.
+    bool has(int session, IncidentRecord::Kind kind);
 
 private:
     StoreConnection &m_db;

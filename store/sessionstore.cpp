@@ -98,6 +98,15 @@ std::optional<SessionRecord> SessionStore::find(int number)
     return found.first();
 }
 
+std::optional<SessionRecord> SessionStore::lastClosed()
+{
+    m_db.run(m_qexe, Columns + QStringLiteral("WHERE cerrada IS NOT NULL ORDER BY sesion DESC LIMIT 1"));
+    const QList<SessionRecord> found = read();
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
 QList<SessionRecord> SessionStore::sessionsOn(const QDate &date)
 {
     // The moment's text starts with its date: a range of texts is the day.

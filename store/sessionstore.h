@@ -43,6 +43,8 @@ public:
     // would close before it opened.
     void close(int number, const QDateTime &moment);
     std::optional<SessionRecord> find(int number);
+    // The session closed last (the largest number among the closed ones), if any.
+    std::optional<SessionRecord> lastClosed();
     // The sessions opened on `date`, in the order they were opened.
     QList<SessionRecord> sessionsOn(const QDate &date);
     // The numbers of the games stored in session `number`, in the order

@@ -11,6 +11,9 @@ class StoreConnection;
 // "Nombre de la sala": the hall's name on its cash report and its cards.
 inline const QString HallNameKey = QStringLiteral("sala.nombre");
 inline const QString DefaultHallName = QStringLiteral("Zovev Quelva");
+// The longest hall's name the reports take on their first line ("Ajustes",
+// and a hall's name at the central store).
+inline constexpr int MaxHallName = 60;
 // "Reclamos tardíos": "SI" when the hall pays a card whose prize was complete
 // before the last ball; anything else, or none, when it does not.
 inline const QString LateClaimsKey = QStringLiteral("reclamos.tardios");

@@ -3,8 +3,10 @@
 // writes <theme folder>/<size>x<size>/apps/zovev-quelva.png for each size,
 // from the theme's element of the window's own icon.
 
+#include "common/filewrite.h"
 #include "widgets/theme.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -27,8 +29,13 @@ int main(int argc, char **argv)
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(theme).arg(size);
         const QString file = folder + QStringLiteral("/zovev-quelva.png");
         const QImage icon = zq::theme::image(QLatin1String(zq::theme::element::WindowIcon), QSize(size, size));
-        if (!QDir().mkpath(folder) || !icon.save(file, "PNG")) {
-            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        const QString failure = !QDir().mkpath(folder)         ? QStringLiteral("no folder")
+                                : !icon.save(&png, "PNG")      ? QStringLiteral("not drawn")
+                                                               : zq::WriteWholeFile(file, png.data());
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "could not write %s (%s)\n", qPrintable(file), qPrintable(failure));
             return 1;
         }
     }

@@ -5,7 +5,6 @@
 
 #include <QCommandLineParser>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -79,18 +78,18 @@ void OpenToolStore(GameStore &store, const QString &path, bool mayCreate)
     throw Refusal(QStringLiteral("No se pudo abrir la Base de Datos %1.").arg(path));
 }
 
-void WriteToolFile(const QString &path, const std::function<bool(QSaveFile &, QString &)> &write)
+void WriteToolFile(const QString &path, const FileContents &write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, file.errorString()));
-    QString why;
-    if (!write(file, why)) {
-        file.cancelWriting();
-        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, why.isEmpty() ? file.errorString() : why));
-    }
-    if (!file.commit())
-        throw Refusal(QStringLiteral("No se pudo escribir %1 (%2).").arg(path, file.errorString()));
+    const QString failure = WriteWholeFile(path, write);
+    if (!failure.isEmpty())
+        throw Refusal(FileNotWrittenText(path, failure));
+}
+
+void WriteToolFile(const QString &path, const QByteArray &bytes)
+{
+    const QString failure = WriteWholeFile(path, bytes);
+    if (!failure.isEmpty())
+        throw Refusal(FileNotWrittenText(path, failure));
 }
 
 } // namespace zq

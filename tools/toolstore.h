@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/filewrite.h"
+
 #include <QString>
 #include <functional>
 #include <stdexcept>
 
 class QCommandLineOption;
 class QCommandLineParser;
-class QSaveFile;
 
 namespace zq {
 
@@ -38,8 +39,9 @@ QString ToolStorePath(const QCommandLineParser &parser, const QCommandLineOption
 // than given a new, empty store.
 void OpenToolStore(GameStore &store, const QString &path, bool mayCreate);
 
-// Writes `path` under another name and puts it in place only when whole;
-// `write` says false (and why, when the file does not) when it failed.
-void WriteToolFile(const QString &path, const std::function<bool(QSaveFile &, QString &)> &write);
+// Writes `path` whole or not at all (common/filewrite.h): a Refusal naming
+// the file, with the system's words, when it could not be written.
+void WriteToolFile(const QString &path, const FileContents &write);
+void WriteToolFile(const QString &path, const QByteArray &bytes);
 
 } // namespace zq

@@ -2,6 +2,7 @@
 
 #include "cards/cardpicture.h"
 #include "cards/verdict.h"
+#include "common/outsidetext.h"
 #include "widgets/handlerguard.h"
 
 #include <QApplication>
@@ -188,7 +189,8 @@ void ClaimQuestion::checkCard(const QString &typed)
         QStringList earlier;
         const qsizetype from = std::max<qsizetype>(0, m_cards.size() - EarlierShown);
         for (qsizetype i = m_cards.size() - 1; i >= from; --i)
-            earlier << QStringLiteral("%1: %2").arg(m_cards[i].identifier, cards::VerdictWord(m_cards[i].verdict));
+            earlier << QStringLiteral("%1: %2").arg(Isolated(m_cards[i].identifier),
+                                                    cards::VerdictWord(m_cards[i].verdict));
         QString text = QStringLiteral("Revisados antes: ") + earlier.join(QStringLiteral("; "));
         if (from > 0)
             text += QStringLiteral(" y %1 más").arg(from);
@@ -197,7 +199,8 @@ void ClaimQuestion::checkCard(const QString &typed)
     }
     m_cards << card;
 
-    m_identifier->setText(QStringLiteral("Cartón %1").arg(card.identifier));
+    // A card no series has is named as typed: set apart for its direction.
+    m_identifier->setText(QStringLiteral("Cartón %1").arg(Isolated(card.identifier)));
     m_identifier->show();
     m_card->setCard(card);
     m_card->setVisible(!card.cells.isEmpty());

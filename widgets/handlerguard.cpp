@@ -1,5 +1,6 @@
 #include "widgets/handlerguard.h"
 
+#include "common/filewrite.h"
 #include "common/storeerror.h"
 #include "widgets/messagedialogs.h"
 
@@ -38,6 +39,9 @@ QString CurrentErrorText()
     } catch (const StoreError &error) {
         // The operator should know it is the store, not the game, that failed.
         return QStringLiteral("Error de la base de datos: ") + error.message();
+    } catch (const FileWriteError &error) {
+        // A file not written says so itself, naming the file; the store is not at fault.
+        return error.message();
     } catch (const std::exception &error) {
         return QStringLiteral("Error inesperado: ") + QString::fromUtf8(error.what());
     } catch (...) {

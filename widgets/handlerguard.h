@@ -25,7 +25,8 @@ ErrorReport SetErrorReport(ErrorReport report);
 
 // The report's text for the error being handled: in Spanish what failed, then
 // the words of the part that failed ("Error de la base de datos: database is
-// locked"). Only for use inside a catch block.
+// locked"); a file that could not be written is told by its own sentence,
+// which names it. Only for use inside a catch block.
 QString CurrentErrorText();
 
 template <typename Handler>

@@ -3,6 +3,7 @@
 
 #include "tools/fairness/fairness.h"
 #include "fakes.h"
+#include "fulldisk.h"
 #include "statetable.h"
 #include "support/programmegames.h"
 #include "widgets/messagedialogs.h"
@@ -1072,6 +1073,90 @@ private slots:
                             "FIRMA,Encargado de la sala,,",
                         }));
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NOT NULL"), 1);
+    }
+
+    // F4 writes the acta before it closes the session: on a disk that takes
+    // no more, or takes the CSV but not the PDF, the operator reads which
+    // file could not be written (never as the store's failure), no file is
+    // left half made, and the session stays open. With room again, the next
+    // F4 closes it with both files.
+    void actaOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QString>("failed");
+        QTest::addColumn<bool>("csvWritten");
+        QTest::newRow("disk full") << 0 << "csv" << false;
+        QTest::newRow("room for part of the CSV") << 200 << "csv" << false;
+        QTest::newRow("room for the CSV only") << 8192 << "pdf" << true;
+    }
+    void actaOnAFullDisk()
+    {
+        QFETCH(int, room);
+        QFETCH(QString, failed);
+        QFETCH(bool, csvWritten);
+        Hall hall;
+        hall.startGame("1.00", "10");
+        hall.draw(20);
+        hall.click(hall.ui().b_bin);
+        const QString csv = hall.path("actas/acta-2020-10-23-sesion-1.csv");
+        const QString pdf = hall.path("actas/acta-2020-10-23-sesion-1.pdf");
+        const QString failedPath = failed == QLatin1String("csv") ? csv : pdf;
+        {
+            FileSizeLimit disk(room);
+            QTest::keyClick(hall.window.get(), Qt::Key_F4);
+        }
+        QCOMPARE(hall.world.errors.size(), 1);
+        const QString error = hall.world.errors.first();
+        QVERIFY2(error.startsWith(QStringLiteral("No se pudo escribir %1 (").arg(QDir::toNativeSeparators(failedPath))),
+                 qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral(").\rLa sesión 1 sigue abierta: libere espacio o revise la carpeta y "
+                                               "vuelva a cerrarla.")),
+                 qPrintable(error));
+        QVERIFY(!QFile::exists(failedPath));
+        QCOMPARE(QFile::exists(csv), csvWritten);
+        QCOMPARE(QDir(hall.path("actas")).entryList(QDir::Files | QDir::Hidden).size(), csvWritten ? 1 : 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 1);
+
+        hall.world.errors.clear();
+        hall.world.dialogs.log.clear();
+        QTest::keyClick(hall.window.get(), Qt::Key_F4);
+        QCOMPARE(hall.world.errors, QStringList());
+        QCOMPARE(hall.world.dialogs.notices(),
+                 QStringList{QStringLiteral("Sesión 1 cerrada. Su acta quedó en:\r%1\r%2")
+                                 .arg(QDir::toNativeSeparators(pdf), QDir::toNativeSeparators(csv))});
+        QVERIFY(QFile(pdf).size() > 0 && QFile(csv).size() > 0);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 0);
+    }
+
+    // A long session closed at "Nuevo" whose acta cannot be written (a file
+    // where its folder goes): the notice names it, and the new game goes on
+    // in the session, which stays open.
+    void longSessionWithoutRoomForItsActa()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame("1.00", "10");
+        hall.draw(20);
+        hall.click(ui.b_bin);
+        {
+            QFile blocker(hall.path("actas"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        hall.world.dialogs.log.clear();
+        hall.world.now = hall.world.now.addSecs(13 * 3600);
+        hall.click(ui.b_ini);
+        QCOMPARE(hall.world.dialogs.notices(),
+                 QStringList{QStringLiteral("No se pudo escribir %1 (no se pudo crear la carpeta).\rLa sesión 1 sigue "
+                                            "abierta: libere espacio o revise la carpeta y vuelva a cerrarla.")
+                                 .arg(QDir::toNativeSeparators(hall.path("actas/")))});
+        QCOMPARE(hall.world.errors, QStringList());
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 1);
+        hall.type(ui.vcar, "1.00", ui.ncar);
+        hall.type(ui.ncar, "10", ui.vcar);
+        hall.click(ui.b_ok);
+        hall.draw(20);
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.count("SELECT sesion FROM juegos WHERE id_ju = 2"), 1);
     }
 
     // A session open for more than 12 hours is offered to be closed at

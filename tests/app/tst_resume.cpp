@@ -3,6 +3,7 @@
 // operator last saw it; with nothing to take up, the start is as always.
 
 #include "fakes.h"
+#include "fulldisk.h"
 #include "app/tf_main.h"
 #include "ui_tf_main.h"
 
@@ -10,6 +11,7 @@
 #include "widgets/messagedialogs.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <QSqlQuery>
@@ -25,6 +27,9 @@ namespace {
 
 const QString ResumeQuestion =
     QStringLiteral("confirm: Juego interrumpido | Hay un juego sin terminar con %1 bolas. ¿Desea continuarlo?");
+
+const QString DiskFull = QStringLiteral("El disco está lleno y la Base de Datos no puede guardar más; libere espacio "
+                                        "y vuelva a intentarlo.\r(database or disk is full)");
 
 // One program folder whose main window can be lost and started again on the
 // same store, as the program is after a power cut.
@@ -209,6 +214,8 @@ class TestResume : public QObject
 {
     Q_OBJECT
 private slots:
+    // The store's files may meet a full disk (FullDisk), from the first start on.
+    void initTestCase() { FullDisk::install(); }
     void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // The window lost at the last ball comes back as it was, and the game
@@ -282,6 +289,93 @@ private slots:
         for (int nro = 1; nro <= total; ++nro)
             order << nro;
         QCOMPARE(hall.column("SELECT nro FROM sorteos ORDER BY nro"), order);
+    }
+
+    // A game taken up again on a disk that takes no more: the operator is
+    // told that its "Juego reanudado" waits for the acta, and no ball can be
+    // drawn (the store's own sentence for a full disk). Once the disk takes
+    // writes again the next ball is drawn, and the incident written with
+    // the moment the game was taken up.
+    void resumedOnAFullDisk()
+    {
+        Hall hall;
+        hall.start();
+        hall.startGame();
+        hall.drawTo(6, 0);
+        hall.world.dialogs.log.clear();
+        const QDateTime resumedAt = hall.world.now = hall.world.now.addSecs(600);
+        {
+            FullDisk full;
+            hall.start();
+            QCOMPARE(hall.world.dialogs.log,
+                     (QStringList{ResumeQuestion.arg(6),
+                                  QStringLiteral("notice: El juego 1 sigue, pero la Base de Datos no pudo anotar para el "
+                                                 "acta \"Juego reanudado\":\r") +
+                                      DiskFull + QStringLiteral("\rSe anotará con la próxima bola que se guarde.")}));
+            hall.click(hall.ui().b_bola);
+            QCOMPARE(hall.world.errors, QStringList{QStringLiteral("Error de la base de datos: ") + DiskFull});
+            QCOMPARE(hall.ui().cb->text(), QStringLiteral("6"));
+            QCOMPARE(hall.count("SELECT COUNT(*) FROM temp"), 6);
+        }
+        hall.world.now = hall.world.now.addSecs(60);
+        hall.click(hall.ui().b_bola);
+        QCOMPARE(hall.ui().cb->text(), QStringLiteral("7"));
+        QSqlQuery incident(hall.window->store().database());
+        QVERIFY(incident.exec("SELECT momento, sesion, id_ju, detalle FROM incidencias WHERE tipo = 'REANUDADO'"));
+        QVERIFY(incident.next());
+        QCOMPARE(incident.value(0).toString(), resumedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        QCOMPARE(incident.value(1).toInt(), 1);
+        QCOMPARE(incident.value(2).toInt(), 1);
+        QCOMPARE(incident.value(3).toString(), QStringLiteral("Juego 1 retomado con 6 bolas"));
+        QVERIFY(!incident.next());
+    }
+
+    // The program stopped between a session's close and its acta's files (an
+    // earlier program closed first and wrote after): the next start writes
+    // both and the acta tells it; a start that finds them says nothing, and
+    // a file gone again is written again without a second incident.
+    void actaMissingAfterAStop()
+    {
+        Hall hall;
+        hall.start();
+        hall.startGame();
+        hall.drawTo(5, 5);
+        while (!hall.ui().b_bin->isEnabled())
+            hall.click(hall.ui().b_bola);
+        hall.click(hall.ui().b_bin);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos WHERE sesion = 1"), 1);
+        const QDateTime closed = hall.world.now.addSecs(3600);
+        hall.window->store().sessions().close(1, closed);
+        const QString csv = hall.world.folder() + QStringLiteral("actas/acta-2020-10-23-sesion-1.csv");
+        const QString pdf = hall.world.folder() + QStringLiteral("actas/acta-2020-10-23-sesion-1.pdf");
+        const QString told = QStringLiteral("notice: La sesión 1 se cerró sin su acta: el programa se detuvo antes de "
+                                            "escribirla. Su acta quedó en:\r%1\r%2")
+                                 .arg(QDir::toNativeSeparators(pdf), QDir::toNativeSeparators(csv));
+
+        hall.world.now = closed.addSecs(600);
+        hall.world.dialogs.log.clear();
+        hall.start();
+        QCOMPARE(hall.world.dialogs.log, QStringList{told});
+        QVERIFY(QFile::exists(pdf));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(file.readAll());
+        QVERIFY2(lines.contains(QStringLiteral("\r\nACTA,Zovev Quelva,1,2020-10-23,21:30,22:30,\r\n")), qPrintable(lines));
+        QVERIFY2(lines.contains(QStringLiteral("\r\nINCIDENCIA,2020-10-23 22:40:00,,Acta escrita al arrancar,,,,,La sesión "
+                                               "se cerró el 23/10/2020 22:30 sin que se escribiera su acta; se escribió "
+                                               "al abrir el programa.\r\n")),
+                 qPrintable(lines));
+        QVERIFY(lines.contains(QStringLiteral("\r\nJUEGO,1,,")));
+
+        hall.world.dialogs.log.clear();
+        hall.start();
+        QCOMPARE(hall.world.dialogs.log, QStringList());
+
+        QVERIFY(QFile::remove(pdf));
+        hall.start();
+        QCOMPARE(hall.world.dialogs.log, QStringList{told});
+        QVERIFY(QFile::exists(pdf));
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM incidencias WHERE tipo = 'ACTA' AND sesion = 1"), 1);
     }
 
     // The real question box: Enter takes the game up.

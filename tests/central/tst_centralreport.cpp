@@ -1,6 +1,7 @@
 // zovev-central informe against a real PostgreSQL server holding a fixed set
 // of games of two halls.
 
+#include "fulldisk.h"
 #include "pgserver.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using zq::testing::FileSizeLimit;
 using zq::testing::PgServer;
 
 namespace {
@@ -34,10 +36,13 @@ class TestCentralReport : public QObject
 
     // zovev-central with the reporting role's connection, or another role's,
     // or none.
+    // `room`: the most it may write to any file, as on a full disk; -1 for no limit.
     Run Central_(QStringList arguments, const QString &locale = QStringLiteral("C"), bool withConnection = true,
-                 const QString &role = QStringLiteral("informe"))
+                 const QString &role = QStringLiteral("informe"), off_t room = -1)
     {
         QProcess process;
+        if (room >= 0)
+            process.setChildProcessModifier([room] { FileSizeLimit::applyInChild(room); });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LC_ALL"), locale);
         env.remove(QStringLiteral("ZQ_CENTRAL"));
@@ -255,6 +260,51 @@ private slots:
                      + QStringLiteral("'@SUM(1+1)") + day + QStringLiteral("\r\n")).toUtf8());
     }
 
+    // On a disk that takes no more, or part of the file: status 1, the file
+    // named with the system's words, and an earlier file of that name as it was.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("room");
+        QTest::newRow("CSV, disk full") << "--csv" << 0;
+        QTest::newRow("CSV, room for part of it") << "--csv" << 64;
+        QTest::newRow("PDF, disk full") << "--pdf" << 0;
+        QTest::newRow("PDF, room for part of it") << "--pdf" << 2048;
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, room);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("informe"));
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("el informe de antes");
+        }
+        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+                                  QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), option, path},
+                                 QStringLiteral("C"), true, QStringLiteral("informe"), room);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("zovev-central: no se pudo escribir %1 (").arg(path)), qPrintable(run.err));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("el informe de antes"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("informe")});
+    }
+
+    // On the terminal a hall's name shows its control characters as their
+    // codes: none moves the cursor or starts a new line.
+    void terminalShowsControlsAsCodes()
+    {
+        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2028-01-01"),
+                                  QStringLiteral("--hasta"), QStringLiteral("2028-12-31")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QLatin1String("\\x09Tab")) && run.out.contains(QLatin1String("\\x0dCR")),
+                 qPrintable(run.out));
+        QVERIFY(!run.out.contains(QLatin1Char('\t')) && !run.out.contains(QLatin1Char('\r')));
+    }
+
     // Under a hall's role the report is refused, saying why: it never
     // passes a hall's view for the chain's.
     void reportUnderAHallsRoleIsRefused()
@@ -374,6 +424,13 @@ private slots:
                                               << "Sala Poniente|t|t";
         QTest::newRow("no name") << QStringList{sala, alta, rol, QStringLiteral("sala_oeste")} << "postgres" << 1 << "falta --nombre"
                                  << "Sala Poniente|t|t";
+        // A hall's name as "Ajustes" takes it: 60 characters, no control character.
+        QTest::newRow("a name too long")
+            << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QString(61, QLatin1Char('S'))} << "postgres"
+            << 1 << "el nombre de una sala tiene hasta 60 caracteres, no 61" << "Sala Poniente|t|t";
+        QTest::newRow("a name with a terminal's escape")
+            << QStringList{sala, alta, rol, QStringLiteral("sala_oeste"), nombre, QStringLiteral("Sala\x1b[2J")} << "postgres"
+            << 1 << "el nombre de una sala no puede llevar caracteres de control (\"Sala\\x1b[2J\")" << "Sala Poniente|t|t";
         QTest::newRow("no role") << QStringList{sala, baja} << "postgres" << 1 << "falta --rol" << "Sala Poniente|t|t";
         QTest::newRow("retired") << QStringList{sala, baja, rol, QStringLiteral("sala_oeste")} << "postgres" << 0
                                  << "Sala del rol sala_oeste dada de baja: sus juegos quedan en la central." << "Sala Poniente|f|f";

@@ -1,5 +1,6 @@
 // The cells of every CSV the program and its tools write: nothing a
-// spreadsheet would run as a formula, numbers the program wrote kept numbers.
+// spreadsheet would run as a formula, nothing that turns the text around,
+// numbers the program wrote kept numbers.
 
 #include "common/csv.h"
 #include "report/cashreport.h"
@@ -37,6 +38,14 @@ private slots:
         QTest::newRow("a negative amount as text") << "-2.50" << false << "," << "'-2.50";
         QTest::newRow("text where a number goes") << "-1+1" << true << "," << "'-1+1";
         QTest::newRow("a formula where a number goes") << "=1+1" << true << "," << "'=1+1";
+        // A cell keeps its letters, without what would turn its neighbours
+        // around in an editor, or hide a formula's sign from the check.
+        QTest::newRow("a right-to-left override") << QString::fromUtf8("Sala \u202ENorte") << false << ","
+                                                  << "Sala Norte";
+        QTest::newRow("a mark before a formula") << QString::fromUtf8("\u200F\u2066=1+1\u2069") << false << ","
+                                                 << "'=1+1";
+        QTest::newRow("right-to-left letters") << QString::fromUtf8("Sala \u05E9\u05DC\u05D5\u05DD") << false << ","
+                                               << QString::fromUtf8("Sala \u05E9\u05DC\u05D5\u05DD");
     }
     void cellsThatWouldStartAFormula()
     {

@@ -219,6 +219,49 @@ private slots:
             QVERIFY2(text.contains(expected), qPrintable(expected));
     }
 
+    // Text from outside with a control that turns what follows around (a
+    // name typed with U+202E): on paper the program's words after it read
+    // as they are; in the spreadsheet each cell keeps its letters, without
+    // the control.
+    void outsideTextCannotTurnTheActaAround()
+    {
+        const QString turn(QChar(0x202E));
+        Acta acta = SmallSession();
+        acta.hall = turn + QStringLiteral("Bingo La Plaza");
+        acta.operatorName = QStringLiteral("Ana ") + turn + QStringLiteral("Ruiz");
+        acta.games[0].name = turn + QStringLiteral("Normal");
+        acta.games[0].lineWinners[0].card = turn + QStringLiteral("1-000012");
+        acta.incidents[1].card = turn + QStringLiteral("7-1");
+        acta.incidents[1].verdict = cards::VerdictWord(cards::Verdict::Unknown);
+        acta.incidents[2].detail = turn + QStringLiteral("Recuento");
+
+        for (const QString &line : ActaCsvLines(acta, QLocale(QLocale::Spanish, QLocale::Argentina)))
+            QVERIFY2(!line.contains(turn), qPrintable(line));
+        const QStringList lines = ActaCsvLines(acta, QLocale(QLocale::Spanish, QLocale::Argentina));
+        QCOMPARE(lines.at(1), QStringLiteral("ACTA;Bingo La Plaza;7;2026-12-15;18:02;19:31;Ana Ruiz"));
+        QVERIFY(lines.contains(QStringLiteral("INCIDENCIA;2026-12-15 19:02:44;42;Reclamo rechazado;LINEA;7-1;DESCONOCIDO;;")));
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("acta.pdf"));
+        {
+            QPdfWriter writer(path);
+            QVERIFY(PrintActa(acta, writer, QLocale(QLocale::Spanish, QLocale::Argentina)));
+        }
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed: the PDF's text is not read");
+        QProcess process;
+        process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(30000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        for (const QString &expected :
+             {QStringLiteral("Acta de la sesión 7"), QStringLiteral("Operador:"), QStringLiteral("Firma:"),
+              QStringLiteral(": DESCONOCIDO"), QStringLiteral("Encargado de la sala")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
+        for (const QString &turned : {QStringLiteral("ODICONOCSED"), QStringLiteral("amriF"), QStringLiteral(":rodarepO")})
+            QVERIFY2(!text.contains(turned), qPrintable(turned + QStringLiteral(" in:\n") + text));
+    }
+
     // Forty games run over several pages, each numbered.
     void longSessionPages()
     {

@@ -1,5 +1,7 @@
+#include "fulldisk.h"
 #include "store/gamestore.h"
 #include "store/schemascript.h"
+#include "store/storecopies.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +232,9 @@ class TestGameStore : public QObject
 {
     Q_OBJECT
 private slots:
+    // The store's files may meet a full disk (FullDisk).
+    void initTestCase() { zq::testing::FullDisk::install(); }
+
     void ballDrawnAndRecordBall()
     {
         Fixture f;
@@ -1349,6 +1354,64 @@ private slots:
         }
     }
 
+    // A full disk reads as the program's own sentence wherever the engine
+    // meets it: in a statement of its own (a ball, an incident), at the
+    // COMMIT of a transaction (a stored game, when only the journal found
+    // room: Qt's driver then keeps the engine's words but not its code), in
+    // the daily copy. Nothing is left half written.
+    void fullDiskReadsAsSuchWherever_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("a ball") << "ball";
+        QTest::newRow("a game stored, at its COMMIT") << "game";
+        QTest::newRow("an incident") << "incident";
+        QTest::newRow("the daily copy") << "copy";
+    }
+    void fullDiskReadsAsSuchWherever()
+    {
+        QFETCH(QString, step);
+        Fixture f;
+        f.DrawBalls(kTwentyBalls);
+        const QString copies = f.dir.filePath(QStringLiteral("copias"));
+        QString error;
+        int code = 0;
+        try {
+            using zq::testing::FullDisk;
+            FullDisk full(step == QLatin1String("game") ? FullDisk::Room::ForTheJournal : FullDisk::Room::None);
+            if (step == QLatin1String("ball")) {
+                f.store->recordBall(21, 2);
+            } else if (step == QLatin1String("game")) {
+                GameRecord game;
+                game.fe = QDate(2020, 10, 23);
+                game.ca = 10;
+                game.bo = 20;
+                game.tr = 10.0;
+                // A claim longer than a page: the store must grow to take it.
+                ClaimRecord claim = Claim(1, "ZOVEV", 20, 0, 0, "", true);
+                claim.tecleado = QString(6000, QLatin1Char('7'));
+                f.store->saveGameWithDraws(game, {claim});
+            } else if (step == QLatin1String("incident")) {
+                f.store->incidents().record({0, QDateTime(QDate(2020, 10, 23), QTime(21, 0)), 1, 1,
+                                             IncidentRecord::Kind::Resumed, QStringLiteral("Juego 1 retomado")});
+            } else {
+                KeepDailyCopy(*f.store, copies, QDate(2020, 10, 23));
+            }
+        } catch (const StoreError &e) {
+            error = e.message();
+            code = e.engineCode();
+        }
+        QCOMPARE(error, QStringLiteral("El disco está lleno y la Base de Datos no puede guardar más; libere espacio y "
+                                       "vuelva a intentarlo.\r(database or disk is full)"));
+        QCOMPARE(code & 0xff, 13); // SQLITE_FULL
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM temp")), Rows({{20}}));
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM juegos")), Rows({{0}}));
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM reclamos")), Rows({{0}}));
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT COUNT(*) FROM incidencias")), Rows({{0}}));
+        QCOMPARE(QDir(copies).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // With room again, the same store takes the step.
+        f.store->recordBall(21, 2);
+    }
+
     // While another program holds the store, a statement waits for it and
     // says so; when the wait is over, done or given up, it says that too.
     void waitForAnotherProgramsLockIsTold()
@@ -1731,9 +1794,19 @@ private slots:
         QCOMPARE((QVariantList{read[0].momento, read[0].game, int(read[0].kind), read[0].detail}),
                  (QVariantList{resumed.momento, 7, int(IncidentRecord::Kind::Resumed), resumed.detail}));
         QCOMPARE(read[1].kind, IncidentRecord::Kind::StoreRestored);
+        // The acta written at a later start: kept as ACTA, and asked for by kind.
+        IncidentRecord late = restored;
+        late.kind = IncidentRecord::Kind::ActaLate;
+        QCOMPARE(f.store->incidents().record(late), 4);
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT tipo FROM incidencias WHERE id = 4")), Rows({{"ACTA"}}));
+        QCOMPARE(f.store->incidents().ofSession(3).last().kind, IncidentRecord::Kind::ActaLate);
+        QVERIFY(f.store->incidents().has(3, IncidentRecord::Kind::ActaLate));
+        QVERIFY(!f.store->incidents().has(2, IncidentRecord::Kind::ActaLate));
+        QVERIFY(f.store->incidents().has(2, IncidentRecord::Kind::Resumed));
         Exec(f.db(), QStringLiteral("INSERT INTO incidencias(sesion,tipo) VALUES(2,'OTRA')"));
         QCOMPARE(ErrorOf([&] { f.store->incidents().ofSession(2); }),
-                 QStringLiteral("No se puede leer la incidencia 4: su tipo es \"OTRA\", que no es REANUDADO ni RESTAURADA."));
+                 QStringLiteral("No se puede leer la incidencia 5: su tipo es \"OTRA\", que no es REANUDADO, RESTAURADA "
+                                "ni ACTA."));
     }
 };
 

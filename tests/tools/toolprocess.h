@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zq::test {
 
 struct Outcome
@@ -23,11 +25,15 @@ inline QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Runs `program` from `folder` with this system's environment and `extra`.
+// Runs `program` from `folder` with this system's environment and `extra`;
+// `childSetUp` runs in the child before the program starts (a limit on the
+// files it may write, say).
 inline Outcome RunTool(const QString &program, const QStringList &arguments, const QString &folder,
-                       const QProcessEnvironment &extra)
+                       const QProcessEnvironment &extra, const std::function<void()> &childSetUp = {})
 {
     QProcess process;
+    if (childSetUp)
+        process.setChildProcessModifier(childSetUp);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &name : extra.keys())
         environment.insert(name, extra.value(name));

@@ -1,12 +1,15 @@
 // zovev-cartones as an operator runs it: on a fresh program folder, and with
 // the mistakes that must leave everything as it was.
 
+#include "fulldisk.h"
 #include "store/gamestore.h"
 #include "toolprocess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,11 +31,15 @@ struct ProgramFolder
     }
     QString storePath() const { return dir.filePath(QStringLiteral("db/zovev.db")); }
 
-    Outcome run(const QStringList &arguments) const
+    // `room`: the most the tool may write to any file, as on a full disk; -1 for no limit.
+    Outcome run(const QStringList &arguments, off_t room = -1) const
     {
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("user")));
-        return RunTool(tool, arguments, QDir::tempPath(), environment);
+        if (room < 0)
+            return RunTool(tool, arguments, QDir::tempPath(), environment);
+        return RunTool(tool, arguments, QDir::tempPath(), environment,
+                       [room] { zq::testing::FileSizeLimit::applyInChild(room); });
     }
 
     QTemporaryDir dir;
@@ -115,6 +122,15 @@ private slots:
             << QStringList{"nueva", "--tiras", "2", "--base", "otra.db"} << "No existe la Base de Datos otra.db.";
         QTest::newRow("new series, not a store")
             << QStringList{"nueva", "--tiras", "2", "--base", "/dev/null"} << "/dev/null no es una Base de Datos de la sala.";
+        // A name as the "Cartones" window takes it: 60 characters at most.
+        QTest::newRow("name too long") << QStringList{"nueva", "--tiras", "2", "--nombre", QString(61, QLatin1Char('N'))}
+                                       << "--nombre: el nombre de una serie tiene hasta 60 caracteres, no 61.";
+        QTest::newRow("name of 9999 characters")
+            << QStringList{"nueva", "--tiras", "2", "--nombre", QString(9999, QLatin1Char('N'))}
+            << "--nombre: el nombre de una serie tiene hasta 60 caracteres, no 9999.";
+        QTest::newRow("name with a terminal's escape")
+            << QStringList{"nueva", "--tiras", "2", "--nombre", QString::fromUtf8("Navidad\x1b[2J")}
+            << "--nombre: el nombre de una serie no puede llevar caracteres de control (\"Navidad\\x1b[2J\").";
     }
     void refusals()
     {
@@ -133,6 +149,72 @@ private slots:
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("zovev-cartones")});
+        QCOMPARE(FileBytes(folder.storePath()), store);
+    }
+
+    // A name of the longest length is taken whole; the list shows a name's
+    // control characters (an older tool took them) as their codes, so none
+    // reaches the terminal, and a right-to-left override as its code too.
+    void seriesNames()
+    {
+        ProgramFolder folder;
+        const QString longest(60, QChar(0x00D1));
+        QCOMPARE(folder.run({QStringLiteral("nueva"), QStringLiteral("--tiras"), QStringLiteral("2"),
+                             QStringLiteral("--nombre"), longest})
+                     .status,
+                 0);
+        QCOMPARE(folder.run({QStringLiteral("nueva"), QStringLiteral("--tiras"), QStringLiteral("2")}).status, 0);
+        {
+            GameStore store(QStringLiteral("cartones-names"));
+            QVERIFY(store.connect(folder.storePath()));
+            QSqlQuery query(store.connection().database());
+            QVERIFY(query.prepare(QStringLiteral("UPDATE series SET nombre = ? WHERE serie = 2")));
+            query.addBindValue(QString::fromUtf8("\x1b[31mRojo\u202E\x07"));
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+        const Outcome list = folder.run({QStringLiteral("lista")});
+        QCOMPARE(list.status, 0);
+        QVERIFY2(list.out.contains(longest), qPrintable(list.out));
+        QVERIFY2(list.out.contains(QLatin1String("\\x1b[31mRojo\\u202e\\x07")), qPrintable(list.out));
+        for (const QChar c : list.out)
+            QVERIFY2(c == QLatin1Char('\n') || (c >= QLatin1Char(' ') && c != QChar(0x7f) && c != QChar(0x202E)),
+                     qPrintable(QStringLiteral("U+%1 reached the terminal").arg(int(c.unicode()), 4, 16, QLatin1Char('0'))));
+    }
+
+    // On a disk that takes nothing more, and on one that takes only part of
+    // the file: status 1, a message naming the file with the system's words,
+    // and the file of that name as it was (here an earlier one), nothing new
+    // beside it.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("room");
+        QTest::newRow("CSV, disk full") << "csv" << 0;
+        QTest::newRow("CSV, room for part of it") << "csv" << 512;
+        QTest::newRow("PDF, disk full") << "pdf" << 0;
+        QTest::newRow("PDF, room for part of it") << "pdf" << 2048;
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, room);
+        ProgramFolder folder;
+        QCOMPARE(folder.run({QStringLiteral("nueva"), QStringLiteral("--tiras"), QStringLiteral("5")}).status, 0);
+        const QByteArray store = FileBytes(folder.storePath());
+        const QString out = folder.dir.filePath(QStringLiteral("tiras.") + command);
+        {
+            QFile earlier(out);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("las tiras de antes");
+        }
+        const QStringList before = QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden);
+        const Outcome outcome = folder.run({command, QStringLiteral("--serie"), QStringLiteral("1"), QStringLiteral("--tiras"),
+                                            QStringLiteral("1-5"), QStringLiteral("--salida"), out},
+                                           room);
+        QCOMPARE(outcome.status, 1);
+        QVERIFY2(outcome.err.contains(QStringLiteral("No se pudo escribir %1 (").arg(out)), qPrintable(outcome.err));
+        QCOMPARE(FileBytes(out), QByteArray("las tiras de antes"));
+        QCOMPARE(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(FileBytes(folder.storePath()), store);
     }
 

@@ -2,6 +2,7 @@
 // a store with a small evening, and the mistakes it refuses, which leave the
 // store as it was and write nothing.
 
+#include "fulldisk.h"
 #include "session/sessionacta.h"
 #include "session/sessionfixture.h"
 #include "toolprocess.h"
@@ -32,7 +33,8 @@ struct Evening
     QString storePath() const { return dir.filePath(QStringLiteral("zovev.db")); }
     QString file(const char *name) const { return dir.filePath(QLatin1String(name)); }
 
-    Outcome run(QStringList arguments, bool withBase = true) const
+    // `room`: the most the tool may write to any file, as on a full disk; -1 for no limit.
+    Outcome run(QStringList arguments, bool withBase = true, off_t room = -1) const
     {
         if (withBase)
             arguments << QStringLiteral("--base") << storePath();
@@ -41,8 +43,11 @@ struct Evening
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("es_ES.UTF-8"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("user")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        std::function<void()> childSetUp;
+        if (room >= 0)
+            childSetUp = [room] { zq::testing::FileSizeLimit::applyInChild(room); };
         return RunTool(qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/zovev-sesion"), arguments, dir.path(),
-                       environment);
+                       environment, childSetUp);
     }
 
     QTemporaryDir dir;
@@ -130,6 +135,53 @@ private slots:
         QCOMPARE(refused.out, QString());
         QCOMPARE(FileBytes(evening.storePath()), store);
         QCOMPARE(QDir(evening.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zovev.db")});
+    }
+
+    // On a disk that takes nothing more, or only part of the file: status 1,
+    // the file named with the system's words, no file left in its place.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("room");
+        QTest::newRow("CSV, disk full") << "--csv" << 0;
+        QTest::newRow("CSV, room for part of it") << "--csv" << 100;
+        QTest::newRow("PDF, disk full") << "--pdf" << 0;
+        QTest::newRow("PDF, room for part of it") << "--pdf" << 2048;
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, room);
+        Evening evening;
+        const QString path = evening.file("acta.out");
+        const Outcome refused = evening.run({QStringLiteral("acta"), QStringLiteral("--fecha"), QStringLiteral("2026-12-15"),
+                                             QStringLiteral("--sesion"), QStringLiteral("1"), option, path},
+                                            true, room);
+        QCOMPARE(refused.status, 1);
+        // The system's own words, in whatever language it speaks, in brackets.
+        QVERIFY2(refused.err.startsWith(QStringLiteral("No se pudo escribir %1 (").arg(path)) && refused.err.endsWith(").\n"),
+                 qPrintable(refused.err));
+        QCOMPARE(QDir(evening.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("zovev.db")});
+    }
+
+    // On the standard output the outside's text shows its control characters
+    // as their codes; in the file it stays as it was typed.
+    void controlCharactersOnTheTerminal()
+    {
+        Evening evening;
+        {
+            GameStore store(QStringLiteral("tst_sesion_controls"));
+            QVERIFY(store.connect(evening.storePath()));
+            store.settings().setValue(HallNameKey, QString::fromUtf8("Sala \x1b[2JNorte"));
+        }
+        const QStringList day{QStringLiteral("acta"), QStringLiteral("--fecha"), QStringLiteral("2026-12-15"),
+                              QStringLiteral("--sesion"), QStringLiteral("1")};
+        const Outcome printed = evening.run(day);
+        QCOMPARE(printed.status, 0);
+        QVERIFY2(printed.out.contains(QLatin1String("ACTA;Sala \\x1b[2JNorte;1;")), qPrintable(printed.out));
+        QVERIFY(!printed.out.contains(QChar(0x1b)));
+        QCOMPARE(evening.run(day + QStringList{QStringLiteral("--csv"), evening.file("acta.csv")}).status, 0);
+        QVERIFY(FileBytes(evening.file("acta.csv")).contains("ACTA;Sala \x1b[2JNorte;1;"));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "cards/cardfiles.h"
 #include "cards/series.h"
+#include "common/outsidetext.h"
 #include "common/qtspanish.h"
 #include "store/gamestore.h"
 #include "tools/toolstore.h"
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -53,6 +53,21 @@ StripRange RangeOf(const Series &series, const QString &text)
     if (!problem.isEmpty())
         throw Refusal(problem);
     return *range;
+}
+
+// A new series' name as the "Cartones" window takes it: at most its length,
+// and no control character (which no typed name has).
+QString SeriesName(const QString &text)
+{
+    const QString name = text.trimmed();
+    if (name.size() > MaxSeriesName)
+        throw Refusal(QStringLiteral("--nombre: el nombre de una serie tiene hasta %1 caracteres, no %2.")
+                          .arg(MaxSeriesName)
+                          .arg(name.size()));
+    if (HasControlCharacters(name))
+        throw Refusal(QStringLiteral("--nombre: el nombre de una serie no puede llevar caracteres de control (\"%1\").")
+                          .arg(VisibleControls(name)));
+    return name;
 }
 
 StripProgress ShowProgress(const StripRange &range)
@@ -122,7 +137,7 @@ int main(int argc, char *argv[])
         if (command == QLatin1String("nueva")) {
             Series made;
             made.strips = WholeNumber(require(strips), QStringLiteral("--tiras"), 1, MostStrips);
-            made.name = parser.value(name).trimmed();
+            made.name = SeriesName(parser.value(name));
             made.created = QDateTime::currentDateTime();
             made.created.setTime(QTime(made.created.time().hour(), made.created.time().minute(),
                                        made.created.time().second()));
@@ -143,10 +158,10 @@ int main(int argc, char *argv[])
             const StripRange range = RangeOf(chosen, rangeText);
             const StripProgress progress = ShowProgress(range);
             if (command == QLatin1String("csv")) {
-                WriteToolFile(path, [&](QSaveFile &file, QString &) { return WriteCsv(file, chosen, range, progress); });
+                WriteToolFile(path, [&](QIODevice &file, QString &) { return WriteCsv(file, chosen, range, progress); });
             } else {
                 const PrintHeading heading{HallName(store)};
-                WriteToolFile(path, [&](QSaveFile &file, QString &why) {
+                WriteToolFile(path, [&](QIODevice &file, QString &why) {
                     QPdfWriter pdf(&file);
                     pdf.setTitle(QStringLiteral("Serie %1, tiras %2-%3").arg(chosen.number).arg(range.first).arg(range.last));
                     pdf.setCreator(QStringLiteral("zovev-cartones"));
@@ -165,7 +180,7 @@ int main(int argc, char *argv[])
             for (const Series &one : all) {
                 std::printf("%5d  %-19s  %5d  %8d  %s\n", one.number,
                             qPrintable(one.created.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))), one.strips,
-                            one.cards(), qPrintable(one.name));
+                            one.cards(), qPrintable(VisibleControls(one.name)));
             }
         } else {
             throw Refusal(command.isEmpty() && words.size() > 1

@@ -10,13 +10,15 @@
 #include "central/connection.h"
 #include "central/centralreport.h"
 
+#include "common/filewrite.h"
+#include "common/outsidetext.h"
 #include "common/qtspanish.h"
+#include "store/settingsstore.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,14 +39,9 @@ QDate ReadDate(const QString &text)
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
-bool WriteFile(const QString &path, const QByteArray &bytes, QString &why)
+int NotWritten(const QString &path, const QString &why)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        why = file.errorString();
-        return false;
-    }
-    return true;
+    return Fail(QStringLiteral("no se pudo escribir %1 (%2)").arg(path, why));
 }
 
 // Opens the connection named "central", or says why it cannot.
@@ -77,6 +74,14 @@ int Hall(const QCommandLineParser &parser, const QString &order)
         return Fail(QStringLiteral("falta --rol ROL (el rol con el que entra la sala)"));
     if (alta && name.isEmpty())
         return Fail(QStringLiteral("falta --nombre NOMBRE (el nombre de la sala en los informes)"));
+    // As "Ajustes" takes a hall's name.
+    if (name.size() > zq::MaxHallName)
+        return Fail(QStringLiteral("el nombre de una sala tiene hasta %1 caracteres, no %2")
+                        .arg(zq::MaxHallName)
+                        .arg(name.size()));
+    if (zq::HasControlCharacters(name))
+        return Fail(QStringLiteral("el nombre de una sala no puede llevar caracteres de control (\"%1\")")
+                        .arg(zq::VisibleControls(name)));
     if (!alta && parser.isSet(QStringLiteral("nombre")))
         return Fail(QStringLiteral("sala baja no lleva --nombre"));
     const QString why = OpenCentral(parser);
@@ -188,26 +193,26 @@ int main(int argc, char **argv)
     QSqlDatabase::removeDatabase(QStringLiteral("central"));
 
     const QLocale locale;
-    QString why;
-    if (parser.isSet(QStringLiteral("csv"))
-        && !WriteFile(parser.value(QStringLiteral("csv")), zq::CentralReportCsv(report, locale), why))
-        return Fail(QStringLiteral("no se pudo escribir %1 (%2)").arg(parser.value(QStringLiteral("csv")), why));
+    if (parser.isSet(QStringLiteral("csv"))) {
+        const QString path = parser.value(QStringLiteral("csv"));
+        const QString failure = zq::WriteWholeFile(path, zq::CentralReportCsv(report, locale));
+        if (!failure.isEmpty())
+            return NotWritten(path, failure);
+    }
     if (parser.isSet(QStringLiteral("pdf"))) {
         const QString path = parser.value(QStringLiteral("pdf"));
-        // Written beside and moved into place, so a failure leaves no half file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return Fail(QStringLiteral("no se pudo escribir %1 (%2)").arg(path, file.errorString()));
-        {
+        const QString failure = zq::WriteWholeFile(path, [&](QIODevice &file, QString &why) {
             QPdfWriter writer(&file);
             writer.setPageSize(QPageSize(QPageSize::A4));
             writer.setPageOrientation(QPageLayout::Landscape);
             writer.setTitle(QStringLiteral("Informe de la central"));
-            if (!zq::PrintCentralReport(report, request, QDateTime::currentDateTime(), writer))
-                return Fail(QStringLiteral("no se pudo escribir %1").arg(path));
-        }
-        if (!file.commit())
-            return Fail(QStringLiteral("no se pudo escribir %1 (%2)").arg(path, file.errorString()));
+            if (zq::PrintCentralReport(report, request, QDateTime::currentDateTime(), writer))
+                return true;
+            why = QStringLiteral("no se pudo dibujar");
+            return false;
+        });
+        if (!failure.isEmpty())
+            return NotWritten(path, failure);
     }
     if (!parser.isSet(QStringLiteral("csv")) && !parser.isSet(QStringLiteral("pdf"))) {
         QTextStream(stdout) << zq::CentralReportText(report, request, locale);

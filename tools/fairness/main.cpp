@@ -7,6 +7,7 @@
 #include "tools/fairness/fairness.h"
 #include "tools/fairness/report.h"
 
+#include "common/filewrite.h"
 #include "common/qtspanish.h"
 
 #include <QCommandLineParser>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <limits>
@@ -36,13 +36,12 @@ bool ReadCount(const QString &text, long long min, long long &value)
 
 bool WriteReport(const QString &path, const QString &html)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
-        std::fprintf(stderr, "No se pudo escribir el informe %s (%s).\n", qPrintable(file.fileName()),
-                     qPrintable(file.errorString()));
+    const QString failure = zq::WriteWholeFile(path, html.toUtf8());
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "No se pudo escribir el informe %s (%s).\n", qPrintable(path), qPrintable(failure));
         return false;
     }
-    std::printf("Informe: %s\n", qPrintable(file.fileName()));
+    std::printf("Informe: %s\n", qPrintable(path));
     return true;
 }
 

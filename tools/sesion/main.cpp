@@ -3,6 +3,7 @@
 // 1 with a Spanish message on stderr when not. The store is only read (one of
 // an earlier version is brought up to date first, as the program does).
 
+#include "common/outsidetext.h"
 #include "common/qtspanish.h"
 #include "evening/acta.h"
 #include "session/sessionacta.h"
@@ -12,7 +13,6 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -122,21 +122,18 @@ int main(int argc, char *argv[])
         const evening::Acta acta = SessionActa(store, number);
 
         if (!parser.isSet(pdf) && !parser.isSet(csv)) {
+            // On a terminal: no text of the hall's may move the cursor or change the colours.
             for (const QString &line : evening::ActaCsvLines(acta, QLocale()))
-                std::printf("%s\n", qPrintable(line));
+                std::printf("%s\n", qPrintable(VisibleControls(line)));
             return 0;
         }
-        if (parser.isSet(csv)) {
-            const QByteArray bytes = evening::ActaCsv(acta, QLocale());
-            WriteToolFile(parser.value(csv), [&](QSaveFile &file, QString &) {
-                return file.write(bytes) == bytes.size();
-            });
-        }
+        if (parser.isSet(csv))
+            WriteToolFile(parser.value(csv), evening::ActaCsv(acta, QLocale()));
         if (parser.isSet(pdf)) {
             const QByteArray bytes = ActaPdf(acta, QStringLiteral("zovev-sesion"));
-            WriteToolFile(parser.value(pdf), [&](QSaveFile &file, QString &) {
-                return !bytes.isEmpty() && file.write(bytes) == bytes.size();
-            });
+            if (bytes.isEmpty())
+                throw Refusal(FileNotWrittenText(parser.value(pdf), QStringLiteral("no se pudo dibujar")));
+            WriteToolFile(parser.value(pdf), bytes);
         }
         std::printf("Acta de la sesión %d (%s, %lld juegos)\n", number,
                     qPrintable(acta.opened.toString(QStringLiteral("dd/MM/yyyy HH:mm"))),
