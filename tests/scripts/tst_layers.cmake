@@ -12,7 +12,8 @@ file(MAKE_DIRECTORY "${ZQ_WORK}/tree")
 # folders inside the tree are not copied.
 file(GLOB children LIST_DIRECTORIES true RELATIVE "${ZQ_SOURCE_ROOT}" "${ZQ_SOURCE_ROOT}/*")
 foreach(child IN LISTS children)
-  if(child MATCHES "^\\." OR EXISTS "${ZQ_SOURCE_ROOT}/${child}/CMakeCache.txt")
+  if(child MATCHES "^\\." OR EXISTS "${ZQ_SOURCE_ROOT}/${child}/CMakeCache.txt"
+     OR IS_DIRECTORY "${ZQ_SOURCE_ROOT}/${child}/CMakeFiles")
     continue()
   endif()
   if(IS_DIRECTORY "${ZQ_SOURCE_ROOT}/${child}")
@@ -28,6 +29,7 @@ endforeach()
 # empty message means the check passes. Fields are separated by "|".
 set(cases
   "the tree as it is|||||"
+  "a build folder inside the tree, whose own code is not the tree's|build/CMakeFiles/compilerid.cpp|append|#include \"store/gamestore.h\"||"
   "the store included by the cards|cards/series.h|append|#include \"store/gamestore.h\"||cards/series.h includes \"store/gamestore.h\": cards may include core common (cmake/layers.txt), not store"
   "the store reached by a relative include|cards/sale.cpp|append|#include \"../store/gamestore.h\"||cards/sale.cpp includes \"../store/gamestore.h\": cards may include core common (cmake/layers.txt), not store"
   "the game core included by the evening, whose row has the rules of game/|evening/bote.h|append|#include \"game/gamecore.h\"||evening/bote.h includes \"game/gamecore.h\": evening may include core common game (cmake/layers.txt), not game/gamecore"
