@@ -44,8 +44,8 @@ function(zq_layers_parse text source out)
     endif()
     foreach(dep IN LISTS deps)
       if(NOT dep STREQUAL "*" AND NOT dep IN_LIST units)
-        message(FATAL_ERROR "${source}: the row of ${unit} names ${dep}, which is not on a line above it "
-                            "(dependencies point one way: a folder uses only the folders above it)")
+        message(FATAL_ERROR "${source}: the row of ${unit} names ${dep}, which is not on a line before it "
+                            "(dependencies point one way: a folder uses only the layers under it)")
       endif()
     endforeach()
     string(REPLACE ";" " " depsText "${deps}")

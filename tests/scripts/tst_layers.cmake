@@ -36,7 +36,7 @@ set(cases
   "the domain's types including a layer above them|core/records.h|append|#include \"common/logging.h\"||core/records.h includes \"common/logging.h\": core may include nothing (cmake/layers.txt), not common"
   "the tests including the benchmarks, below them|tests/game/tst_rules.cpp|append|#include \"bench/bench_store.cpp\"||tests/game/tst_rules.cpp includes \"bench/bench_store.cpp\": tests may include"
   "a new folder of code without a row|extra/extra.h|append|#pragma once||extra holds code but has no row in cmake/layers.txt"
-  "a row that names a folder below it|cmake/layers.txt|replace|common:          core|common:          core store|the row of common names store, which is not on a line above it"
+  "a row that names a folder below it|cmake/layers.txt|replace|common:          core|common:          core store|the row of common names store, which is not on a line before it"
   "the README's table apart from the build's|README.md|replace|central:         common store|central:         common store game|README.md's table of layers differs from cmake/layers.txt"
   "a README without the table|README.md|replace|<!-- The table of layers: cmake/layers.txt -->|<!-- -->|README.md does not show the table of layers"
 )
