@@ -3,7 +3,7 @@
 #include "app/tf_ajustes.h"
 #include "app/tf_cartones.h"
 #include "app/eveningsettings.h"
-#include "central/outbox.h"
+#include "store/outbox.h"
 #include "ui_tf_main.h"
 
 #include "game/board.h"

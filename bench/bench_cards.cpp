@@ -4,6 +4,7 @@
 
 #include "cards/cardfiles.h"
 #include "cards/series.h"
+#include "store/settingsstore.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

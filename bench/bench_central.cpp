@@ -20,7 +20,7 @@
 
 #include "central/centrallink.h"
 #include "central/centralreport.h"
-#include "central/outbox.h"
+#include "store/outbox.h"
 #include "store/gamestore.h"
 
 #include "pgserver.h"

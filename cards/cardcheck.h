@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cards/checkedcard.h"
-#include "store/gamestore.h"
+#include "core/checkedcard.h"
+#include "core/records.h"
 
 #include <QString>
 #include <QVector>

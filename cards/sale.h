@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/gamestore.h"
+#include "core/records.h"
 
 #include <QString>
 

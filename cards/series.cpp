@@ -94,12 +94,3 @@ bool CheckCodeMatches(const Series &series, const CardId &id)
 }
 
 } // namespace zq::cards
-
-namespace zq::cards {
-
-QString HallName(GameStore &store)
-{
-    return store.settings().value(HallNameKey, DefaultHallName);
-}
-
-} // namespace zq::cards

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cards/strip.h"
-#include "store/gamestore.h"
+#include "core/records.h"
 
 #include <QString>
 #include <optional>
@@ -62,14 +62,5 @@ std::optional<CardId> ParseCardId(const QString &text);
 // True when the identifier carries the code of its card in `series` (the
 // series with the identifier's number): a mistyped number fails it.
 bool CheckCodeMatches(const Series &series, const CardId &id);
-
-} // namespace zq::cards
-
-namespace zq::cards {
-
-// The hall's name printed on every card: the name of the cash report's
-// heading ("Nombre de la sala" in "Ajustes"), or the program's own while the
-// hall has set none.
-QString HallName(GameStore &store);
 
 } // namespace zq::cards

@@ -2,7 +2,7 @@
 
 #include "common/logging.h"
 
-#include "central/outbox.h"
+#include "store/outbox.h"
 #include "central/sender.h"
 #include "store/gamestore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evening/cents.h"
-#include "store/records.h"
+#include "core/records.h"
 
 #include <QByteArray>
 #include <QDateTime>

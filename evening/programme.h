@@ -2,7 +2,7 @@
 
 #include "evening/cents.h"
 #include "game/prizesplit.h"
-#include "store/records.h"
+#include "core/records.h"
 
 #include <QLocale>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "game/ballgenerator.h"
 #include "announcer/announcer.h"
-#include "store/gamekeeping.h"
+#include "core/gamekeeping.h"
 #include "common/storeerror.h"
-#include "cards/checkedcard.h"
+#include "core/checkedcard.h"
 #include "common/dialogs.h"
 #include "evening/bote.h"
 #include "evening/programme.h"

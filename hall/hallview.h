@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/checkedcard.h"
+#include "core/checkedcard.h"
 
 #include <QColor>
 #include <QRegion>

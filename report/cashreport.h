@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/cashreader.h"
-#include "store/claimrecord.h"
+#include "core/claimrecord.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 #include "evening/acta.h"
-#include "store/claimrecord.h"
+#include "core/claimrecord.h"
 
 namespace zq {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/claimrecord.h"
+#include "core/claimrecord.h"
 
 #include <QVector>
 

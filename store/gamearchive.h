@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/cashreader.h"
-#include "store/claimrecord.h"
-#include "store/records.h"
+#include "core/claimrecord.h"
+#include "core/records.h"
 
 #include <QDate>
 #include <memory>

@@ -18,4 +18,9 @@ GameStore::GameStore(const QString &connectionName)
 
 GameStore::~GameStore() = default;
 
+QString HallName(GameStore &store)
+{
+    return store.settings().value(HallNameKey, DefaultHallName);
+}
+
 } // namespace zq

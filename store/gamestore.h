@@ -5,7 +5,7 @@
 #include "store/connection.h"
 #include "store/gamearchive.h"
 #include "store/gameinprogress.h"
-#include "store/gamekeeping.h"
+#include "core/gamekeeping.h"
 #include "store/incidentlog.h"
 #include "store/programmestore.h"
 #include "store/seriesstore.h"
@@ -90,5 +90,10 @@ private:
     SessionStore m_sessions;
     IncidentLog m_incidents;
 };
+
+// The hall's name printed on every card: the name of the cash report's
+// heading ("Nombre de la sala" in "Ajustes"), or the program's own while the
+// hall has set none.
+QString HallName(GameStore &store);
 
 } // namespace zq

@@ -301,7 +301,7 @@ private slots:
         Hall hall;
         hall.start();
         hall.startGame();
-        hall.drawTo(6, 0);
+        QVERIFY(hall.drawTo(6, 0));
         hall.world.dialogs.log.clear();
         const QDateTime resumedAt = hall.world.now = hall.world.now.addSecs(600);
         {
@@ -339,7 +339,7 @@ private slots:
         Hall hall;
         hall.start();
         hall.startGame();
-        hall.drawTo(5, 5);
+        QVERIFY(hall.drawTo(5, 5));
         while (!hall.ui().b_bin->isEnabled())
             hall.click(hall.ui().b_bola);
         hall.click(hall.ui().b_bin);

@@ -2,10 +2,10 @@
 
 #include "central/centrallink.h"
 #include "central/connection.h"
-#include "central/outbox.h"
+#include "store/outbox.h"
 #include "central/centralreport.h"
 #include "central/sender.h"
-#include "cards/checkedcard.h"
+#include "core/checkedcard.h"
 #include "evening/bote.h"
 #include "evening/programme.h"
 #include "game/gamecore.h"

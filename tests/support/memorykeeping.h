@@ -6,7 +6,7 @@
 // that follow the largest stored one) and nothing of its engine.
 
 #include "common/storeerror.h"
-#include "store/gamekeeping.h"
+#include "core/gamekeeping.h"
 
 #include <QList>
 #include <QVector>

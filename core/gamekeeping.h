@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/claimrecord.h"
-#include "store/records.h"
+#include "core/claimrecord.h"
+#include "core/records.h"
 
 namespace zq {
 
