@@ -35,11 +35,13 @@ int main(int argc, char *argv[])
         return 1;
     zq::Tf_main f_main(real.seams());
     real.dialogs().setParent(&f_main);
+    real.dialogs().setTheme(f_main.theme());
     Mark("main window");
     std::unique_ptr<zq::Tf_caja> f_caja;
     zq::AfterFirstPaint(f_main, [&] {
         // Built hidden and never shown: "Ver Caja" opens a window of its own.
-        f_caja = std::make_unique<zq::Tf_caja>(f_main.store(), *real.seams().dialogs);
+        f_caja = std::make_unique<zq::Tf_caja>(f_main.store(), *real.seams().dialogs, nullptr, zq::RealFileSeams(),
+                                               f_main.theme());
         Mark("cash report");
         // The hall's display on a second screen, when the computer has one.
         f_main.hallScreens().start();

@@ -13,6 +13,7 @@
 #include "hall/hallscreens.h"
 #include "widgets/handlerguard.h"
 #include "widgets/theme.h"
+#include "widgets/themerenderer.h"
 #include "game/money.h"
 #include "game/prizesplit.h"
 #include "store/hallstore.h"
@@ -43,15 +44,43 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::Tf_main>())
     , m_seams(seams)
+    , m_theme(InFolder(ProgramFolder(seams.executablePath()), QLatin1String(place::Theme)))
     , m_store(QStringLiteral("conex"))
     , m_core(m_store, *seams.sound, *seams.pause, *seams.dialogs, seams.drawSeed,
              [this] { return ui->ck_voz->isChecked(); })
-    , m_hallDisplay(std::make_unique<HallDisplay>(m_core))
+    , m_hallDisplay(std::make_unique<HallDisplay>(m_core, m_theme))
     , m_hallScreens(std::make_unique<HallScreens>(*m_hallDisplay, *this))
 {
-    DrawMainPicturesAhead(InFolder(ProgramFolder(m_seams.executablePath()), QLatin1String(place::Theme)));
+    setUpForm();
+    setUpGameServices();
+    setUpStoreServices();
+    setUpBoteLine();
+    setUpCommands();
+    connectViews();
+}
+
+void Tf_main::setUpForm()
+{
+    DrawMainPicturesAhead(InFolder(executableFolder(), QLatin1String(place::Theme)));
     ui->setupUi(this);
-    SetUpMainLayout(*ui, *this);
+    SetUpMainLayout(*ui, *this, m_theme);
+
+    for (Field *field : findChildren<Field *>())
+        field->setDialogs(m_seams.dialogs);
+    ui->fec->setToday(m_seams.today);
+    // Money and percentages are never negative nor beyond what a hall reaches:
+    // the fields refuse such text however it is put in, and say why.
+    for (IntegerEdit *field : {ui->plin, ui->pbin, ui->pcaja, ui->ncar})
+        field->setAllowNegative(false);
+    for (IntegerEdit *field : {ui->plin, ui->pbin, ui->pcaja})
+        field->setMaximum(MaxPercentage);
+    ui->ncar->setMaximum(MaxCards);
+    ui->vcar->setAllowNegative(false);
+    ui->vcar->setMaximum(MaxCardPrice);
+}
+
+void Tf_main::setUpGameServices()
+{
     if (m_seams.now)
         m_core.setClock(m_seams.now);
     m_core.setCardChecker([this](const QString &typed, bool bingo, const QVector<int> &balls) {
@@ -77,20 +106,10 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
             return false;
         }
     });
+}
 
-    for (Field *field : findChildren<Field *>())
-        field->setDialogs(m_seams.dialogs);
-    ui->fec->setToday(m_seams.today);
-    // Money and percentages are never negative nor beyond what a hall reaches:
-    // the fields refuse such text however it is put in, and say why.
-    for (IntegerEdit *field : {ui->plin, ui->pbin, ui->pcaja, ui->ncar})
-        field->setAllowNegative(false);
-    for (IntegerEdit *field : {ui->plin, ui->pbin, ui->pcaja})
-        field->setMaximum(MaxPercentage);
-    ui->ncar->setMaximum(MaxCards);
-    ui->vcar->setAllowNegative(false);
-    ui->vcar->setMaximum(MaxCardPrice);
-
+void Tf_main::setUpStoreServices()
+{
     // The store tells of its own recovery, and of the wait for another
     // program's lock, which would otherwise look like a frozen window. The
     // recovery goes into the session's acta.
@@ -105,12 +124,23 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
         keepIncident(incident);
         m_seams.dialogs->notice(text);
     });
+    m_store.setLockWait([](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+void Tf_main::setUpBoteLine()
+{
     // The bote's amount, over the top line; it moves none of the layout's controls.
     m_bote = new QLabel(this);
     m_bote->setObjectName(QStringLiteral("l_bote"));
     m_bote->setGeometry(160, 6, 355, 22);
     m_bote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_bote->setStyleSheet(QStringLiteral("QLabel { color: #8b1a1a; font-weight: bold; }"));
+    m_bote->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; }")
+                              .arg(m_theme.colour(swatch::MainBote).name()));
     m_bote->hide();
     // Stacked with the layout's labels, under its controls.
     QWidget *firstAfterLabels = nullptr;
@@ -125,13 +155,10 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     }
     if (firstAfterLabels)
         m_bote->stackUnder(firstAfterLabels);
-    m_store.setLockWait([](bool waiting) {
-        if (waiting)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    });
+}
 
+void Tf_main::setUpCommands()
+{
     // Every handler runs under the guard: an error ends it and is reported.
     // The game's commands are actions that a button and a key share, enabled
     // as the core's commands say (paintCommands). The claims' keys thus work
@@ -169,7 +196,10 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
         return AboutFacts{executableFolder(), InFolder(dataFolder(), QLatin1String(place::Store))};
     });
     ShowKeysInHints(*this);
+}
 
+void Tf_main::connectViews()
+{
     // After every change of the game the window paints what it shows of it;
     // painting never fails. A few changes also empty or fill the set-up and
     // move the focus on.
@@ -730,7 +760,7 @@ void Tf_main::takeSale(const CardSale &sale)
 
 void Tf_main::b_vcajClick()
 {
-    Tf_caja f_caja(m_store, *m_seams.dialogs, this);
+    Tf_caja f_caja(m_store, *m_seams.dialogs, this, RealFileSeams(), m_theme);
     f_caja.exec();
     // Back from the cash report: the main window's activation runs again.
     FormActivate();

@@ -5,6 +5,7 @@
 #include "app/seams.h"
 #include "app/operatorview.h"
 #include "central/centrallink.h"
+#include "widgets/themerenderer.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -47,6 +48,8 @@ public:
     // The link to the central store, made when the store first opens.
     CentralLink *central() { return m_central.get(); }
     HallScreens &hallScreens() { return *m_hallScreens; }
+    // The colours of the program's windows, read from the theme in its folder.
+    const ThemeRenderer &theme() const { return m_theme; }
 
 public slots:
     // Runs when the main window becomes the program's focused window: when it is
@@ -86,6 +89,21 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The window is built in these steps, in this order.
+    // The form: its layout, pictures and colours, and its fields' limits.
+    void setUpForm();
+    // The game core's services over the store: the clock, the card check,
+    // the bote and whether late claims are paid.
+    void setUpGameServices();
+    // What the store tells the window: its recovery and its lock wait.
+    void setUpStoreServices();
+    // The bote's line over the top of the window.
+    void setUpBoteLine();
+    // The buttons' and keys' commands, under the handler guard.
+    void setUpCommands();
+    // The views: after each of the core's changes, what the window paints.
+    void connectViews();
+
     bool OpenStore();
     // The first time the store opens: the hall's identity is made if it has
     // none, and its games not yet sent go to the central store when one is set.
@@ -164,6 +182,7 @@ private:
     QAction *m_line = nullptr;
     QAction *m_bingo = nullptr;
     Seams m_seams;
+    ThemeRenderer m_theme;
     GameStore m_store;
     GameCore m_core;
     std::unique_ptr<HallDisplay> m_hallDisplay;

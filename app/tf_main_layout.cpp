@@ -5,6 +5,7 @@
 #include "widgets/fields.h"
 #include "widgets/handlerguard.h"
 #include "widgets/theme.h"
+#include "widgets/themerenderer.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -19,10 +20,12 @@ namespace zq {
 
 namespace {
 
-// Fonts and colours of the window's controls. Sizes are character heights in
-// pixels, so the layout reads the same on every screen; a null face keeps the
-// platform's default one. Colours are those of the enabled control: a disabled
-// one is drawn greyed, whatever colour it has here.
+// Fonts and colours of the window's controls, as the layout gives them: the
+// one table of the layout's own colours (every other colour of the window is
+// the theme's). Sizes are character heights in pixels, so the layout reads
+// the same on every screen; a null face keeps the platform's default one.
+// Colours are those of the enabled control: a disabled one is drawn greyed,
+// whatever colour it has here.
 struct Look
 {
     const char *name;
@@ -112,10 +115,6 @@ const ButtonPicture ButtonPictures[] = {
 
 const char *const IconGapProperty = "zqIconGap";
 
-// The window's colours: the theme's swatches "colour-main-…".
-QColor BoardBackground() { return theme::colour(QStringLiteral("main-board")); }
-QColor BoardLines() { return theme::colour(QStringLiteral("main-board-lines")); }
-
 QPalette::ColorRole TextRole(const QWidget *widget)
 {
     if (qobject_cast<const QAbstractButton *>(widget))
@@ -146,11 +145,11 @@ void ApplyLook(QWidget &window, const Look &look)
     }
 }
 
-// A panel drawn behind the controls: a fill (or none) and a black border.
-void PaintPanel(QFrame *panel, const QColor &fill)
+// A panel drawn behind the controls: a fill (or none) and a border.
+void PaintPanel(QFrame *panel, const QColor &fill, const QColor &edge)
 {
     QPalette palette = panel->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::WindowText, edge);
     if (fill.isValid()) {
         palette.setColor(QPalette::Window, fill);
         panel->setAutoFillBackground(true);
@@ -223,18 +222,19 @@ protected:
     }
 };
 
-void SetUpBoard(QTableWidget *board)
+void SetUpBoard(QTableWidget *board, const ThemeRenderer &theme)
 {
+    const QColor background = theme.colour(swatch::MainBoard);
     QPalette palette = board->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, BoardBackground());
-        palette.setColor(group, QPalette::Window, BoardBackground());
+        palette.setColor(group, QPalette::Base, background);
+        palette.setColor(group, QPalette::Window, background);
     }
     board->setPalette(palette);
     // The platform's style derives the colour of the lines between cells from
     // the background; a style sheet is the one way to name it. Nothing else
     // of the board is styled there.
-    board->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(BoardLines().name()));
+    board->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; }").arg(theme.colour(swatch::MainBoardLines).name()));
 
     board->setItemDelegate(new BoardDelegate(board));
     board->setShowGrid(true);
@@ -296,7 +296,7 @@ void DrawMainPicturesAhead(const QString &themeFile)
     theme::load(themeFile, pictures);
 }
 
-void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
+void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window, const ThemeRenderer &theme)
 {
     // A sizing border and a title bar with the system menu, minimise and close.
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -309,10 +309,11 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
     for (const Look &look : Looks)
         Guard([&] { ApplyLook(window, look); });
 
-    PaintPanel(ui.Shape4, theme::colour(QStringLiteral("main-panel")));
-    PaintPanel(ui.Shape3, theme::colour(QStringLiteral("main-sheet")));
-    PaintPanel(ui.Shape2, theme::colour(QStringLiteral("main-sheet")));
-    PaintPanel(ui.bord_bol, QColor());
+    const QColor edge = theme.colour(swatch::MainPanelEdge);
+    PaintPanel(ui.Shape4, theme.colour(swatch::MainPanel), edge);
+    PaintPanel(ui.Shape3, theme.colour(swatch::MainSheet), edge);
+    PaintPanel(ui.Shape2, theme.colour(swatch::MainSheet), edge);
+    PaintPanel(ui.bord_bol, QColor(), edge);
 
     // One digit or two, the last ball stays centred in the same box.
     ui.bola->setFixedSize(ui.bola->size());
@@ -357,7 +358,7 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
     // The order of exit: bright green on the board's dark background.
     QPalette orden = ui.orden->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        orden.setColor(group, QPalette::Base, BoardBackground());
+        orden.setColor(group, QPalette::Base, theme.colour(swatch::MainBoard));
     ui.orden->setPalette(orden);
 
     // Read-only fields, the percentages' three characters, the alignment and
@@ -377,7 +378,7 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window)
     FitWidestDate(*ui.fec);
     ui.orden->setValue(QStringLiteral("(10) (25) (89)"));
 
-    SetUpBoard(ui.grilla);
+    SetUpBoard(ui.grilla, theme);
 }
 
 } // namespace zq

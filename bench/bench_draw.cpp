@@ -237,7 +237,7 @@ int main(int argc, char *argv[])
             QElapsedTimer t;
             t.start();
             QPainter p(&picture);
-            PaintHall(p, QSizeF(c.size), display.view());
+            PaintHall(p, QSizeF(c.size), display.view(), ThemeRenderer());
             p.end();
             c.whole.push_back(double(t.nsecsElapsed()) / 1e6);
         }

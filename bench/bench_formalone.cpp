@@ -11,6 +11,7 @@
 #include "ui_tf_main.h"
 #include "widgets/fonts.h"
 #include "widgets/theme.h"
+#include "widgets/themerenderer.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -34,9 +35,11 @@ int main(int argc, char *argv[])
     QString programDir = qEnvironmentVariable("ZQ_PROGRAM_DIR", QStringLiteral(ZQ_PROGRAM_DIR_DEFAULT));
     if (!programDir.endsWith(QLatin1Char('/')))
         programDir += QLatin1Char('/');
-    zq::DrawMainPicturesAhead(zq::InFolder(programDir, QLatin1String(zq::place::Theme)));
+    const QString themeFile = zq::InFolder(programDir, QLatin1String(zq::place::Theme));
+    const zq::ThemeRenderer theme(themeFile);
+    zq::DrawMainPicturesAhead(themeFile);
     form.setupUi(&window);
-    zq::SetUpMainLayout(form, window);
+    zq::SetUpMainLayout(form, window, theme);
     Mark("main window");
     zq::AfterFirstPaint(window, [] { zq::startuptrace::FinishWhenSettled(); });
     window.show();

@@ -2,6 +2,7 @@
 
 #include "game/board.h"
 #include "widgets/theme.h"
+#include "widgets/themerenderer.h"
 
 #include <QString>
 
@@ -18,13 +19,13 @@ QString ballElement(const QString &pictureName)
     return QString();
 }
 
-QColor BallPictureColour(const QString &pictureName)
+QColor BallPictureColour(const QString &pictureName, const ThemeRenderer &theme)
 {
     const QString element = ballElement(pictureName);
     if (element.isEmpty())
-        return Qt::black;
+        return theme.colour(swatch::BallOther);
     // The swatch of the ball "ball-red" is "colour-ball-red".
-    return theme::colour(element);
+    return theme.colour(QStringLiteral("colour-") + element);
 }
 
 } // namespace zq

@@ -9,6 +9,8 @@ class QString;
 
 namespace zq {
 
+class ThemeRenderer;
+
 // Where things are on the last ball's picture, an element of the theme drawn
 // at 200 x 130 in the main window and at any size on the hall's screen.
 namespace ballpicture {
@@ -29,7 +31,7 @@ inline const QRectF Extent(Centre.x() - Radius - 1, Centre.y() - Radius - 1, 2 *
 QString ballElement(const QString &pictureName);
 
 // The body colour of each of the three pictures (the theme's swatches
-// "colour-ball-red" and so on); black for any other name.
-QColor BallPictureColour(const QString &pictureName);
+// "colour-ball-red" and so on; "colour-ball-other" for any other name).
+QColor BallPictureColour(const QString &pictureName, const ThemeRenderer &theme);
 
 } // namespace zq

@@ -15,9 +15,10 @@ const std::chrono::milliseconds NoPrizeTime(4000);
 const std::chrono::milliseconds FinalBoardTime(5000);
 } // namespace
 
-HallDisplay::HallDisplay(const GameCore &game, QWidget *parent)
+HallDisplay::HallDisplay(const GameCore &game, const ThemeRenderer &theme, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus)
     , m_game(game)
+    , m_theme(theme)
 {
     setWindowTitle(QStringLiteral("Zovev Quelva - Sala"));
     // Shown, moved or raised, it leaves the operator's window active.
@@ -98,7 +99,7 @@ void HallDisplay::paintEvent(QPaintEvent *event)
     // What the window asks for: the parts a change altered, or all of it when
     // it is shown or resized.
     QPainter p(this);
-    PaintHallParts(p, size(), view(), event->region());
+    PaintHallParts(p, size(), view(), event->region(), m_theme);
 }
 
 } // namespace zq

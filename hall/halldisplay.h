@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hall/hallview.h"
+#include "widgets/themerenderer.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -18,7 +19,8 @@ class HallDisplay : public QWidget
 {
     Q_OBJECT
 public:
-    explicit HallDisplay(const GameCore &game, QWidget *parent = nullptr);
+    // Painted in the colours of `theme`.
+    HallDisplay(const GameCore &game, const ThemeRenderer &theme, QWidget *parent = nullptr);
 
     // What the display shows now.
     HallView view() const;
@@ -40,6 +42,7 @@ private:
     void refresh();
 
     const GameCore &m_game;
+    ThemeRenderer m_theme;
     QTimer m_noPrize;
     QTimer m_finalBoard;
     bool m_finalBoardShown = false;

@@ -10,6 +10,7 @@
 #include "game/gamecore.h"
 #include "game/money.h"
 #include "widgets/theme.h"
+#include "widgets/themerenderer.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -54,9 +55,9 @@ HallCard CardOf(const cards::CheckedCard &checked)
 
 } // namespace
 
-QColor HallBall::colour() const
+QColor HallBall::colour(const ThemeRenderer &theme) const
 {
-    return BallPictureColour(picture);
+    return BallPictureColour(picture, theme);
 }
 
 HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
@@ -164,6 +165,7 @@ struct HallColours
 {
     QColor background, backgroundLow, panel, ink, muted, dimCell, dimNumber, litCell, litNumber, gold, confirmed,
         rejected, ballNumber;
+    ThemeRenderer theme; // for the balls' own colours
 };
 
 HallColours &Colours()
@@ -172,13 +174,14 @@ HallColours &Colours()
     return colours;
 }
 
-void TakeColours()
+void TakeColours(const ThemeRenderer &theme)
 {
-    const auto swatch = [](const char *name) { return theme::colour(QLatin1String(name)); };
-    Colours() = {swatch("hall-background"), swatch("hall-background-low"), swatch("hall-panel"), swatch("hall-ink"),
-                 swatch("hall-muted"),      swatch("hall-dim-cell"),       swatch("hall-dim-number"),
-                 swatch("hall-lit-cell"),   swatch("hall-lit-number"),     swatch("hall-gold"),
-                 swatch("hall-confirmed"),  swatch("hall-rejected"),       swatch("hall-ball-number")};
+    using namespace swatch;
+    Colours() = {theme.colour(HallBackground), theme.colour(HallBackgroundLow), theme.colour(HallPanel),
+                 theme.colour(HallInk),        theme.colour(HallMuted),         theme.colour(HallDimCell),
+                 theme.colour(HallDimNumber),  theme.colour(HallLitCell),       theme.colour(HallLitNumber),
+                 theme.colour(HallGold),       theme.colour(HallConfirmed),     theme.colour(HallRejected),
+                 theme.colour(HallBallNumber), theme};
 }
 
 QColor Background() { return Colours().background; }
@@ -330,7 +333,7 @@ void Board(QPainter &p, const QRectF &box, const HallView &view)
             continue;
         const bool lit = ball < view.lit.size() && view.lit[ball];
         const bool last = ball == view.last.number;
-        RoundedPanel(p, cell, lit ? (last ? Ink() : LitCell()) : DimCell(), last ? view.last.colour() : QColor());
+        RoundedPanel(p, cell, lit ? (last ? Ink() : LitCell()) : DimCell(), last ? view.last.colour(Colours().theme) : QColor());
         p.setPen(lit ? LitNumber() : DimNumber());
         p.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, TwoDigitText(ball));
     }
@@ -474,9 +477,9 @@ bool PlainPlay(const HallView &view)
 
 } // namespace
 
-void PaintHall(QPainter &p, const QSizeF &size, const HallView &view)
+void PaintHall(QPainter &p, const QSizeF &size, const HallView &view, const ThemeRenderer &theme)
 {
-    TakeColours();
+    TakeColours(theme);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -583,14 +586,15 @@ QRegion ChangedArea(const QSizeF &size, const HallView &before, const HallView &
     return changed & whole;
 }
 
-void PaintHallParts(QPainter &p, const QSizeF &size, const HallView &view, const QRegion &parts)
+void PaintHallParts(QPainter &p, const QSizeF &size, const HallView &view, const QRegion &parts,
+                    const ThemeRenderer &theme)
 {
     // A rectangle at a time: the painter clips to a rectangle far faster than
     // to a region of several.
     for (const QRect &part : parts) {
         p.save();
         p.setClipRect(part, Qt::IntersectClip);
-        PaintHall(p, size, view);
+        PaintHall(p, size, view, theme);
         p.restore();
     }
 }

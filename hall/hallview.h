@@ -13,6 +13,7 @@ class QPainter;
 namespace zq {
 
 class GameCore;
+class ThemeRenderer;
 
 // One ball as the hall sees it: its number and its picture.
 struct HallBall
@@ -20,7 +21,7 @@ struct HallBall
     int number = 0;
     QString picture; // the game's name of it: "b_rojo_200.png", "b_azul_200.png"…
     // The body colour of the picture, which edges the ball's cell on the board.
-    QColor colour() const;
+    QColor colour(const ThemeRenderer &theme) const;
 };
 
 // A card checked at a claim, as the hall sees it.
@@ -77,9 +78,10 @@ struct HallView
 // message of a confirmed bingo has been up long enough.
 HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard = false);
 
-// Draws the view filling a `size` area from (0, 0), nothing outside it. With
-// a clip set, only the parts that reach the clip are drawn.
-void PaintHall(QPainter &p, const QSizeF &size, const HallView &view);
+// Draws the view filling a `size` area from (0, 0), nothing outside it, in
+// the theme's colours. With a clip set, only the parts that reach the clip
+// are drawn.
+void PaintHall(QPainter &p, const QSizeF &size, const HallView &view, const ThemeRenderer &theme);
 
 // Where the picture of `after` differs from that of `before` at `size`:
 // painting `after` there over a picture of `before` gives the whole picture of
@@ -87,6 +89,7 @@ void PaintHall(QPainter &p, const QSizeF &size, const HallView &view);
 QRegion ChangedArea(const QSizeF &size, const HallView &before, const HallView &after);
 // Paints the view only within `parts`: over a picture of `before`, with the
 // parts ChangedArea gives, it makes the picture of `after`.
-void PaintHallParts(QPainter &p, const QSizeF &size, const HallView &view, const QRegion &parts);
+void PaintHallParts(QPainter &p, const QSizeF &size, const HallView &view, const QRegion &parts,
+                    const ThemeRenderer &theme);
 
 } // namespace zq

@@ -224,12 +224,13 @@ private:
     FoundGames m_games;
 };
 
-Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent, FileSeams seams)
+Tf_caja::Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent, FileSeams seams, const ThemeRenderer &theme)
     : QDialog(parent)
     , ui(std::make_unique<Ui::Tf_caja>())
     , m_store(store)
     , m_dialogs(dialogs)
     , m_seams(std::move(seams))
+    , m_theme(theme)
 {
     ui->setupUi(this);
     setUpLayout();
@@ -269,9 +270,9 @@ void Tf_caja::setUpLayout()
     const QFont labelFont = Semibold(13);
     for (QLabel *label : {ui->fd_label, ui->fh_label, ui->tcaja_label, ui->Label1, ui->can})
         label->setFont(labelFont);
-    SetTextColour(ui->fd_label, Qt::black);
-    SetTextColour(ui->fh_label, Qt::black);
-    SetTextColour(ui->tcaja_label, QColor(0x00, 0x00, 0x80));
+    SetTextColour(ui->fd_label, m_theme.colour(swatch::CajaDateLabel));
+    SetTextColour(ui->fh_label, m_theme.colour(swatch::CajaDateLabel));
+    SetTextColour(ui->tcaja_label, m_theme.colour(swatch::CajaTotalLabel));
 
     for (DateEdit *field : {ui->fd, ui->fh}) {
         field->setFont(DefaultFace(21));
@@ -298,7 +299,7 @@ void Tf_caja::setUpLayout()
     ui->b_loc->setDefault(false);
 
     QPalette rule = ui->Shape1->palette();
-    rule.setColor(QPalette::WindowText, Qt::black);
+    rule.setColor(QPalette::WindowText, m_theme.colour(swatch::CajaRule));
     ui->Shape1->setPalette(rule);
 
     ui->Label1->adjustSize();
@@ -326,7 +327,7 @@ void Tf_caja::setUpGrid()
     grid->setCornerButtonEnabled(false);
 
     QPalette palette = grid->palette();
-    palette.setColor(QPalette::AlternateBase, QColor(0xFB, 0xFB, 0xF7));
+    palette.setColor(QPalette::AlternateBase, m_theme.colour(swatch::CajaAlternateRow));
     // The found row stays marked while the operator looks at the total.
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
@@ -555,7 +556,7 @@ void Tf_caja::a_recExecute()
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (overridden) {
-                item->setForeground(QColor(0xC0, 0x00, 0x00));
+                item->setForeground(m_theme.colour(swatch::CajaOverridden));
                 item->setToolTip(QStringLiteral("Pagado por decisión del operador, sin un cartón válido revisado"));
             }
             table->setItem(r, c, item);

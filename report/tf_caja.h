@@ -2,6 +2,7 @@
 
 #include "report/cashreport.h"
 #include "widgets/filedialogs.h"
+#include "widgets/themerenderer.h"
 
 #include <QDialog>
 #include <functional>
@@ -24,7 +25,9 @@ class Tf_caja : public QDialog
 {
     Q_OBJECT
 public:
-    Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent = nullptr, FileSeams seams = RealFileSeams());
+    // Its colours beyond the layout's are those of `theme`.
+    Tf_caja(GameStore &store, Dialogs &dialogs, QWidget *parent = nullptr, FileSeams seams = RealFileSeams(),
+            const ThemeRenderer &theme = ThemeRenderer());
     ~Tf_caja() override;
     Ui::Tf_caja *form() const { return ui.get(); }
 
@@ -64,6 +67,7 @@ private:
     GameStore &m_store;
     Dialogs &m_dialogs;
     FileSeams m_seams;
+    ThemeRenderer m_theme;
     GamesFound *m_games = nullptr; // the rows of the last search, shown in `lista`
 
     // The search the grid shows, as it was run: the fields may have changed since.

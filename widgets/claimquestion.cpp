@@ -4,6 +4,7 @@
 #include "cards/verdict.h"
 #include "common/outsidetext.h"
 #include "widgets/handlerguard.h"
+#include "widgets/themerenderer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -23,28 +24,28 @@ namespace zq {
 
 namespace {
 
-const cards::CardPalette BoxPalette{
-    QColor(0xFF, 0xFF, 0xFF), // paper
-    QColor(0xE4, 0xE4, 0xE4), // blank
-    QColor(0xFF, 0xFF, 0xFF), // cell
-    QColor(0x20, 0x20, 0x20), // number
-    QColor(0xFF, 0xD5, 0x4F), // marked
-    QColor(0x10, 0x10, 0x10), // marked number
-    QColor(0x1E, 0x8E, 0x3E), // complete row
-};
+cards::CardPalette BoxPalette(const ThemeRenderer &theme)
+{
+    using namespace swatch;
+    return {theme.colour(ClaimPaper),  theme.colour(ClaimBlank),        theme.colour(ClaimCell),
+            theme.colour(ClaimNumber), theme.colour(ClaimMarked),       theme.colour(ClaimMarkedNumber),
+            theme.colour(ClaimCompleteRow)};
+}
 
-QColor VerdictColour(const cards::CheckedCard &card)
+QColor VerdictColour(const cards::CheckedCard &card, const ThemeRenderer &theme)
 {
     if (card.valid())
-        return QColor(0x1E, 0x8E, 0x3E);
+        return theme.colour(swatch::VerdictValid);
     if (card.late())
-        return QColor(0xB2, 0x6A, 0x00);
-    return QColor(0xC6, 0x28, 0x28);
+        return theme.colour(swatch::VerdictLate);
+    return theme.colour(swatch::VerdictRefused);
 }
 
 } // namespace
 
-CardView::CardView(QWidget *parent) : QWidget(parent)
+CardView::CardView(const cards::CardPalette &palette, QWidget *parent)
+    : QWidget(parent)
+    , m_palette(palette)
 {
     setMinimumSize(9 * 30, 3 * 28);
 }
@@ -65,12 +66,14 @@ void CardView::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (m_card.cells.isEmpty())
         return;
-    cards::PaintCard(p, QRectF(rect()), m_card.cells, m_card.marked, m_card.completeRows, BoxPalette);
+    cards::PaintCard(p, QRectF(rect()), m_card.cells, m_card.marked, m_card.completeRows, m_palette);
 }
 
-ClaimQuestion::ClaimQuestion(const QString &title, const QString &text, CardCheck check, QWidget *parent)
+ClaimQuestion::ClaimQuestion(const QString &title, const QString &text, CardCheck check, const ThemeRenderer &theme,
+                             QWidget *parent)
     : QDialog(parent)
     , m_check(std::move(check))
+    , m_theme(theme)
 {
     setWindowTitle(title);
     setModal(true);
@@ -91,7 +94,7 @@ ClaimQuestion::ClaimQuestion(const QString &title, const QString &text, CardChec
     fieldLabel->setBuddy(m_field);
 
     m_identifier = new QLabel(this);
-    m_card = new CardView(this);
+    m_card = new CardView(BoxPalette(theme), this);
     m_verdict = new QLabel(this);
     QFont large = m_verdict->font();
     large.setBold(true);
@@ -206,7 +209,7 @@ void ClaimQuestion::checkCard(const QString &typed)
     m_card->setVisible(!card.cells.isEmpty());
     m_verdict->setText(cards::VerdictWord(card.verdict));
     QPalette palette = m_verdict->palette();
-    palette.setColor(QPalette::WindowText, VerdictColour(card));
+    palette.setColor(QPalette::WindowText, VerdictColour(card, m_theme));
     m_verdict->setPalette(palette);
     m_verdict->show();
     m_detail->setText(card.detail);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/dialogs.h"
+#include "cards/cardpicture.h"
+#include "widgets/themerenderer.h"
 
 #include <QDialog>
 
@@ -17,7 +19,7 @@ class CardView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CardView(QWidget *parent = nullptr);
+    explicit CardView(const cards::CardPalette &palette, QWidget *parent = nullptr);
     void setCard(const cards::CheckedCard &card);
     const cards::CheckedCard &card() const { return m_card; }
     QSize sizeHint() const override;
@@ -27,6 +29,7 @@ protected:
 
 private:
     cards::CheckedCard m_card;
+    cards::CardPalette m_palette;
 };
 
 // The claim question: its title, its text, the question icon, Yes and No, and
@@ -44,7 +47,9 @@ public:
     // How many of the cards checked before the last one the question names.
     static constexpr int EarlierShown = 4;
 
-    ClaimQuestion(const QString &title, const QString &text, CardCheck check, QWidget *parent = nullptr);
+    // The card and its verdict are shown in the colours of `theme`.
+    ClaimQuestion(const QString &title, const QString &text, CardCheck check, const ThemeRenderer &theme,
+                  QWidget *parent = nullptr);
 
     // Yes when the question was closed with Yes; the cards checked in it.
     ClaimAnswer answer() const;
@@ -65,6 +70,7 @@ private:
     void showDefault();
 
     CardCheck m_check;
+    ThemeRenderer m_theme;
     QVector<cards::CheckedCard> m_cards;
     QString m_lastTyped;
     QLabel *m_text = nullptr;

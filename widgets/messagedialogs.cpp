@@ -57,7 +57,7 @@ bool MessageDialogs::confirmNoByDefault(const QString &title, const QString &tex
 
 ClaimAnswer MessageDialogs::askClaim(const QString &title, const QString &text, const CardCheck &check)
 {
-    ClaimQuestion question(title, text, check, m_parent);
+    ClaimQuestion question(title, text, check, m_theme, m_parent);
     question.exec();
     BackToTheWindow(m_parent);
     return question.answer();

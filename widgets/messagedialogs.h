@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/dialogs.h"
+#include "widgets/themerenderer.h"
 
 class QWidget;
 
@@ -12,6 +13,8 @@ class MessageDialogs : public Dialogs
 public:
     explicit MessageDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
+    // The colours of the claim question; the built-in theme's until set.
+    void setTheme(const ThemeRenderer &theme) { m_theme = theme; }
     void notice(const QString &text) override;
     bool confirm(const QString &title, const QString &text) override;
     bool confirmNoByDefault(const QString &title, const QString &text) override;
@@ -19,6 +22,7 @@ public:
 
 private:
     QWidget *m_parent;
+    ThemeRenderer m_theme;
 };
 
 // The application title, caption of every plain notice.

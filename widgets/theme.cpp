@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <future>
@@ -27,7 +26,6 @@ namespace zq::theme {
 namespace {
 
 const QString FramePart = QStringLiteral("-frame");
-const QString ColourPrefix = QStringLiteral("colour-");
 const QColor PlaceholderFill(0xD0, 0xD0, 0xD0);
 const QColor PlaceholderEdge(0x80, 0x80, 0x80);
 
@@ -72,48 +70,6 @@ std::shared_ptr<Document> Read(const Source &source)
     return document;
 }
 
-// The fill of an element: its fill attribute, or the fill of its style
-// attribute, which is where Inkscape writes it.
-QString FillOf(const QXmlStreamAttributes &attributes)
-{
-    const QStringView style = attributes.value(QLatin1String("style"));
-    for (QStringView property : style.split(QLatin1Char(';'))) {
-        const qsizetype colon = property.indexOf(QLatin1Char(':'));
-        if (colon > 0 && property.left(colon).trimmed() == QLatin1String("fill"))
-            return property.mid(colon + 1).trimmed().toString();
-    }
-    return attributes.value(QLatin1String("fill")).toString();
-}
-
-// The swatches' colours, by name without "colour-". Only the swatches' own
-// tags are read, not the whole drawing: the window needs its colours while
-// it is built, before the drawing is read on the other thread.
-QHash<QString, QColor> ColoursOf(const QByteArray &svg)
-{
-    static const QByteArray Marker = "id=\"" + ColourPrefix.toLatin1();
-    QHash<QString, QColor> colours;
-    for (qsizetype at = svg.indexOf(Marker); at >= 0; at = svg.indexOf(Marker, at + 1)) {
-        const qsizetype open = svg.lastIndexOf('<', at);
-        const qsizetype close = svg.indexOf('>', at);
-        if (open < 0 || close < 0)
-            break;
-        QByteArray tag = svg.mid(open, close - open + 1);
-        if (!tag.endsWith("/>"))
-            tag.insert(tag.size() - 1, '/'); // the tag alone, closed
-        QXmlStreamReader xml(tag);
-        xml.setNamespaceProcessing(false);
-        while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
-        }
-        const QString id = xml.attributes().value(QLatin1String("id")).toString();
-        const QColor colour(FillOf(xml.attributes()));
-        if (id.startsWith(ColourPrefix) && colour.isValid())
-            colours.insert(id.mid(ColourPrefix.size()), colour);
-        else
-            qCWarning(lcTheme) << "the swatch" << id << "has no plain fill colour";
-    }
-    return colours;
-}
-
 struct State
 {
     // Guards what follows and every use of a document's renderer, which
@@ -122,7 +78,6 @@ struct State
     int generation = 0;
     bool opened = false; // a theme chosen: load(), or the built-in one at the first request
     QString file;
-    QHash<QString, QColor> colours;
     QHash<QString, QImage> images;
     QSet<QString> reported;
     std::shared_future<std::shared_ptr<Document>> document;
@@ -209,7 +164,6 @@ void OpenBuiltIn(State &state)
     state.opened = true;
     Source source = Open(builtInFile());
     state.file = source.file;
-    state.colours = ColoursOf(source.svg);
     state.document = std::async(std::launch::deferred, [source] { return Read(source); }).share();
 }
 
@@ -320,10 +274,9 @@ QString builtInFile() { return QStringLiteral(":/zq/theme/zovev.svg"); }
 
 void load(const QString &file, const std::vector<Picture> &ahead)
 {
-    // The file is read and its colours taken here, which is quick; the
-    // drawing is read on the other thread.
+    // The file is read here, which is quick; the drawing is read on the
+    // other thread.
     const Source source = Open(file.isEmpty() ? builtInFile() : file);
-    const QHash<QString, QColor> colours = ColoursOf(source.svg);
     State &state = Shared();
     // The drawing of an earlier load, kept past the lock: the last handle on
     // a thread started with std::async waits for the thread when it goes, and
@@ -334,7 +287,6 @@ void load(const QString &file, const std::vector<Picture> &ahead)
     earlier = state.ahead;
     state.opened = true;
     state.file = source.file;
-    state.colours = colours;
     const int generation = ++state.generation;
     state.images.clear();
     state.reported.clear();
@@ -353,8 +305,8 @@ void load(const QString &file, const std::vector<Picture> &ahead)
                 drawing.wait();
         });
     }
-    // The document is there for every thread as soon as it is read (the
-    // window's colours need no more); the pictures are drawn after it.
+    // The document is there for every thread as soon as it is read; the
+    // pictures are drawn after it.
     auto read = std::make_shared<std::promise<std::shared_ptr<Document>>>();
     state.document = read->get_future().share();
     state.ahead = std::async(std::launch::async, [read, source, ahead, generation] {
@@ -458,17 +410,5 @@ QIcon icon(const QString &element, const QList<QSize> &sizes)
 }
 
 QIcon windowIcon() { return icon(QLatin1String(element::WindowIcon), {QSize(16, 16), QSize(32, 32), QSize(64, 64)}); }
-
-QColor colour(const QString &name)
-{
-    State &state = Shared();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    OpenBuiltIn(state);
-    const auto found = state.colours.constFind(name);
-    if (found != state.colours.constEnd())
-        return *found;
-    ReportMissing(state, ColourPrefix + name);
-    return PlaceholderEdge;
-}
 
 } // namespace zq::theme

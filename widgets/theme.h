@@ -95,8 +95,4 @@ QIcon icon(const QString &element, const QList<QSize> &sizes = {QSize(32, 32), Q
 // The program's icon at 16, 32 and 64 pixels.
 QIcon windowIcon();
 
-// The fill of the swatch "colour-<name>"; a missing one is logged and given
-// as the placeholder's grey.
-QColor colour(const QString &name);
-
 } // namespace zq::theme

@@ -3,6 +3,8 @@
 // labels bound to the fields.
 
 #include "fakes.h"
+#include "themefile.h"
+#include "widgets/themerenderer.h"
 #include "widgets/fields.h"
 #include "widgets/fonts.h"
 #include "app/tf_main.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -104,6 +107,8 @@ private slots:
     void controls();
     void stackingOrder();
     void panels();
+    void coloursFromTheHallsTheme_data();
+    void coloursFromTheHallsTheme();
     void ballPictureKeepsItsSize();
     void lastBallStaysCentred_data();
     void lastBallStaysCentred();
@@ -368,6 +373,43 @@ void TestLayout::panels()
             QVERIFY(!p.frame->autoFillBackground());
         }
     }
+}
+
+void TestLayout::coloursFromTheHallsTheme_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("role");
+    QTest::newRow("the game fields' panel") << swatch::MainPanel << "Shape4" << int(QPalette::Window);
+    QTest::newRow("the prizes' panel") << swatch::MainSheet << "Shape3" << int(QPalette::Window);
+    QTest::newRow("a panel's border") << swatch::MainPanelEdge << "Shape2" << int(QPalette::WindowText);
+    QTest::newRow("the board") << swatch::MainBoard << "grilla" << int(QPalette::Base);
+    QTest::newRow("the order of exit's background") << swatch::MainBoard << "orden" << int(QPalette::Base);
+    QTest::newRow("the bote's line") << swatch::MainBote << "l_bote" << int(QPalette::WindowText);
+}
+
+// The window's colours beyond the layout's own come from the theme in the
+// program folder, which a hall may have changed.
+void TestLayout::coloursFromTheHallsTheme()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, control);
+    QFETCH(int, role);
+    const QColor changed(0x12, 0x34, 0x56);
+    QTemporaryDir dir;
+    const QString file = testing::ThemeWithSwatches(dir, {{element, changed}});
+    QVERIFY(!file.isEmpty());
+    FakeWorld world;
+    QVERIFY(world.makeStore());
+    QVERIFY(QDir(world.folder()).mkpath(QStringLiteral("img")));
+    QVERIFY(QFile::copy(file, world.folder() + QStringLiteral("img/zovev.svg")));
+    Tf_main window(world.seams());
+    window.ensurePolished();
+    auto *shown = window.findChild<QWidget *>(control);
+    QVERIFY(shown);
+    QCOMPARE(shown->palette().color(QPalette::Active, QPalette::ColorRole(role)), changed);
+    // The same control in the built-in theme's colour.
+    QVERIFY(m_window->find(control)->palette().color(QPalette::Active, QPalette::ColorRole(role)) != changed);
 }
 
 void TestLayout::ballPictureKeepsItsSize()

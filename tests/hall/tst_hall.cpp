@@ -202,12 +202,12 @@ void tst_Hall::followsTheBalls()
 
     // Red, blue, green from the game's first ball on: the 8th is blue, the
     // 7th red, the 6th green.
-    const QColor red = BallPictureColour("b_rojo_200.png");
-    const QColor blue = BallPictureColour("b_azul_200.png");
-    const QColor green = BallPictureColour("b_verde_200.png");
-    QCOMPARE(view.last.colour(), blue);
-    QCOMPARE(view.previous[0].colour(), red);
-    QCOMPARE(view.previous[1].colour(), green);
+    const QColor red = BallPictureColour("b_rojo_200.png", ThemeRenderer());
+    const QColor blue = BallPictureColour("b_azul_200.png", ThemeRenderer());
+    const QColor green = BallPictureColour("b_verde_200.png", ThemeRenderer());
+    QCOMPARE(view.last.colour(ThemeRenderer()), blue);
+    QCOMPARE(view.previous[0].colour(ThemeRenderer()), red);
+    QCOMPARE(view.previous[1].colour(ThemeRenderer()), green);
 
     // The next game starts again from red, with an empty board.
     caller.window->b_linClick();
@@ -215,7 +215,7 @@ void tst_Hall::followsTheBalls()
     caller.startGame();
     caller.draw(1);
     const HallView next = caller.view();
-    QCOMPARE(next.last.colour(), red);
+    QCOMPARE(next.last.colour(ThemeRenderer()), red);
     QCOMPARE(next.previous.size(), 0);
     QCOMPARE(std::count(next.lit.begin(), next.lit.end(), true), 1);
 }
@@ -367,11 +367,11 @@ void tst_Hall::resumedGame()
     QCOMPARE(view.gameNumber, before.gameNumber);
     QCOMPARE(view.ballCount, QStringLiteral("BOLAS 20"));
     QCOMPARE(view.last.number, before.last.number);
-    QCOMPARE(view.last.colour(), before.last.colour());
+    QCOMPARE(view.last.colour(ThemeRenderer()), before.last.colour(ThemeRenderer()));
     QCOMPARE(view.previous.size(), before.previous.size());
     for (int i = 0; i < view.previous.size(); ++i) {
         QCOMPARE(view.previous[i].number, before.previous[i].number);
-        QCOMPARE(view.previous[i].colour(), before.previous[i].colour());
+        QCOMPARE(view.previous[i].colour(ThemeRenderer()), before.previous[i].colour(ThemeRenderer()));
     }
     QCOMPARE(view.lit, before.lit);
     QCOMPARE(view.linePrize, linePrize);
@@ -526,7 +526,7 @@ void tst_Hall::paintedInsideAtAnySize()
     PaintRecorder recorder(size);
     {
         QPainter p(&recorder);
-        PaintHall(p, size, view);
+        PaintHall(p, size, view, ThemeRenderer());
     }
     const QVector<PaintedItem> &items = recorder.items();
     QVERIFY(items.size() > (moment == "idle" ? 5 : 90 * 2));
@@ -636,7 +636,7 @@ void tst_Hall::cardPaintedBesideTheBoard()
     PaintRecorder recorder(size);
     {
         QPainter p(&recorder);
-        PaintHall(p, size, view);
+        PaintHall(p, size, view, ThemeRenderer());
     }
     const QVector<PaintedItem> &items = recorder.items();
     VerifyOnTheScreen(items, size);
@@ -724,7 +724,7 @@ void tst_Hall::boteSeenOnTheScreen()
     const auto picture = [&size](const HallView &shownView) {
         QImage image(size, QImage::Format_RGB32);
         QPainter p(&image);
-        PaintHall(p, size, shownView);
+        PaintHall(p, size, shownView, ThemeRenderer());
         return image;
     };
     // Qt draws a text's first appearances at a size a shade apart from the
@@ -752,7 +752,7 @@ void tst_Hall::boteSeenOnTheScreen()
     const auto textsOf = [&size](const HallView &shownView) {
         PaintRecorder recorder(size);
         QPainter p(&recorder);
-        PaintHall(p, size, shownView);
+        PaintHall(p, size, shownView, ThemeRenderer());
         p.end();
         return recorder.texts();
     };

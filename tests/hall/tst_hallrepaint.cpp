@@ -5,6 +5,7 @@
 #include "game/board.h"
 #include "hall/ballpicture.h"
 #include "hall/hallview.h"
+#include "widgets/themerenderer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -75,7 +76,7 @@ QImage Picture(const QSize &size, const HallView &view)
 {
     QImage image(size, QImage::Format_RGB32);
     QPainter p(&image);
-    PaintHall(p, size, view);
+    PaintHall(p, size, view, ThemeRenderer());
     return image;
 }
 
@@ -157,7 +158,7 @@ private slots:
             QImage updated = Picture(size, before);
             {
                 QPainter p(&updated);
-                PaintHallParts(p, size, after, ChangedArea(size, before, after));
+                PaintHallParts(p, size, after, ChangedArea(size, before, after), ThemeRenderer());
             }
             const QImage whole = Picture(size, after);
             QVERIFY2(updated == whole, qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));

@@ -3,8 +3,10 @@
 
 #include "cajatesting.h"
 #include "fakes.h"
+#include "themefile.h"
 #include "store/gamestore.h"
 #include "report/tf_caja.h"
+#include "widgets/themerenderer.h"
 #include "ui_tf_caja.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QtTest>
 
@@ -151,6 +154,48 @@ private slots:
         QVERIFY(widget);
         QCOMPARE(widget->geometry(), geometry);
         QVERIFY(widget->isVisible());
+    }
+
+    // The window's colours beyond its layout are those of the theme it is
+    // given: the built-in one's as the window was drawn, and a hall's changed
+    // swatch where the hall changed it.
+    void coloursFromTheTheme_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QColor>("builtIn");
+        QTest::newRow("the first date's label")
+            << swatch::CajaDateLabel << "fd_label" << int(QPalette::WindowText) << QColor(0x00, 0x00, 0x00);
+        QTest::newRow("the second date's label")
+            << swatch::CajaDateLabel << "fh_label" << int(QPalette::WindowText) << QColor(0x00, 0x00, 0x00);
+        QTest::newRow("the total's label")
+            << swatch::CajaTotalLabel << "tcaja_label" << int(QPalette::WindowText) << QColor(0x00, 0x00, 0x80);
+        QTest::newRow("the rule") << swatch::CajaRule << "Shape1" << int(QPalette::WindowText)
+                                  << QColor(0x00, 0x00, 0x00);
+        QTest::newRow("every other row")
+            << swatch::CajaAlternateRow << "lista" << int(QPalette::AlternateBase) << QColor(0xFB, 0xFB, 0xF7);
+    }
+    void coloursFromTheTheme()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, widget);
+        QFETCH(int, role);
+        QFETCH(QColor, builtIn);
+        const auto colourIn = [&](Tf_caja &w) {
+            auto *shown = w.findChild<QWidget *>(widget);
+            return shown ? shown->palette().color(QPalette::Active, QPalette::ColorRole(role)) : QColor();
+        };
+        FakeDialogs dialogs;
+        Tf_caja plain(*store, dialogs);
+        QCOMPARE(colourIn(plain), builtIn);
+
+        QTemporaryDir dir;
+        const QColor changed(0x12, 0x34, 0x56);
+        const QString file = ThemeWithSwatches(dir, {{element, changed}});
+        QVERIFY(!file.isEmpty());
+        Tf_caja themed(*store, dialogs, nullptr, RealFileSeams(), ThemeRenderer(file));
+        QCOMPARE(colourIn(themed), changed);
     }
 
     void gridColumnsAndTabOrder()

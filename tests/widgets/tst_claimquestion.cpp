@@ -3,11 +3,14 @@
 // Enter answers.
 
 #include "widgets/claimquestion.h"
+#include "support/themefile.h"
 #include "support/verdictwords.h"
+#include "widgets/themerenderer.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zq;
@@ -46,12 +49,13 @@ struct Checker
 // The question as exec() shows it, with the window system's focus.
 struct Question
 {
-    explicit Question(const QStringList &verdicts)
+    explicit Question(const QStringList &verdicts, const ThemeRenderer &theme = ThemeRenderer())
     {
         checker.verdicts = verdicts;
         box = std::make_unique<ClaimQuestion>(QStringLiteral("Se ha cantado LINEA!"),
                                               QStringLiteral("Se confirma el premio ?"),
-                                              [this](const QString &typed) { return checker(typed); });
+                                              [this](const QString &typed) { return checker(typed); },
+                                              theme);
         box->show();
         box->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(box.get()));
@@ -83,6 +87,8 @@ private slots:
     void scannerPath();
     void severalCardsInOneQuestion();
     void typedTextShownAsText();
+    void coloursFromTheTheme_data();
+    void coloursFromTheTheme();
 };
 
 void tst_ClaimQuestion::emptyFieldAnswersAsThePlainQuestion_data()
@@ -236,6 +242,58 @@ void tst_ClaimQuestion::typedTextShownAsText()
              qPrintable(QStringLiteral("%1x%2 after one card, %3x%4 after 61")
                             .arg(first.width()).arg(first.height()).arg(last.width()).arg(last.height())));
     QVERIFY2(shown().contains(QStringLiteral(" y 56 más")), qPrintable(shown()));
+}
+
+void tst_ClaimQuestion::coloursFromTheTheme_data()
+{
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QColor>("builtIn");
+    QTest::newRow("valid") << "VALIDO" << swatch::VerdictValid << QColor(0x1E, 0x8E, 0x3E);
+    QTest::newRow("late") << "TARDIO" << swatch::VerdictLate << QColor(0xB2, 0x6A, 0x00);
+    QTest::newRow("not valid") << "NO VALIDO" << swatch::VerdictRefused << QColor(0xC6, 0x28, 0x28);
+    QTest::newRow("unknown") << "DESCONOCIDO" << swatch::VerdictRefused << QColor(0xC6, 0x28, 0x28);
+}
+
+// The verdict and the card are shown in the colours of the theme the
+// question is given: the built-in one's, or a hall's changed swatches.
+void tst_ClaimQuestion::coloursFromTheTheme()
+{
+    QFETCH(QString, verdict);
+    QFETCH(QString, element);
+    QFETCH(QColor, builtIn);
+    const QColor verdictColour(0x12, 0x34, 0x56);
+    const QColor markedColour(0x65, 0x43, 0x21);
+    QTemporaryDir dir;
+    const QString file =
+        testing::ThemeWithSwatches(dir, {{element, verdictColour}, {swatch::ClaimMarked, markedColour}});
+    QVERIFY(!file.isEmpty());
+
+    const auto shownVerdict = [](const Question &q) {
+        for (const QLabel *label : q.box->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == q.box->verdictText())
+                return label->palette().color(QPalette::Active, QPalette::WindowText);
+        return QColor();
+    };
+    // Pixels of the card painted in `colour`.
+    const auto cardPixels = [](const Question &q, const QColor &colour) {
+        const QImage picture = q.box->findChild<CardView *>()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                count += QColor(picture.pixel(x, y)) == colour;
+        return count;
+    };
+    for (const bool themed : {false, true}) {
+        Question q({verdict}, themed ? ThemeRenderer(file) : ThemeRenderer());
+        q.type("7-001234-k3qf");
+        q.key(Qt::Key_Return);
+        QCOMPARE(q.box->verdictText(), verdict);
+        QCOMPARE(shownVerdict(q), themed ? verdictColour : builtIn);
+        if (q.box->cardView()->isVisible())
+            QCOMPARE(cardPixels(q, markedColour) > 0, themed);
+        q.box->close();
+    }
 }
 
 QTEST_MAIN(tst_ClaimQuestion)

@@ -1,4 +1,5 @@
 #include "widgets/theme.h"
+#include "widgets/themerenderer.h"
 
 #include <QDir>
 #include <QFile>
@@ -315,37 +316,57 @@ private slots:
 
     void colours_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("element");
         QTest::addColumn<QColor>("colour");
-        QTest::newRow("the hall's background") << "hall-background" << QColor(0x0B, 0x1A, 0x2E);
-        QTest::newRow("a ball drawn on the hall's board") << "hall-lit-cell" << QColor(0xFF, 0xD5, 0x4F);
-        QTest::newRow("a rejected claim") << "hall-rejected" << QColor(0xFF, 0x5A, 0x4F);
-        QTest::newRow("the main window's board") << "main-board" << QColor(0x23, 0x23, 0x23);
-        QTest::newRow("the panel of the game's fields") << "main-panel" << QColor(0xEB, 0xEB, 0xD8);
-        QTest::newRow("the red ball") << "ball-red" << QColor(0xD7, 0x26, 0x1E);
+        QTest::newRow("the hall's background") << swatch::HallBackground << QColor(0x0B, 0x1A, 0x2E);
+        QTest::newRow("a ball drawn on the hall's board") << swatch::HallLitCell << QColor(0xFF, 0xD5, 0x4F);
+        QTest::newRow("a rejected claim") << swatch::HallRejected << QColor(0xFF, 0x5A, 0x4F);
+        QTest::newRow("the main window's board") << swatch::MainBoard << QColor(0x23, 0x23, 0x23);
+        QTest::newRow("the panel of the game's fields") << swatch::MainPanel << QColor(0xEB, 0xEB, 0xD8);
+        QTest::newRow("the panels' border") << swatch::MainPanelEdge << QColor(0x00, 0x00, 0x00);
+        QTest::newRow("the bote's line") << swatch::MainBote << QColor(0x8B, 0x1A, 0x1A);
+        QTest::newRow("the red ball") << swatch::BallRed << QColor(0xD7, 0x26, 0x1E);
+        QTest::newRow("a ball of no known colour") << swatch::BallOther << QColor(0x00, 0x00, 0x00);
+        QTest::newRow("a number drawn on the claim's card") << swatch::ClaimMarked << QColor(0xFF, 0xD5, 0x4F);
+        QTest::newRow("a valid card's verdict") << swatch::VerdictValid << QColor(0x1E, 0x8E, 0x3E);
+        QTest::newRow("a late card's verdict") << swatch::VerdictLate << QColor(0xB2, 0x6A, 0x00);
+        QTest::newRow("a refused card's verdict") << swatch::VerdictRefused << QColor(0xC6, 0x28, 0x28);
+        QTest::newRow("the cash report's total label") << swatch::CajaTotalLabel << QColor(0x00, 0x00, 0x80);
+        QTest::newRow("the cash report's other rows") << swatch::CajaAlternateRow << QColor(0xFB, 0xFB, 0xF7);
+        QTest::newRow("a claim paid on the operator's word") << swatch::CajaOverridden << QColor(0xC0, 0x00, 0x00);
     }
-    // The swatches give the colours the screens were drawn with.
+    // The swatches give the colours the windows and the screens were drawn with.
     void colours()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, element);
         QFETCH(QColor, colour);
-        QCOMPARE(theme::colour(name), colour);
+        QCOMPARE(ThemeRenderer().colour(element), colour);
+        QCOMPARE(ThemeRenderer(theme::builtInFile()).colour(element), colour);
     }
 
     void designerEdits_data()
     {
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
-        QTest::addColumn<QString>("swatch");
+        QTest::addColumn<QString>("element");
         QTest::addColumn<QColor>("colour");
         // Inkscape writes a changed fill into the style attribute.
         QTest::newRow("a fill in the style, as Inkscape writes it")
             << QByteArray("id=\"colour-main-board\"")
-            << QByteArray("id=\"colour-main-board\" style=\"stroke:none;fill:#102030\"")
-            << "main-board" << QColor(0x10, 0x20, 0x30);
+            << QByteArray("id=\"colour-main-board\" style=\"stroke:none;fill:#102030\"") << swatch::MainBoard
+            << QColor(0x10, 0x20, 0x30);
         QTest::newRow("a fill attribute by name")
-            << QByteArray("fill=\"#0b1a2e\"") << QByteArray("fill=\"navy\"") << "hall-background"
+            << QByteArray("fill=\"#0b1a2e\"") << QByteArray("fill=\"navy\"") << swatch::HallBackground
             << QColor(Qt::darkBlue);
+        // The swatch is an element, however its tag is written.
+        QTest::newRow("the id in single quotes, the fill before it")
+            << QByteArray("id=\"colour-main-bote\" x=\"328\" y=\"288\" width=\"72\" height=\"32\" fill=\"#8b1a1a\"")
+            << QByteArray("fill=\"#123456\" x=\"328\" y=\"288\" width=\"72\" height=\"32\" id='colour-main-bote'")
+            << swatch::MainBote << QColor(0x12, 0x34, 0x56);
+        QTest::newRow("a swatch inside a group of its own")
+            << QByteArray("<rect id=\"colour-verdict-late\"")
+            << QByteArray("<g id=\"late\"><rect id=\"colour-verdict-late\" fill=\"#abcdef\"/></g><rect id=\"old-late\"")
+            << swatch::VerdictLate << QColor(0xAB, 0xCD, 0xEF);
     }
     // A colour changed in the file is the colour the program uses, with no
     // change to the program.
@@ -353,7 +374,7 @@ private slots:
     {
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
-        QFETCH(QString, swatch);
+        QFETCH(QString, element);
         QFETCH(QColor, colour);
         QByteArray svg = BuiltInTheme();
         QVERIFY2(svg.contains(from), from.constData());
@@ -361,9 +382,46 @@ private slots:
         QTemporaryDir dir;
         const QString file = WriteTheme(dir, svg);
         QVERIFY(!file.isEmpty());
-        theme::load(file);
-        QCOMPARE(theme::colour(swatch), colour);
-        QCOMPARE(theme::currentFile(), file);
+        const ThemeRenderer renderer(file);
+        QCOMPARE(renderer.colour(element), colour);
+        QCOMPARE(renderer.file(), file);
+        // The renderer reads the file it is given, and no other renderer
+        // changes with it.
+        QCOMPARE(ThemeRenderer().colour(element), ThemeRenderer(theme::builtInFile()).colour(element));
+        QVERIFY(ThemeRenderer().colour(element) != colour);
+    }
+
+    void missingSwatch_data()
+    {
+        QTest::addColumn<QByteArray>("removed");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("logged");
+        // A hall's theme edited before the swatch was added to the program.
+        QTest::newRow("a swatch the hall's theme lacks: the built-in one's")
+            << QByteArray("id=\"colour-caja-overridden\"") << swatch::CajaOverridden << QColor(0xC0, 0x00, 0x00)
+            << false;
+        QTest::newRow("an element no theme has: grey, logged")
+            << QByteArray() << "colour-nowhere" << QColor(0x80, 0x80, 0x80) << true;
+    }
+    void missingSwatch()
+    {
+        QFETCH(QByteArray, removed);
+        QFETCH(QString, element);
+        QFETCH(QColor, colour);
+        QFETCH(bool, logged);
+        QByteArray svg = BuiltInTheme();
+        if (!removed.isEmpty()) {
+            QVERIFY(svg.contains(removed));
+            svg.replace(removed, "id=\"gone\"");
+        }
+        QTemporaryDir dir;
+        const ThemeRenderer renderer(WriteTheme(dir, svg));
+        if (logged)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("the theme has no element .*colour-nowhere"));
+        QCOMPARE(renderer.colour(element), colour);
+        // Logged once: asked again, it says nothing more.
+        QCOMPARE(renderer.colour(element), colour);
     }
 
     void unreadableFile_data()
@@ -385,7 +443,10 @@ private slots:
         theme::load(file);
         QCOMPARE(theme::currentFile(), theme::builtInFile());
         QVERIFY(theme::hasElement(QLatin1String(theme::element::RedBall)));
-        QCOMPARE(theme::colour(QStringLiteral("main-board")), QColor(0x23, 0x23, 0x23));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not read the colours of the theme"));
+        const ThemeRenderer renderer(file);
+        QCOMPARE(renderer.file(), theme::builtInFile());
+        QCOMPARE(renderer.colour(swatch::MainBoard), QColor(0x23, 0x23, 0x23));
     }
 
     // Drawn into a part of a larger picture, an element fills the rectangle
