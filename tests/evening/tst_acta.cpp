@@ -94,6 +94,18 @@ Acta SmallSession()
     return acta;
 }
 
+// The text of the PDF at `path` as pdftotext lays it out; empty when it
+// cannot be read.
+QString PdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestActa : public QObject
@@ -203,13 +215,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("%PDF-"));
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed: the PDF's text is not read");
-        QProcess process;
-        process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        QVERIFY(process.waitForFinished(30000));
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const QString text = PdfText(path);
         for (const QString &expected :
              {QStringLiteral("Bingo La Plaza"), QStringLiteral("Acta de la sesión 7"), QStringLiteral("Ana Ruiz"),
               QStringLiteral("Especial"), QStringLiteral("1.000,00"), QStringLiteral("2-000088"),
@@ -247,13 +255,9 @@ private slots:
             QPdfWriter writer(path);
             QVERIFY(PrintActa(acta, writer, QLocale(QLocale::Spanish, QLocale::Argentina)));
         }
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed: the PDF's text is not read");
-        QProcess process;
-        process.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        QVERIFY(process.waitForFinished(30000));
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const QString text = PdfText(path);
         for (const QString &expected :
              {QStringLiteral("Acta de la sesión 7"), QStringLiteral("Operador:"), QStringLiteral("Firma:"),
               QStringLiteral(": DESCONOCIDO"), QStringLiteral("Encargado de la sala")})
