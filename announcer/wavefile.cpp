@@ -20,8 +20,8 @@ constexpr int MaxSampleRate = 768000;
 constexpr unsigned char ExtensibleTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                               0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-quint16 le16(const char *p) { return qFromLittleEndian<quint16>(p); }
-quint32 le32(const char *p) { return qFromLittleEndian<quint32>(p); }
+quint16 Le16(const char *p) { return qFromLittleEndian<quint16>(p); }
+quint32 Le32(const char *p) { return qFromLittleEndian<quint32>(p); }
 
 struct Header
 {
@@ -31,23 +31,23 @@ struct Header
     int bits = 0;
 };
 
-bool readHeader(const char *chunk, qint64 size, Header &header)
+bool ReadHeader(const char *chunk, qint64 size, Header &header)
 {
     if (size < 16)
         return false;
-    header.format = le16(chunk);
-    header.channels = le16(chunk + 2);
-    header.sampleRate = int(qMin<quint32>(le32(chunk + 4), quint32(MaxSampleRate) + 1));
-    header.bits = le16(chunk + 14);
+    header.format = Le16(chunk);
+    header.channels = Le16(chunk + 2);
+    header.sampleRate = int(qMin<quint32>(Le32(chunk + 4), quint32(MaxSampleRate) + 1));
+    header.bits = Le16(chunk + 14);
     if (header.format == FormatExtensible) {
         if (size < 40 || std::memcmp(chunk + 26, ExtensibleTail, sizeof ExtensibleTail) != 0)
             return false;
-        header.format = le16(chunk + 24);
+        header.format = Le16(chunk + 24);
     }
     return true;
 }
 
-QByteArray convert(const Header &header, const char *data, qint64 frames, AudioFormat &format)
+QByteArray Convert(const Header &header, const char *data, qint64 frames, AudioFormat &format)
 {
     const qint64 count = frames * header.channels;
     QByteArray out;
@@ -106,11 +106,11 @@ WaveClip DecodeWave(const QByteArray &bytes)
     qint64 pos = 12;
     while (pos + 8 <= size && !(haveHeader && data)) {
         const char *id = file + pos;
-        const qint64 declared = le32(file + pos + 4);
+        const qint64 declared = Le32(file + pos + 4);
         const qint64 body = pos + 8;
         const qint64 available = qMin(declared, size - body);
         if (std::memcmp(id, "fmt ", 4) == 0 && !haveHeader) {
-            if (!readHeader(file + body, available, header))
+            if (!ReadHeader(file + body, available, header))
                 return {};
             haveHeader = true;
         } else if (std::memcmp(id, "data", 4) == 0 && !data) {
@@ -133,7 +133,7 @@ WaveClip DecodeWave(const QByteArray &bytes)
     WaveClip clip;
     clip.format.setSampleRate(header.sampleRate);
     clip.format.setChannelCount(header.channels);
-    clip.samples = convert(header, data, frames, clip.format);
+    clip.samples = Convert(header, data, frames, clip.format);
     if (clip.samples.isEmpty())
         return {};
     return clip;

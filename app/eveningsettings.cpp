@@ -4,7 +4,7 @@
 
 namespace zq {
 
-evening::BoteSettings readBoteSettings(SettingsStore &settings)
+evening::BoteSettings ReadBoteSettings(SettingsStore &settings)
 {
     evening::BoteSettings bote;
     bool ok = false;
@@ -23,14 +23,14 @@ evening::BoteSettings readBoteSettings(SettingsStore &settings)
     return bote;
 }
 
-void writeBoteSettings(SettingsStore &settings, const evening::BoteSettings &bote)
+void WriteBoteSettings(SettingsStore &settings, const evening::BoteSettings &bote)
 {
     settings.setValue(BotePercentKey, QString::number(bote.porcentaje));
     settings.setValue(BoteBallsKey, QString::number(bote.bolas));
     settings.setValue(BoteCapKey, QString::number(bote.tope, 'f', 2));
 }
 
-bool reusableCards(SettingsStore &settings)
+bool ReusableCards(SettingsStore &settings)
 {
     return settings.value(ReusableCardsKey) == QLatin1String("SI");
 }

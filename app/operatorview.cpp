@@ -4,7 +4,7 @@
 
 namespace zq {
 
-OperatorView operatorViewOf(const GameCore &game)
+OperatorView OperatorViewOf(const GameCore &game)
 {
     OperatorView view;
     view.commands = game.commands();

@@ -49,6 +49,6 @@ struct OperatorView
 };
 
 // What the main window shows of the game as it stands.
-OperatorView operatorViewOf(const GameCore &game);
+OperatorView OperatorViewOf(const GameCore &game);
 
 } // namespace zq

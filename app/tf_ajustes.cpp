@@ -92,8 +92,8 @@ Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
     m_ccentral->setText(m_store.settings().value(QLatin1String(CentralSettingKey)));
     m_tardios->setCurrentIndex(m_store.settings().value(LateClaimsKey) == QLatin1String("SI") ? 1 : 0);
     m_operador->setText(m_store.settings().value(OperatorKey));
-    m_reutilizables->setCurrentIndex(reusableCards(m_store.settings()) ? 1 : 0);
-    const evening::BoteSettings bote = readBoteSettings(m_store.settings());
+    m_reutilizables->setCurrentIndex(ReusableCards(m_store.settings()) ? 1 : 0);
+    const evening::BoteSettings bote = ReadBoteSettings(m_store.settings());
     m_botePorcentaje->setText(QString::number(bote.porcentaje));
     m_boteBolas->setText(QString::number(bote.bolas));
     m_boteTope->setText(FormatAmount(bote.tope));
@@ -161,7 +161,7 @@ void Tf_ajustes::b_okClick()
         settings.setValue(LateClaimsKey, m_tardios->currentData().toString());
         settings.setValue(OperatorKey, m_operador->text().simplified());
         settings.setValue(ReusableCardsKey, m_reutilizables->currentData().toString());
-        writeBoteSettings(settings, bote);
+        WriteBoteSettings(settings, bote);
     });
     accept();
 }

@@ -270,7 +270,7 @@ void Tf_cartones::c_vserieChange()
 
 bool Tf_cartones::reusable()
 {
-    return reusableCards(m_store.settings());
+    return ReusableCards(m_store.settings());
 }
 
 void Tf_cartones::b_crearClick()

@@ -92,7 +92,7 @@ void Tf_main::setUpGameServices()
     m_core.setBote(
         [this] {
             try {
-                return readBoteSettings(m_store.settings());
+                return ReadBoteSettings(m_store.settings());
             } catch (const StoreError &) {
                 return evening::BoteSettings{};
             }
@@ -350,14 +350,14 @@ void Tf_main::FormActivate()
 {
     if (OpenStore() && !m_interruptedGameOffered) {
         m_interruptedGameOffered = true;
-        StartCentral();
-        OfferInterruptedGame();
+        startCentral();
+        offerInterruptedGame();
         checkBoteLedger();
         writeMissingActa();
     }
 }
 
-void Tf_main::StartCentral()
+void Tf_main::startCentral()
 {
     QString secretRemoved;
     try {
@@ -372,13 +372,13 @@ void Tf_main::StartCentral()
     m_title = windowTitle();
     m_central = std::make_unique<CentralLink>(m_store);
     GuardedConnect(m_central.get(), &CentralLink::StateChanged, this, &Tf_main::paintCentralState);
-    connect(&m_core, &GameCore::gameStored, m_central.get(), &CentralLink::SendPending);
-    m_central->SendPending();
+    connect(&m_core, &GameCore::gameStored, m_central.get(), &CentralLink::sendPending);
+    m_central->sendPending();
 }
 
 void Tf_main::paintCentralState()
 {
-    const QString state = m_central->State().Text();
+    const QString state = m_central->state().text();
     setWindowTitle(state.isEmpty() ? m_title : m_title + QStringLiteral("  —  ") + state);
 }
 
@@ -392,7 +392,7 @@ bool Tf_main::OpenStore()
     return connected;
 }
 
-void Tf_main::OfferInterruptedGame()
+void Tf_main::offerInterruptedGame()
 {
     const std::optional<InterruptedGame> game = m_store.gameInProgress().findInterruptedGame();
     if (!game)
@@ -401,10 +401,10 @@ void Tf_main::OfferInterruptedGame()
     if (m_seams.dialogs->confirm(
             QStringLiteral("Juego interrumpido"),
             QStringLiteral("Hay un juego sin terminar con %1 bolas. ¿Desea continuarlo?").arg(game->balls.size())))
-        ResumeGame(*game);
+        resumeGame(*game);
 }
 
-void Tf_main::ResumeGame(const InterruptedGame &game)
+void Tf_main::resumeGame(const InterruptedGame &game)
 {
     m_core.resume(game, dataFolder());
     m_session = game.setUp.session;
@@ -565,7 +565,7 @@ void Tf_main::drawBallAndRepaint()
 
 void Tf_main::paintGame()
 {
-    OperatorView view = operatorViewOf(m_core);
+    OperatorView view = OperatorViewOf(m_core);
     paintView(view);
     m_shown = std::move(view);
 }
@@ -682,7 +682,7 @@ void Tf_main::fillSetUpForm()
 // picture's size (a plain placeholder, logged, if the theme lacks it).
 void Tf_main::showBallPicture(const QString &name)
 {
-    ui->bg_bola->setPixmap(theme::pixmap(ballElement(name), ballpicture::Size));
+    ui->bg_bola->setPixmap(theme::Pixmap(BallElement(name), ballpicture::Size));
 }
 
 void Tf_main::bg_bolaClick()
@@ -782,7 +782,7 @@ void Tf_main::ajustesKeyPress()
     // A connection changed there is tried at once; before the store first
     // opened there is no link yet, and it starts with the store.
     if (f_ajustes.exec() == QDialog::Accepted && m_central)
-        m_central->SendPending();
+        m_central->sendPending();
 }
 
 } // namespace zq

@@ -107,13 +107,13 @@ private:
     bool OpenStore();
     // The first time the store opens: the hall's identity is made if it has
     // none, and its games not yet sent go to the central store when one is set.
-    void StartCentral();
+    void startCentral();
     // The title carries the central store's state when one is set.
     void paintCentralState();
     // The first time the store opens: a game the program lost before it
     // closed (a power cut) is offered, and taken up where it stopped.
-    void OfferInterruptedGame();
-    void ResumeGame(const InterruptedGame &game);
+    void offerInterruptedGame();
+    void resumeGame(const InterruptedGame &game);
     // Writes an incident for the session's acta. One the store cannot take
     // (a full disk) is kept and written after the next ball or game the store
     // takes; the store's words then, empty when it was written.

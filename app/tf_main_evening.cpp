@@ -63,7 +63,7 @@ void Tf_main::openSession()
     // A session just opened (and the one closed before it) reaches the
     // central store now, not with the first game.
     if (!open && m_central)
-        m_central->SendPending();
+        m_central->sendPending();
 }
 
 void Tf_main::fillFromProgramme()
@@ -117,7 +117,7 @@ void Tf_main::cerrarSesionKeyPress()
     m_session = 0;
     // The closing reaches the central store now, not with the next game.
     if (m_central)
-        m_central->SendPending();
+        m_central->sendPending();
     m_seams.dialogs->notice(
         QStringLiteral("Sesión %1 cerrada. Su acta quedó en:\r%2").arg(open->number).arg(files.join(QLatin1Char('\r'))));
 }

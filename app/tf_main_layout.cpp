@@ -293,7 +293,7 @@ void DrawMainPicturesAhead(const QString &themeFile)
         pictures.push_back({QLatin1String(entry.element), QSize(side, side)});
     for (int size : {16, 32, 64})
         pictures.push_back({QLatin1String(theme::element::WindowIcon), QSize(size, size)});
-    theme::load(themeFile, pictures);
+    theme::Load(themeFile, pictures);
 }
 
 void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window, const ThemeRenderer &theme)
@@ -303,7 +303,7 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window, const ThemeRenderer &them
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint);
     window.move(323, 172);
-    window.setWindowIcon(theme::windowIcon());
+    window.setWindowIcon(theme::WindowIcon());
 
     // A control missing from the form is reported, and the rest is laid out.
     for (const Look &look : Looks)
@@ -327,7 +327,7 @@ void SetUpMainLayout(Ui::Tf_main &ui, QWidget &window, const ThemeRenderer &them
     for (const ButtonPicture &entry : ButtonPictures) {
         Guard([&] {
             QPushButton &button = ChildNamed<QPushButton>(window, entry.name);
-            button.setIcon(theme::icon(QLatin1String(entry.element)));
+            button.setIcon(theme::Icon(QLatin1String(entry.element)));
             button.setIconSize(QSize(32, 32));
             button.setProperty(IconGapProperty, entry.gap);
             button.setStyle(gapStyle);

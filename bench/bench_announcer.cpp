@@ -27,13 +27,13 @@ struct Figures
     double median, p99, max;
 };
 
-Figures summarise(std::vector<double> v)
+Figures Summarise(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back()};
 }
 
-void print(const char *what, const Figures &f, const char *unit)
+void Print(const char *what, const Figures &f, const char *unit)
 {
     std::printf("%-52s median %9.3f  p99 %9.3f  max %9.3f %s\n", what, f.median, f.p99, f.max, unit);
 }
@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
             rounds.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         std::printf("the 98 files hold %.1f MiB of samples\n", double(bytes) / 1048576.0);
-        print("read + decode all 98, one thread", summarise(rounds), "ms");
+        Print("read + decode all 98, one thread", Summarise(rounds), "ms");
     }
 
     // What preload() costs the caller, and how long until all 98 are ready.
@@ -87,8 +87,8 @@ int main(int argc, char *argv[])
             loop.exec();
             ready.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        print("preload() call returns after", summarise(calls), "ms");
-        print("preload() until all 98 are loaded", summarise(ready), "ms");
+        Print("preload() call returns after", Summarise(calls), "ms");
+        Print("preload() until all 98 are loaded", Summarise(ready), "ms");
     }
 
     // One announcement with everything loaded: the time the ball draw waits.
@@ -120,8 +120,8 @@ int main(int argc, char *argv[])
             events.push_back(double(t.nsecsElapsed()) / 1e3);
             QCoreApplication::processEvents();
         }
-        print("AnnounceNumber, preloaded (900 calls)", summarise(numbers), "us");
-        print("PlayAnnouncement, preloaded (900 calls)", summarise(events), "us");
+        Print("AnnounceNumber, preloaded (900 calls)", Summarise(numbers), "us");
+        Print("PlayAnnouncement, preloaded (900 calls)", Summarise(events), "us");
     }
     return 0;
 }

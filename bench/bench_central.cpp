@@ -125,12 +125,12 @@ void Envio(PgServer &server, int games)
     CentralLink link(store);
     QElapsedTimer timer;
     timer.start();
-    QObject::connect(&link, &CentralLink::RoundEnded, qApp, &QCoreApplication::quit);
-    link.SendPending();
+    QObject::connect(&link, &CentralLink::roundEnded, qApp, &QCoreApplication::quit);
+    link.sendPending();
     QCoreApplication::exec();
     const double sendSeconds = double(timer.nsecsElapsed()) / 1e9;
-    if (link.State().pending != 0)
-        Fail(QStringLiteral("not everything was sent: ") + link.State().Text());
+    if (link.state().pending != 0)
+        Fail(QStringLiteral("not everything was sent: ") + link.state().text());
     Say(QStringLiteral("%1 games, %2 balls").arg(games).arg(balls));
     Say(QStringLiteral("sender (one transaction per game): %1 s, %2 games/s")
             .arg(sendSeconds, 0, 'f', 1)

@@ -258,7 +258,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 1000; ++i) {
         QElapsedTimer t;
         t.start();
-        const OperatorView view = operatorViewOf(window.game());
+        const OperatorView view = OperatorViewOf(window.game());
         derived.push_back(double(t.nsecsElapsed()) / 1e6);
         if (view.board.size() != 90)
             std::printf("the last game has %d balls on the board\n", int(view.board.size()));

@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     Mark("application");
     fontConfiguration.join();
     zq::InstallFontSubstitutes();
-    app.setWindowIcon(zq::theme::windowIcon());
+    app.setWindowIcon(zq::theme::WindowIcon());
     Mark("fonts and icon");
 
     QWidget window;

@@ -84,7 +84,7 @@ void FillGames(GameStore &store, int games, const QDate &first, const QDate &las
         const int cards = random.bounded(20, 400);
         // About one game in ten leaves the house nothing.
         const double caja = random.bounded(10) == 0 ? 0.0 : random.bounded(1, 5000) / 100.0;
-        insert.bindValue(QStringLiteral(":FE"), GameStore::DateText(date));
+        insert.bindValue(QStringLiteral(":FE"), GameStore::dateText(date));
         insert.bindValue(QStringLiteral(":CA"), cards);
         insert.bindValue(QStringLiteral(":PC"), caja);
         insert.bindValue(QStringLiteral(":TR"), cards * 2.5);
@@ -146,8 +146,8 @@ public:
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
             Fail(QStringLiteral("prepare: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
-        const QByteArray fd = GameStore::DateText(from).toUtf8();
-        const QByteArray fh = GameStore::DateText(to).toUtf8();
+        const QByteArray fd = GameStore::dateText(from).toUtf8();
+        const QByteArray fh = GameStore::dateText(to).toUtf8();
         sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":FD"), fd.constData(), -1,
                           SQLITE_TRANSIENT);
         sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":FH"), fh.constData(), -1,
@@ -202,8 +202,8 @@ public:
         const QByteArray explain = "EXPLAIN QUERY PLAN " + sql;
         if (sqlite3_prepare_v2(m_db, explain.constData(), -1, &statement, nullptr) != SQLITE_OK)
             Fail(QStringLiteral("prepare: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
-        const QByteArray fd = GameStore::DateText(from).toUtf8();
-        const QByteArray fh = GameStore::DateText(to).toUtf8();
+        const QByteArray fd = GameStore::dateText(from).toUtf8();
+        const QByteArray fh = GameStore::dateText(to).toUtf8();
         sqlite3_bind_text(statement, 1, fd.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(statement, 2, fh.constData(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(statement) == SQLITE_ROW)
@@ -236,8 +236,8 @@ void BenchStore(const QString &folder, bool inDateOrder, int repetitions)
     fill.start();
     FillGames(store, games, first, last, inDateOrder);
     std::printf("\nCash report over %s..%s, store of %d games from %s to %s %s, %d repetitions\n",
-                qPrintable(GameStore::DateText(from)), qPrintable(GameStore::DateText(to)), games,
-                qPrintable(GameStore::DateText(first)), qPrintable(GameStore::DateText(last)),
+                qPrintable(GameStore::dateText(from)), qPrintable(GameStore::dateText(to)), games,
+                qPrintable(GameStore::dateText(first)), qPrintable(GameStore::dateText(last)),
                 inDateOrder ? "filed in date order" : "with their dates scattered", repetitions);
     std::printf("  (store filled in %.0f ms)\n", double(fill.nsecsElapsed()) / 1e6);
 

@@ -95,7 +95,7 @@ void SaveOneByOne(GameStore &store, QSqlQuery &qexe, QSqlQuery &qsorteo, int num
     qexe.finish();
     qexe.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
                                 "VALUES(:FE,:CA,:BO,:LI,:BI,:PC,:TR,:GL,:GB)"));
-    qexe.bindValue(QStringLiteral(":FE"), GameStore::DateText(game.fe));
+    qexe.bindValue(QStringLiteral(":FE"), GameStore::dateText(game.fe));
     qexe.bindValue(QStringLiteral(":CA"), game.ca);
     qexe.bindValue(QStringLiteral(":BO"), game.bo);
     qexe.bindValue(QStringLiteral(":LI"), game.li);
@@ -155,7 +155,7 @@ void BenchList(const QString &folder, int repetitions)
     const int games = 100000;
     const QDate first(2016, 1, 1), last(2025, 12, 31);
     std::printf("(b) Cash report over one year, store of %d games from %s to %s, %d repetitions\n",
-                games, qPrintable(GameStore::DateText(first)), qPrintable(GameStore::DateText(last)),
+                games, qPrintable(GameStore::dateText(first)), qPrintable(GameStore::dateText(last)),
                 repetitions);
     GameStore store(QStringLiteral("bench_list"));
     MakeStore(store, folder + QStringLiteral("/list.db"));
@@ -174,7 +174,7 @@ void BenchList(const QString &folder, int repetitions)
             const QDate date = first.addDays(random.bounded(span));
             // About one game in ten leaves the house nothing.
             const double caja = random.bounded(10) == 0 ? 0.0 : random.bounded(1, 5000) / 100.0;
-            insert.bindValue(QStringLiteral(":FE"), GameStore::DateText(date));
+            insert.bindValue(QStringLiteral(":FE"), GameStore::dateText(date));
             insert.bindValue(QStringLiteral(":CA"), 100);
             insert.bindValue(QStringLiteral(":BO"), 60);
             insert.bindValue(QStringLiteral(":LI"), 20.0);

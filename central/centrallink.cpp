@@ -39,7 +39,7 @@ QString WaitingText(int games, int sessions, int adjustments)
 
 } // namespace
 
-QString CentralState::Text() const
+QString CentralState::text() const
 {
     if (!configured)
         return QString();
@@ -81,34 +81,34 @@ CentralLink::CentralLink(GameStore &store, QObject *parent)
     static std::atomic<int> links{0};
     m_sender = new CentralSender(QStringLiteral("zq_central_%1").arg(++links));
     m_sender->moveToThread(&m_thread);
-    connect(m_sender, &CentralSender::Confirmed, this, &CentralLink::OnConfirmed);
-    connect(m_sender, &CentralSender::Refused, this, &CentralLink::OnRefused);
-    connect(m_sender, &CentralSender::RowsAnswered, this, &CentralLink::OnRowsAnswered);
-    connect(m_sender, &CentralSender::Finished, this, &CentralLink::OnFinished);
+    connect(m_sender, &CentralSender::Confirmed, this, &CentralLink::onConfirmed);
+    connect(m_sender, &CentralSender::refused, this, &CentralLink::onRefused);
+    connect(m_sender, &CentralSender::rowsAnswered, this, &CentralLink::onRowsAnswered);
+    connect(m_sender, &CentralSender::finished, this, &CentralLink::onFinished);
     m_thread.setObjectName(QStringLiteral("central"));
     m_thread.start();
     m_retry.setSingleShot(true);
-    connect(&m_retry, &QTimer::timeout, this, &CentralLink::SendPending);
+    connect(&m_retry, &QTimer::timeout, this, &CentralLink::sendPending);
 }
 
 CentralLink::~CentralLink()
 {
     // A batch on its way ends after the game being sent; its confirmations
     // are lost with this object, and those games are sent again next time.
-    m_sender->Stop();
+    m_sender->stop();
     CentralSender *sender = m_sender;
-    QMetaObject::invokeMethod(m_sender, [sender] { sender->Close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(m_sender, [sender] { sender->close(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
     delete m_sender;
 }
 
-void CentralLink::SetRetryInterval(std::chrono::milliseconds interval)
+void CentralLink::setRetryInterval(std::chrono::milliseconds interval)
 {
     m_fixedRetry = interval;
 }
 
-std::chrono::milliseconds CentralLink::RetryDelay(int failures)
+std::chrono::milliseconds CentralLink::retryDelay(int failures)
 {
     // Soon after a failure, as a server restarting is back within seconds;
     // then no more often than a server down for long is worth asking.
@@ -118,7 +118,7 @@ std::chrono::milliseconds CentralLink::RetryDelay(int failures)
 }
 
 // The hall's store raises StoreError; what it says is shown, and the games stay pending.
-template <class F> bool CentralLink::Guarded(F &&work)
+template <class F> bool CentralLink::guarded(F &&work)
 {
     try {
         work();
@@ -129,7 +129,7 @@ template <class F> bool CentralLink::Guarded(F &&work)
     }
 }
 
-void CentralLink::SendPending()
+void CentralLink::sendPending()
 {
     if (m_busy) {
         m_again = true;
@@ -137,48 +137,48 @@ void CentralLink::SendPending()
     }
     m_retry.stop();
     m_state.localError.clear();
-    const bool read = Guarded([this] {
+    const bool read = guarded([this] {
         m_connection = ChooseCentralConnection(m_store.settings().value(QLatin1String(CentralSettingKey)));
         m_state.configured = m_connection.configured();
         if (m_state.configured)
             m_origen = HallIdentity(m_store.settings());
     });
     if (!read || !m_state.configured) {
-        EndRound();
+        endRound();
         return;
     }
     if (!m_connection.error.isEmpty()) {
         m_state.connectionError = m_connection.error;
-        EndRound();
+        endRound();
         return;
     }
     // What waits now (a game just stored, a session just closed) shows at
     // once, while it goes.
-    Guarded([this] { m_state.pending = m_outbox->PendingCount(); });
+    guarded([this] { m_state.pending = m_outbox->pendingCount(); });
     countWaitingRows();
-    Publish();
+    publish();
     m_state.refusal.clear();
     m_cursor = 0;
     m_inBatch = -1;
-    SendNextBatch();
+    sendNextBatch();
 }
 
-void CentralLink::SendNextBatch()
+void CentralLink::sendNextBatch()
 {
     QVector<CentralGame> games;
     const bool first = m_inBatch < 0;
-    if (!Guarded([&] {
-            games = m_outbox->NextPending(m_cursor, BatchSize);
+    if (!guarded([&] {
+            games = m_outbox->nextPending(m_cursor, BatchSize);
             if (first)
-                m_outbox->PendingRows(m_store.settings(), m_sessions, m_adjustments);
+                m_outbox->pendingRows(m_store.settings(), m_sessions, m_adjustments);
         })) {
-        EndRound();
+        endRound();
         return;
     }
     // The first batch of a round goes even when empty: it shows whether the
     // server can be reached and enters the hall there.
     if (games.isEmpty() && m_inBatch >= 0) {
-        EndRound();
+        endRound();
         return;
     }
     if (!games.isEmpty())
@@ -193,26 +193,26 @@ void CentralLink::SendNextBatch()
     }
     m_busy = true;
     CentralSender *sender = m_sender;
-    QMetaObject::invokeMethod(m_sender, [sender, batch] { sender->Send(batch); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_sender, [sender, batch] { sender->send(batch); }, Qt::QueuedConnection);
 }
 
-void CentralLink::OnConfirmed(const QList<int> &ids)
+void CentralLink::onConfirmed(const QList<int> &ids)
 {
     qCDebug(lcCentral) << "the central store confirmed games" << ids;
-    Guarded([&] {
-        m_outbox->RecordConfirmed(ids, now());
-        m_state.pending = m_outbox->PendingCount();
+    guarded([&] {
+        m_outbox->recordConfirmed(ids, now());
+        m_state.pending = m_outbox->pendingCount();
     });
-    Publish();
+    publish();
 }
 
-void CentralLink::OnRefused(int id_ju, const QString &why)
+void CentralLink::onRefused(int id_ju, const QString &why)
 {
     qCWarning(lcCentral) << "the central store refused game" << id_ju << why;
     m_state.refusal = QStringLiteral("juego %1: %2").arg(id_ju).arg(why);
 }
 
-void CentralLink::OnRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments,
+void CentralLink::onRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments,
                                  const QStringList &refusals)
 {
     if (!refusals.isEmpty()) {
@@ -223,32 +223,32 @@ void CentralLink::OnRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64
         if (sessions.contains(row.key))
             m_sessionsConfirmed.insert(row.key, row.closed);
     m_adjustmentsConfirmed.unite(adjustments);
-    Guarded([&] {
-        m_outbox->RecordRows(m_store.settings(), m_sessions, sessions, true);
-        m_outbox->RecordRows(m_store.settings(), m_adjustments, adjustments, false);
+    guarded([&] {
+        m_outbox->recordRows(m_store.settings(), m_sessions, sessions, true);
+        m_outbox->recordRows(m_store.settings(), m_adjustments, adjustments, false);
     });
     countWaitingRows();
-    Publish();
+    publish();
 }
 
-void CentralLink::OnFinished(const QString &connectionError)
+void CentralLink::onFinished(const QString &connectionError)
 {
     m_busy = false;
     m_state.connectionError = connectionError;
     if (!connectionError.isEmpty())
         qCDebug(lcCentral) << "the central store could not be reached:" << connectionError;
     if (!connectionError.isEmpty() || m_inBatch == 0) {
-        EndRound();
+        endRound();
         return;
     }
-    SendNextBatch();
+    sendNextBatch();
 }
 
 void CentralLink::countWaitingRows()
 {
-    Guarded([this] {
+    guarded([this] {
         QVector<CentralRow> sessions, adjustments;
-        m_outbox->PendingRows(m_store.settings(), sessions, adjustments);
+        m_outbox->pendingRows(m_store.settings(), sessions, adjustments);
         // A session confirmed while open waits again once it is closed.
         m_state.sessions = int(std::count_if(sessions.cbegin(), sessions.cend(), [this](const CentralRow &row) {
             const auto confirmed = m_sessionsConfirmed.constFind(row.key);
@@ -260,31 +260,31 @@ void CentralLink::countWaitingRows()
     });
 }
 
-void CentralLink::EndRound()
+void CentralLink::endRound()
 {
     if (m_state.configured) {
-        Guarded([this] { m_state.pending = m_outbox->PendingCount(); });
+        guarded([this] { m_state.pending = m_outbox->pendingCount(); });
         countWaitingRows();
     }
-    Publish();
+    publish();
     if (m_again) {
         m_again = false;
-        SendPending();
+        sendPending();
         return;
     }
     // Failures in a row set the wait; a round that reached the server but
     // left something pending (refused) waits the longest.
     m_failures = m_state.connectionError.isEmpty() && m_state.localError.isEmpty() ? 0 : m_failures + 1;
     if (m_state.configured && (m_state.pending > 0 || m_state.sessions > 0 || m_state.adjustments > 0)) {
-        m_retry.setInterval(m_fixedRetry.count() > 0 ? m_fixedRetry : RetryDelay(m_failures == 0 ? 4 : m_failures));
+        m_retry.setInterval(m_fixedRetry.count() > 0 ? m_fixedRetry : retryDelay(m_failures == 0 ? 4 : m_failures));
         m_retry.start();
     }
-    emit RoundEnded();
+    emit roundEnded();
 }
 
-void CentralLink::Publish()
+void CentralLink::publish()
 {
-    const QString text = m_state.Text();
+    const QString text = m_state.text();
     if (text == m_shown)
         return;
     m_shown = text;

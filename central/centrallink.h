@@ -40,7 +40,7 @@ struct CentralState
     // pendientes" (or "1 juego y 1 sesión pendientes", naming each kind that
     // waits) or "Central: sin conexión, N juegos pendientes (…)"; empty while
     // no central store is configured.
-    QString Text() const;
+    QString text() const;
 };
 
 // Sends the hall's finished games to the central store, and with the first
@@ -65,17 +65,17 @@ public:
     // Sends every game not sent yet, reading the connection afresh (the
     // environment's ZQ_CENTRAL, else the setting). While a batch is on its
     // way, the next round starts when it ends.
-    void SendPending();
-    const CentralState &State() const { return m_state; }
-    bool IsSending() const { return m_busy; }
+    void sendPending();
+    const CentralState &state() const { return m_state; }
+    bool isSending() const { return m_busy; }
     // How long to wait before trying again while games are pending, instead
     // of the schedule (tests).
-    void SetRetryInterval(std::chrono::milliseconds interval);
+    void setRetryInterval(std::chrono::milliseconds interval);
     // The wait after `failures` failed rounds in a row (5 s, 15 s, 60 s, then
     // 3 min), and the wait now set.
-    static std::chrono::milliseconds RetryDelay(int failures);
-    std::chrono::milliseconds RetryInterval() const { return m_retry.intervalAsDuration(); }
-    bool RetryPending() const { return m_retry.isActive(); }
+    static std::chrono::milliseconds retryDelay(int failures);
+    std::chrono::milliseconds retryInterval() const { return m_retry.intervalAsDuration(); }
+    bool retryPending() const { return m_retry.isActive(); }
     // The clock of the confirmations recorded (tests choose it).
     std::function<QDateTime()> now;
 
@@ -83,20 +83,20 @@ signals:
     void StateChanged(const QString &text);
     // The end of a round: every pending game was offered once (or the server
     // could not be reached).
-    void RoundEnded();
+    void roundEnded();
 
 private:
-    void SendNextBatch();
-    void OnConfirmed(const QList<int> &ids);
-    void OnRefused(int id_ju, const QString &why);
-    void OnRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments, const QStringList &refusals);
-    void OnFinished(const QString &connectionError);
-    void EndRound();
+    void sendNextBatch();
+    void onConfirmed(const QList<int> &ids);
+    void onRefused(int id_ju, const QString &why);
+    void onRowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments, const QStringList &refusals);
+    void onFinished(const QString &connectionError);
+    void endRound();
     // The sessions and adjustments of the hall's store the server has not
     // confirmed as they now stand.
     void countWaitingRows();
-    void Publish();
-    template <class F> bool Guarded(F &&work);
+    void publish();
+    template <class F> bool guarded(F &&work);
 
     GameStore &m_store;
     std::unique_ptr<Outbox> m_outbox;

@@ -263,11 +263,11 @@ QByteArray CentralReportCsv(const CentralReport &report, const QLocale &locale)
             continue;
         // The hall's name is the office's text: made safe for a spreadsheet.
         AppendCsvRow(out,
-                     QList<CsvCell>{line.hall, line.day.toString(Qt::ISODate), CsvCell::Number(QString::number(line.games)),
-                                    CsvCell::Number(QString::number(line.cards)), CsvCell::Number(amount(line.collected)),
-                                    CsvCell::Number(amount(line.linePrizes)), CsvCell::Number(amount(line.bingoPrizes)),
-                                    CsvCell::Number(amount(line.houseShare)), CsvCell::Number(QString::number(line.claims)), CsvCell::Number(amount(line.boteIn)),
-                                    CsvCell::Number(amount(line.boteOut))},
+                     QList<CsvCell>{line.hall, line.day.toString(Qt::ISODate), CsvCell::fromNumber(QString::number(line.games)),
+                                    CsvCell::fromNumber(QString::number(line.cards)), CsvCell::fromNumber(amount(line.collected)),
+                                    CsvCell::fromNumber(amount(line.linePrizes)), CsvCell::fromNumber(amount(line.bingoPrizes)),
+                                    CsvCell::fromNumber(amount(line.houseShare)), CsvCell::fromNumber(QString::number(line.claims)), CsvCell::fromNumber(amount(line.boteIn)),
+                                    CsvCell::fromNumber(amount(line.boteOut))},
                      separator);
     }
     return CsvBytes(out);

@@ -58,7 +58,7 @@ CentralSender::CentralSender(const QString &connectionName)
 
 CentralSender::~CentralSender() = default;
 
-void CentralSender::Drop()
+void CentralSender::drop()
 {
     m_statements.reset();
     if (QSqlDatabase::contains(m_name))
@@ -66,20 +66,20 @@ void CentralSender::Drop()
     m_conninfo.clear();
 }
 
-void CentralSender::Close()
+void CentralSender::close()
 {
-    Drop();
+    drop();
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QString CentralSender::Open(const CentralBatch &batch)
+QString CentralSender::open(const CentralBatch &batch)
 {
     if (!QSqlDatabase::contains(m_name))
         QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.isValid())
         return QStringLiteral("falta el controlador PostgreSQL de Qt (paquete libqt6sql6-psql)");
-    Drop();
+    drop();
     db.setConnectOptions(batch.conninfo);
     if (!db.open()) {
         const QString why = ServerWords(db.lastError());
@@ -89,14 +89,14 @@ QString CentralSender::Open(const CentralBatch &batch)
     m_statements = std::make_unique<Statements>(db);
     if (!m_statements->game.prepare(StoreGame)) {
         const QSqlError error = m_statements->game.lastError();
-        Drop();
-        return Explained(error);
+        drop();
+        return explained(error);
     }
     m_conninfo = batch.conninfo;
     return QString();
 }
 
-QString CentralSender::Explained(const QSqlError &error)
+QString CentralSender::explained(const QSqlError &error)
 {
     const QString words = ServerWords(error);
     if (error.nativeErrorCode() == UndefinedFunction)
@@ -115,7 +115,7 @@ QString CentralSender::Explained(const QSqlError &error)
     return words;
 }
 
-bool CentralSender::Answers(QSqlDatabase &db)
+bool CentralSender::answers(QSqlDatabase &db)
 {
     QSqlQuery probe(db);
     return probe.exec(QStringLiteral("SELECT 1"));
@@ -129,12 +129,12 @@ QString CentralSender::brokenRule(QSqlDatabase &db)
     return query.value(0).toString();
 }
 
-CentralSender::Outcome CentralSender::Call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why)
+CentralSender::Outcome CentralSender::call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why)
 {
-    return Call(db, m_statements->game, game, answer, why);
+    return call(db, m_statements->game, game, answer, why);
 }
 
-CentralSender::Outcome CentralSender::Call(QSqlDatabase &db, QSqlQuery &query, const QVariant &value, int &answer,
+CentralSender::Outcome CentralSender::call(QSqlDatabase &db, QSqlQuery &query, const QVariant &value, int &answer,
                                           QString &why)
 {
     query.addBindValue(CentralStoreVersion);
@@ -142,17 +142,17 @@ CentralSender::Outcome CentralSender::Call(QSqlDatabase &db, QSqlQuery &query, c
     if (!query.exec() || !query.next()) {
         const QSqlError error = query.lastError();
         query.finish();
-        why = Explained(error);
+        why = explained(error);
         // A statement refused by a server that still answers is the call's
         // fault; anything else is the connection's.
-        return Answers(db) ? Outcome::Refused : Outcome::Lost;
+        return answers(db) ? Outcome::Refused : Outcome::Lost;
     }
     answer = query.value(0).toInt();
     query.finish();
     return Outcome::Sent;
 }
 
-QString CentralSender::Ready(const CentralBatch &batch)
+QString CentralSender::ready(const CentralBatch &batch)
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     int answer = 0;
@@ -160,24 +160,24 @@ QString CentralSender::Ready(const CentralBatch &batch)
     // A connection left open since the last batch is checked first: the
     // server may have restarted since, and a new one is made at once.
     if (m_statements && db.isOpen() && m_conninfo == batch.conninfo) {
-        if (Call(db, QVariant(QMetaType(QMetaType::QString)), answer, why) != Outcome::Lost) {
+        if (call(db, QVariant(QMetaType(QMetaType::QString)), answer, why) != Outcome::Lost) {
             if (why.isEmpty())
                 return QString();
-            Drop();
+            drop();
             return why;
         }
     }
-    why = Open(batch);
+    why = open(batch);
     if (!why.isEmpty())
         return why;
     db = QSqlDatabase::database(m_name, false);
-    Call(db, QVariant(QMetaType(QMetaType::QString)), answer, why);
+    call(db, QVariant(QMetaType(QMetaType::QString)), answer, why);
     if (!why.isEmpty())
-        Drop();
+        drop();
     return why;
 }
 
-bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
+bool CentralSender::sendRows(const CentralBatch &batch, QString &lost)
 {
     if (batch.sessions.isEmpty() && batch.adjustments.isEmpty())
         return true;
@@ -187,7 +187,7 @@ bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
         if (!m_statements->session.prepare(StoreSession) || !m_statements->adjustment.prepare(StoreAdjustment)) {
             const QSqlError error = m_statements->session.lastError().isValid() ? m_statements->session.lastError()
                                                                                 : m_statements->adjustment.lastError();
-            emit RowsAnswered({}, {}, {Explained(error)});
+            emit rowsAnswered({}, {}, {explained(error)});
             return true;
         }
         m_statements->rowsPrepared = true;
@@ -199,10 +199,10 @@ bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
         for (const CentralRow &row : *rows[kind]) {
             int answer = 0;
             QString why;
-            const Outcome outcome = Call(db, *queries[kind], QString::fromUtf8(CentralRowJson(batch.origen, row)), answer, why);
+            const Outcome outcome = call(db, *queries[kind], QString::fromUtf8(CentralRowJson(batch.origen, row)), answer, why);
             if (outcome == Outcome::Lost) {
                 lost = why;
-                emit RowsAnswered(confirmed[0], confirmed[1], refusals);
+                emit rowsAnswered(confirmed[0], confirmed[1], refusals);
                 return false;
             }
             const QString what = kind == 0 ? QStringLiteral("sesión %1").arg(row.key)
@@ -219,15 +219,15 @@ bool CentralSender::SendRows(const CentralBatch &batch, QString &lost)
                 refusals << QStringLiteral("%1: %2").arg(what, why);
         }
     }
-    emit RowsAnswered(confirmed[0], confirmed[1], refusals);
+    emit rowsAnswered(confirmed[0], confirmed[1], refusals);
     return true;
 }
 
-CentralSender::Outcome CentralSender::SendGame(const QString &origen, const CentralGame &game, QString &why)
+CentralSender::Outcome CentralSender::sendGame(const QString &origen, const CentralGame &game, QString &why)
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     int answer = 0;
-    const Outcome outcome = Call(db, QString::fromUtf8(CentralGameJson(origen, game)), answer, why);
+    const Outcome outcome = call(db, QString::fromUtf8(CentralGameJson(origen, game)), answer, why);
     if (outcome != Outcome::Sent)
         return outcome;
     if (answer == Stored || answer == AlreadyThere)
@@ -242,7 +242,7 @@ CentralSender::Outcome CentralSender::SendGame(const QString &origen, const Cent
     return Outcome::Refused;
 }
 
-void CentralSender::FlushConfirmed(bool now)
+void CentralSender::flushConfirmed(bool now)
 {
     if (m_confirmed.isEmpty() || (!now && m_sinceFlush.isValid() && m_sinceFlush.elapsed() < FlushMs))
         return;
@@ -251,19 +251,19 @@ void CentralSender::FlushConfirmed(bool now)
     m_sinceFlush.restart();
 }
 
-void CentralSender::Send(const CentralBatch &batch)
+void CentralSender::send(const CentralBatch &batch)
 {
-    const QString why = Ready(batch);
+    const QString why = ready(batch);
     if (!why.isEmpty()) {
-        Drop();
-        emit Finished(why);
+        drop();
+        emit finished(why);
         return;
     }
     QString lost;
-    if (!SendRows(batch, lost)) {
+    if (!sendRows(batch, lost)) {
         // Sent again with the next round; the games wait for it too.
-        Drop();
-        emit Finished(lost);
+        drop();
+        emit finished(lost);
         return;
     }
     m_sinceFlush.restart();
@@ -271,17 +271,17 @@ void CentralSender::Send(const CentralBatch &batch)
         if (m_stop)
             break;
         QString refusal;
-        Outcome outcome = SendGame(batch.origen, game, refusal);
+        Outcome outcome = sendGame(batch.origen, game, refusal);
         if (outcome == Outcome::Lost) {
             // The connection broke (a server restarted under it): a new one
             // at once, and the game once more. The game is either committed
             // or not at all, so sending it again is safe.
-            FlushConfirmed(true);
-            Drop();
-            const QString again = Ready(batch);
+            flushConfirmed(true);
+            drop();
+            const QString again = ready(batch);
             if (again.isEmpty()) {
                 refusal.clear();
-                outcome = SendGame(batch.origen, game, refusal);
+                outcome = sendGame(batch.origen, game, refusal);
             } else {
                 refusal = again;
             }
@@ -289,21 +289,21 @@ void CentralSender::Send(const CentralBatch &batch)
         switch (outcome) {
         case Outcome::Sent:
             m_confirmed << game.id_ju;
-            FlushConfirmed(false);
+            flushConfirmed(false);
             break;
         case Outcome::Refused:
-            FlushConfirmed(true);
-            emit Refused(game.id_ju, refusal);
+            flushConfirmed(true);
+            emit refused(game.id_ju, refusal);
             break;
         case Outcome::Lost:
-            FlushConfirmed(true);
-            Drop();
-            emit Finished(refusal);
+            flushConfirmed(true);
+            drop();
+            emit finished(refusal);
             return;
         }
     }
-    FlushConfirmed(true);
-    emit Finished(QString());
+    flushConfirmed(true);
+    emit finished(QString());
 }
 
 } // namespace zq

@@ -35,46 +35,46 @@ public:
     explicit CentralSender(const QString &connectionName);
     ~CentralSender() override;
 
-    // Sends the batch's sessions and adjustments (RowsAnswered), then its
+    // Sends the batch's sessions and adjustments (rowsAnswered), then its
     // games in order, and then emits Finished. Runs on the sender's thread.
-    // Stops between games once Stop() is called.
-    void Send(const CentralBatch &batch);
+    // Stops between games once stop() is called.
+    void send(const CentralBatch &batch);
     // Closes the connection; called on the sender's thread before it ends.
-    void Close();
+    void close();
     // Safe from any thread.
-    void Stop() { m_stop = true; }
+    void stop() { m_stop = true; }
 
 signals:
     // Games the server has committed, a few at a time.
     void Confirmed(const QList<int> &ids);
     // A game the server refused for what it holds (its data, or another game
     // already there under its number); the others go on.
-    void Refused(int id_ju, const QString &why);
+    void refused(int id_ju, const QString &why);
     // The sessions and the adjustments of the batch the server has stored or
     // had already, by key; and why each other one was refused ("sesión 4: …").
-    void RowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments, const QStringList &refusals);
+    void rowsAnswered(const QSet<qint64> &sessions, const QSet<qint64> &adjustments, const QStringList &refusals);
     // The end of a batch: empty when every game was answered, else why the
     // server could not be reached or was lost.
-    void Finished(const QString &connectionError);
+    void finished(const QString &connectionError);
 
 private:
     enum class Outcome { Sent, Refused, Lost };
     // A connection that answers, the hall registered: empty, else why not.
-    QString Ready(const CentralBatch &batch);
-    QString Open(const CentralBatch &batch);
-    Outcome Call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why);
+    QString ready(const CentralBatch &batch);
+    QString open(const CentralBatch &batch);
+    Outcome call(QSqlDatabase &db, const QVariant &game, int &answer, QString &why);
     // guardar_juego, or another of the store's functions of (version, jsonb).
-    Outcome Call(QSqlDatabase &db, QSqlQuery &query, const QVariant &value, int &answer, QString &why);
+    Outcome call(QSqlDatabase &db, QSqlQuery &query, const QVariant &value, int &answer, QString &why);
     // False when the connection was lost on the way.
-    bool SendRows(const CentralBatch &batch, QString &lost);
-    Outcome SendGame(const QString &origen, const CentralGame &game, QString &why);
-    static bool Answers(QSqlDatabase &db);
+    bool sendRows(const CentralBatch &batch, QString &lost);
+    Outcome sendGame(const QString &origen, const CentralGame &game, QString &why);
+    static bool answers(QSqlDatabase &db);
     // Why the store's function just answered that a row breaks one of its
     // rules, as it left it in the connection's session.
     static QString brokenRule(QSqlDatabase &db);
-    static QString Explained(const QSqlError &error);
-    void FlushConfirmed(bool now);
-    void Drop();
+    static QString explained(const QSqlError &error);
+    void flushConfirmed(bool now);
+    void drop();
 
     struct Statements;
     std::unique_ptr<Statements> m_statements;

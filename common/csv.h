@@ -13,7 +13,7 @@ namespace zq {
 struct CsvCell
 {
     CsvCell(const QString &cellText) : text(cellText) {} // text (implicit, as most cells are)
-    static CsvCell Number(const QString &digits)
+    static CsvCell fromNumber(const QString &digits)
     {
         CsvCell cell(digits);
         cell.number = true;

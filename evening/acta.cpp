@@ -90,9 +90,9 @@ public:
     {
         QString text = QString::number(ToAmount(cents), 'f', 2);
         text.replace(QLatin1Char('.'), m_mark);
-        return CsvCell::Number(text);
+        return CsvCell::fromNumber(text);
     }
-    static CsvCell number(qint64 value) { return CsvCell::Number(QString::number(value)); }
+    static CsvCell number(qint64 value) { return CsvCell::fromNumber(QString::number(value)); }
     QStringList lines() const { return m_lines; }
 
 private:

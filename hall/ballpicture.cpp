@@ -8,7 +8,7 @@
 
 namespace zq {
 
-QString ballElement(const QString &pictureName)
+QString BallElement(const QString &pictureName)
 {
     if (pictureName == QLatin1String(RedBall))
         return QLatin1String(theme::element::RedBall);
@@ -21,7 +21,7 @@ QString ballElement(const QString &pictureName)
 
 QColor BallPictureColour(const QString &pictureName, const ThemeRenderer &theme)
 {
-    const QString element = ballElement(pictureName);
+    const QString element = BallElement(pictureName);
     if (element.isEmpty())
         return theme.colour(swatch::BallOther);
     // The swatch of the ball "ball-red" is "colour-ball-red".

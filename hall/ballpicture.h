@@ -28,7 +28,7 @@ inline const QRectF Extent(Centre.x() - Radius - 1, Centre.y() - Radius - 1, 2 *
 
 // The theme's element of each of the game's three pictures: "b_rojo_200.png"
 // is "ball-red", and so on; empty for any other name.
-QString ballElement(const QString &pictureName);
+QString BallElement(const QString &pictureName);
 
 // The body colour of each of the three pictures (the theme's swatches
 // "colour-ball-red" and so on; "colour-ball-other" for any other name).

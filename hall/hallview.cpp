@@ -246,9 +246,9 @@ const QImage &BallImage(const QString &element, qreal scale, qreal pixelRatio)
 {
     static QHash<QString, QImage> cache;
     static int drawnFrom = -1;
-    if (drawnFrom != theme::generation() || cache.size() > 64) {
+    if (drawnFrom != theme::Generation() || cache.size() > 64) {
         cache.clear();
-        drawnFrom = theme::generation();
+        drawnFrom = theme::Generation();
     }
     const QString key = QStringLiteral("%1 %2 %3").arg(element).arg(scale).arg(pixelRatio);
     auto found = cache.constFind(key);
@@ -261,7 +261,7 @@ const QImage &BallImage(const QString &element, qreal scale, qreal pixelRatio)
     QPainter painter(&image);
     painter.scale(scale, scale);
     painter.translate(-ballpicture::Extent.topLeft());
-    theme::paint(painter, element, QRectF(QPointF(0, 0), QSizeF(ballpicture::Size)));
+    theme::Paint(painter, element, QRectF(QPointF(0, 0), QSizeF(ballpicture::Size)));
     painter.end();
     return *cache.insert(key, image);
 }
@@ -276,7 +276,7 @@ void Ball(QPainter &p, const QRectF &box, const HallBall &ball)
     const qreal scale = std::min(box.width() / extent.width(), box.height() / extent.height());
     const QPointF origin = box.center() - extent.center() * scale;
     const qreal ratio = p.device()->devicePixelRatioF();
-    const QImage &image = BallImage(ballElement(ball.picture), scale, ratio);
+    const QImage &image = BallImage(BallElement(ball.picture), scale, ratio);
     // Copied pixel for pixel, at a whole device pixel: a scaled copy would come
     // out a shade apart where only part of the ball is repainted.
     const QPointF corner = p.transform().map(origin + extent.topLeft() * scale) * ratio;

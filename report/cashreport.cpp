@@ -5,6 +5,7 @@
 #include "common/pagedprint.h"
 #include "game/money.h"
 #include "store/gamestore.h"
+#include "widgets/themerenderer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLocale>
@@ -67,11 +68,11 @@ QString CsvAmount(const QVariant &value, QChar decimalMark)
 CsvCell CsvGameCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
 {
     if (column.kind == ReportColumn::Amount)
-        return CsvCell::Number(CsvAmount(game.value(column.field), decimalMark));
+        return CsvCell::fromNumber(CsvAmount(game.value(column.field), decimalMark));
     if (column.kind == ReportColumn::Date && game.kind(column.field) == FoundGame::Date)
-        return CsvCell(GameStore::DateText(QDate::fromJulianDay(game.integer(column.field))));
+        return CsvCell(GameStore::dateText(QDate::fromJulianDay(game.integer(column.field))));
     if (column.kind == ReportColumn::Count)
-        return CsvCell::Number(CellText(game, column));
+        return CsvCell::fromNumber(CellText(game, column));
     return CsvCell(CellText(game, column));
 }
 
@@ -196,7 +197,10 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     table.setHeaderRowCount(1); // repeated at the top of every page
     table.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     table.setBorder(1);
-    table.setBorderBrush(Qt::black);
+    // The paper's colours are the built-in theme's: a hall's theme is made
+    // for its screens, and a dark one must not make the printed rules vanish.
+    const ThemeRenderer paper;
+    table.setBorderBrush(paper.colour(swatch::PaperRule));
     table.setBorderCollapse(true);
     table.setCellSpacing(0);
     table.setTopMargin(8); // a block's own margin does not part it from a table
@@ -215,7 +219,7 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     centred.setAlignment(Qt::AlignHCenter);
     QTextBlockFormat right;
     right.setAlignment(Qt::AlignRight);
-    const QColor shade(0xE8, 0xE8, 0xE8);
+    const QColor shade = paper.colour(swatch::PaperShade);
     const auto shadeRow = [&](int row) {
         for (int c = 0; c < width; ++c) {
             QTextTableCell cell = grid->cellAt(row, c);
@@ -398,8 +402,8 @@ QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
         const QStringList texts = ClaimCells(claim);
         QList<CsvCell> cells(texts.cbegin(), texts.cend());
         cells[1] = CsvCell(claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        cells[0] = CsvCell::Number(texts[0]);
-        cells[3] = CsvCell::Number(texts[3]);
+        cells[0] = CsvCell::fromNumber(texts[0]);
+        cells[3] = CsvCell::fromNumber(texts[3]);
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);

@@ -121,7 +121,7 @@ public:
     GamesFound(GameStore &store, QObject *parent) : QAbstractTableModel(parent), m_store(store) {}
 
     // No search: nothing is read until the next one.
-    void clear() { show(NoSearch(), {}); }
+    void clear() { show(noSearch(), {}); }
     void show(const GameSearch &search, FoundGames games)
     {
         beginResetModel();
@@ -199,7 +199,7 @@ private:
     // Before the first search, or after one that failed, there is nothing
     // to read further: the grid asks as soon as it has a model, even hidden
     // and before the store is open.
-    static GameSearch NoSearch()
+    static GameSearch noSearch()
     {
         GameSearch none;
         none.done = true;
@@ -220,7 +220,7 @@ private:
     }
 
     GameStore &m_store;
-    GameSearch m_search = NoSearch();
+    GameSearch m_search = noSearch();
     FoundGames m_games;
 };
 
@@ -292,7 +292,7 @@ void Tf_caja::setUpLayout()
     ui->tcaja->setValue(0);
 
     ui->b_loc->setFont(labelFont);
-    ui->b_loc->setIcon(theme::icon(QLatin1String(theme::element::Magnifier)));
+    ui->b_loc->setIcon(theme::Icon(QLatin1String(theme::element::Magnifier)));
     ui->b_loc->setIconSize(QSize(32, 32));
     // Enter in a date field must not search before the field has taken its text.
     ui->b_loc->setAutoDefault(false);
@@ -457,7 +457,7 @@ QString Tf_caja::suggestedPath(const QString &name, const QString &suffix) const
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("%1_%2_%3.%4")
-                                     .arg(name, GameStore::DateText(m_from), GameStore::DateText(m_to), suffix));
+                                     .arg(name, GameStore::dateText(m_from), GameStore::dateText(m_to), suffix));
 }
 
 // Written whole or not at all: a file that cannot be written leaves any file

@@ -148,11 +148,11 @@ qint64 BoteStore::write(const QDateTime &moment, int game, BoteMovement::Tipo ti
 {
     m_db.run(m_qexe,
              QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe,motivo) VALUES(:MO,:IJ,:TI,:IM,:MT)"),
-             {{":MO", storeMoment(moment)},
-              {":IJ", orNull(game)},
+             {{":MO", StoreMoment(moment)},
+              {":IJ", OrNull(game)},
               {":TI", evening::TipoWord(tipo)},
               {":IM", evening::ToAmount(importe)},
-              {":MT", orNull(motivo)}});
+              {":MT", OrNull(motivo)}});
     const qint64 row = m_qexe.lastInsertId().toLongLong();
     m_qexe.finish();
     return row;
@@ -192,11 +192,11 @@ qint64 BoteStore::adjust(Cents amount, const QString &motivo, const QDateTime &m
 evening::BoteLedger BoteStore::read()
 {
     evening::BoteLedger ledger;
-    while (nextRow(m_qexe)) {
+    while (NextRow(m_qexe)) {
         BoteMovement movement;
         movement.id = m_qexe.value(0).toLongLong();
-        movement.momento = storedMoment(m_qexe.value(1));
-        movement.id_ju = storedWholeNumber(m_qexe.value(2), "id_ju");
+        movement.momento = StoredMoment(m_qexe.value(1));
+        movement.id_ju = StoredWholeNumber(m_qexe.value(2), "id_ju");
         const QVariant tipo = m_qexe.value(3);
         const QVariant importe = m_qexe.value(4);
         bool number = false;

@@ -208,7 +208,7 @@ CashReader::~CashReader()
     sqlite3_close(m_db);
 }
 
-GameSearch CashReader::Search(const QString &from, const QString &to, bool skipZeroHouseShare, int firstRows,
+GameSearch CashReader::search(const QString &from, const QString &to, bool skipZeroHouseShare, int firstRows,
                               FoundGames &games)
 {
     GameSearch search;
@@ -245,11 +245,11 @@ GameSearch CashReader::Search(const QString &from, const QString &to, bool skipZ
     search.oddShares = sqlite3_column_int(statement.handle, 2);
     search.done = search.count == 0;
     if (firstRows != 0 && !search.done)
-        ReadMore(search, firstRows, games);
+        readMore(search, firstRows, games);
     return search;
 }
 
-void CashReader::ReadMore(GameSearch &search, int rows, FoundGames &games)
+void CashReader::readMore(GameSearch &search, int rows, FoundGames &games)
 {
     if (search.done)
         return;

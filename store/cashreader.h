@@ -116,12 +116,12 @@ public:
     // house share is zero. The count and total of them all, and their first
     // `firstRows` games appended to `games`, read at one moment of the store.
     // A failure raises StoreError.
-    GameSearch Search(const QString &from, const QString &to, bool skipZeroHouseShare, int firstRows,
+    GameSearch search(const QString &from, const QString &to, bool skipZeroHouseShare, int firstRows,
                       FoundGames &games);
     // Appends up to `rows` more games of `search` to `games` (all of them
     // when `rows` is negative); `search.done` once the last is read. A row
     // that cannot be read (a damaged file) raises StoreError.
-    void ReadMore(GameSearch &search, int rows, FoundGames &games);
+    void readMore(GameSearch &search, int rows, FoundGames &games);
 
 private:
     QString m_path;

@@ -8,12 +8,12 @@ namespace zq {
 
 namespace {
 
-QVariant amountOrNull(bool known, double amount)
+QVariant AmountOrNull(bool known, double amount)
 {
     return known ? QVariant(amount) : QVariant(QMetaType(QMetaType::Double));
 }
 
-QVariant yesNo(bool known, bool yes)
+QVariant YesNo(bool known, bool yes)
 {
     if (!known)
         return QVariant(QMetaType(QMetaType::QString));
@@ -33,17 +33,17 @@ qint64 ClaimsLog::insertClaim(int number, const ClaimRecord &claim)
     m_db.run(m_qexe,
              QStringLiteral("INSERT INTO reclamos(id_ju,tipo,bolas,momento,tecleado,serie,carton,veredicto,respuesta,pagado,"
                             "importe) VALUES(:IJ,:TI,:BO,:MO,:TE,:SE,:CA,:VE,:RE,:PA,:IM)"),
-             {{":IJ", orNull(number)},
+             {{":IJ", OrNull(number)},
               {":TI", claim.tipo},
               {":BO", claim.bolas},
               {":MO", claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-              {":TE", orNull(claim.tecleado)},
-              {":SE", orNull(claim.serie)},
-              {":CA", orNull(claim.carton)},
-              {":VE", orNull(claim.veredicto)},
-              {":RE", yesNo(claim.answered, claim.respuesta)},
-              {":PA", yesNo(claim.answered, claim.pagado)},
-              {":IM", amountOrNull(claim.importeKnown, claim.importe)}});
+              {":TE", OrNull(claim.tecleado)},
+              {":SE", OrNull(claim.serie)},
+              {":CA", OrNull(claim.carton)},
+              {":VE", OrNull(claim.veredicto)},
+              {":RE", YesNo(claim.answered, claim.respuesta)},
+              {":PA", YesNo(claim.answered, claim.pagado)},
+              {":IM", AmountOrNull(claim.importeKnown, claim.importe)}});
     const qint64 rowid = m_qexe.lastInsertId().toLongLong();
     m_qexe.finish();
     return rowid;
@@ -75,9 +75,9 @@ void ClaimsLog::fileClaims(int number, const ClaimRecords &claims)
             continue;
         }
         m_db.run(m_qexe, QStringLiteral("UPDATE reclamos SET respuesta=:RE, pagado=:PA, importe=:IM WHERE rowid=:RI"),
-                 {{":RE", yesNo(claim.answered, claim.respuesta)},
-                  {":PA", yesNo(claim.answered, claim.pagado)},
-                  {":IM", amountOrNull(claim.importeKnown, claim.importe)},
+                 {{":RE", YesNo(claim.answered, claim.respuesta)},
+                  {":PA", YesNo(claim.answered, claim.pagado)},
+                  {":IM", AmountOrNull(claim.importeKnown, claim.importe)},
                   {":RI", claim.rowid}});
     }
     m_qexe.finish();
@@ -100,13 +100,13 @@ ClaimRecords ClaimsLog::claimsOfGames(const QVector<int> &games)
                  QStringLiteral("SELECT id_ju,tipo,bolas,momento,serie,carton,veredicto,respuesta,tecleado,pagado,rowid,importe "
                                 "FROM reclamos WHERE id_ju=:IJ ORDER BY rowid"),
                  {{":IJ", game}});
-        while (nextRow(m_qexe)) {
+        while (NextRow(m_qexe)) {
             const QSqlQuery &row = m_qexe;
             ClaimRecord claim;
             claim.game = row.value(0).toInt();
             claim.tipo = row.value(1).toString();
             claim.bolas = row.value(2).toInt();
-            claim.momento = storedMoment(row.value(3));
+            claim.momento = StoredMoment(row.value(3));
             claim.serie = row.value(4).toInt();
             claim.carton = row.value(5).toInt();
             claim.veredicto = row.value(6).toString();

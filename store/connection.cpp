@@ -17,14 +17,14 @@ namespace zq {
 
 namespace {
 
-QSqlDatabase addConnection(const QString &name)
+QSqlDatabase AddConnection(const QString &name)
 {
     return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
 }
 
 // Writes a consistent copy of what `db` holds into `path`, with the engine's
 // own VACUUM INTO; `path` must not exist.
-void vacuumInto(const QSqlDatabase &db, const QString &path)
+void VacuumInto(const QSqlDatabase &db, const QString &path)
 {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("VACUUM INTO :F"));
@@ -35,7 +35,7 @@ void vacuumInto(const QSqlDatabase &db, const QString &path)
 
 // The engine's own handle under a Qt connection: Qt's driver and this library
 // are the same system SQLite. Null when the connection is not open.
-sqlite3 *handleOf(const QSqlDatabase &db)
+sqlite3 *HandleOf(const QSqlDatabase &db)
 {
     if (!db.isOpen() || !db.driver())
         return nullptr;
@@ -47,7 +47,7 @@ sqlite3 *handleOf(const QSqlDatabase &db)
 
 } // namespace
 
-QString storeDateText(const QDate &date)
+QString StoreDateText(const QDate &date)
 {
     if (!date.isValid())
         return QString();
@@ -55,40 +55,40 @@ QString storeDateText(const QDate &date)
     return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
 }
 
-QString checkedStoreDateText(const QDate &date)
+QString CheckedStoreDateText(const QDate &date)
 {
     if (!date.isValid())
         throw StoreError(QStringLiteral("Fecha no válida"));
-    return storeDateText(date);
+    return StoreDateText(date);
 }
 
 namespace {
 const QString MomentFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }
 
-QVariant storeMoment(const QDateTime &moment)
+QVariant StoreMoment(const QDateTime &moment)
 {
     if (!moment.isValid())
         return QVariant(QMetaType(QMetaType::QString));
     return moment.toString(MomentFormat);
 }
 
-QDateTime storedMoment(const QVariant &value)
+QDateTime StoredMoment(const QVariant &value)
 {
     return value.isNull() ? QDateTime() : QDateTime::fromString(value.toString(), MomentFormat);
 }
 
-QVariant orNull(int number)
+QVariant OrNull(int number)
 {
     return number == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(number);
 }
 
-QVariant orNull(const QString &text)
+QVariant OrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-bool nextRow(QSqlQuery &query)
+bool NextRow(QSqlQuery &query)
 {
     if (query.next())
         return true;
@@ -98,7 +98,7 @@ bool nextRow(QSqlQuery &query)
     return false;
 }
 
-int storedWholeNumber(const QVariant &value, const char *column)
+int StoredWholeNumber(const QVariant &value, const char *column)
 {
     if (value.isNull())
         return 0;
@@ -114,7 +114,7 @@ int storedWholeNumber(const QVariant &value, const char *column)
 StoreConnection::StoreConnection(const QString &connectionName)
     : m_connectionName(connectionName)
 {
-    addConnection(connectionName);
+    AddConnection(connectionName);
 }
 
 StoreConnection::~StoreConnection()
@@ -166,7 +166,7 @@ ConnectResult StoreConnection::openFile(QSqlDatabase &db, IfMissing ifMissing)
         return {ConnectResult::NotOpened, QString()};
     }
     ++m_openings;
-    if (sqlite3 *handle = handleOf(db))
+    if (sqlite3 *handle = HandleOf(db))
         sqlite3_busy_handler(handle, &StoreConnection::waitForLock, this);
     const StoreCheck check = QuickCheck(db);
     if (check.result != StoreCheck::Sound) {
@@ -358,7 +358,7 @@ void StoreConnection::tellPutBack()
 // write to it: what it holds is all there is of the store.
 bool StoreConnection::movedAway() const
 {
-    sqlite3 *handle = handleOf(database());
+    sqlite3 *handle = HandleOf(database());
     int moved = 0;
     return handle && sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK
            && moved != 0;
@@ -380,7 +380,7 @@ void StoreConnection::putBack(const StoreError &cause)
         // Someone may have put another file in its place: that one is not overwritten.
         if (QFileInfo::exists(m_databasePath))
             throw StoreError(QStringLiteral("hay otro archivo en su lugar"));
-        WriteInPlace(m_databasePath, [&db](const QString &fresh) { vacuumInto(db, fresh); });
+        WriteInPlace(m_databasePath, [&db](const QString &fresh) { VacuumInto(db, fresh); });
     } catch (const StoreError &error) {
         throw StoreError(QStringLiteral("La Base de Datos fue borrada o movida mientras el programa la usaba y no "
                                         "se pudo reponer en %1: %2.\rSus juegos siguen abiertos en el programa; "
@@ -405,14 +405,14 @@ void StoreConnection::copyInto(const QString &path)
     const QString name = m_connectionName + QStringLiteral("_copia");
     std::optional<StoreError> failure;
     {
-        QSqlDatabase db = addConnection(name);
+        QSqlDatabase db = AddConnection(name);
         db.setDatabaseName(m_databasePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
             failure = EngineError(db.lastError());
         } else {
             try {
-                vacuumInto(db, path);
+                VacuumInto(db, path);
             } catch (const StoreError &error) {
                 failure = error;
             }

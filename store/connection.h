@@ -37,24 +37,24 @@ struct ConnectResult
 };
 
 // A date as the store keeps it: "YYYY-MM-DD"; empty for no date.
-QString storeDateText(const QDate &date);
+QString StoreDateText(const QDate &date);
 // The same, refusing a date that is not valid (StoreError).
-QString checkedStoreDateText(const QDate &date);
+QString CheckedStoreDateText(const QDate &date);
 // A moment as the store keeps it: "YYYY-MM-DD HH:MM:SS", local time; null
 // for none.
-QVariant storeMoment(const QDateTime &moment);
+QVariant StoreMoment(const QDateTime &moment);
 // A moment read back; null (invalid) for a null or a text of another form.
-QDateTime storedMoment(const QVariant &value);
+QDateTime StoredMoment(const QVariant &value);
 // A value written as null when it says nothing: a number 0, an empty text.
-QVariant orNull(int number);
-QVariant orNull(const QString &text);
+QVariant OrNull(int number);
+QVariant OrNull(const QString &text);
 // Steps a reading statement to its next row: true on a row; false when there
 // is none left, the statement then finished (a reading statement left open
 // would hold a read lock on the file); StoreError when the step failed.
-bool nextRow(QSqlQuery &query);
+bool NextRow(QSqlQuery &query);
 // A value read back where the program needs a whole number; a null reads 0,
 // anything else that is not a number is an error of the stored data.
-int storedWholeNumber(const QVariant &value, const char *column);
+int StoredWholeNumber(const QVariant &value, const char *column);
 
 // The connection to the hall's SQLite file, on which the stores of each
 // domain (the game in progress, the archive, the claims log, the series, the

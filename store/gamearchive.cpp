@@ -32,12 +32,12 @@ int GameArchive::nextGameNumber()
     m_qexe.finish();
     if (last.isNull())
         return 1;
-    return storedWholeNumber(last, "ULT") + 1;
+    return StoredWholeNumber(last, "ULT") + 1;
 }
 
 int GameArchive::saveGameWithDraws(const GameRecord &game, const ClaimRecords &claims)
 {
-    const QString fec = checkedStoreDateText(game.fe);
+    const QString fec = CheckedStoreDateText(game.fe);
     int number = 0;
     // One transaction: a game without its balls, or balls filed twice because
     // `temp` was not emptied, would spoil the record of the hall.
@@ -64,13 +64,13 @@ int GameArchive::saveGameWithDraws(const GameRecord &game, const ClaimRecords &c
                   {":TR", game.tr},
                   {":GL", game.gl},
                   {":GB", game.gb},
-                  {":SE", orNull(game.session)},
-                  {":NO", orNull(game.name)},
-                  {":IN", storeMoment(game.started)},
-                  {":FI", storeMoment(game.ended)}});
+                  {":SE", OrNull(game.session)},
+                  {":NO", OrNull(game.name)},
+                  {":IN", StoreMoment(game.started)},
+                  {":FI", StoreMoment(game.ended)}});
         // The number the row really received, so the balls can never be filed
         // under another game even if someone else wrote to `juegos` meanwhile.
-        number = storedWholeNumber(m_qexe.lastInsertId(), "id_ju");
+        number = StoredWholeNumber(m_qexe.lastInsertId(), "id_ju");
         for (const auto &[nro, bola] : draws) {
             m_db.run(m_qexe, QStringLiteral("INSERT INTO sorteos(id_ju,nro,bola) VALUES(:IJ,:NR,:BO)"),
                      {{":IJ", number}, {":NR", nro}, {":BO", bola}});
@@ -99,23 +99,23 @@ std::optional<GameRecord> GameArchive::storedGame(int id_ju)
              QStringLiteral("SELECT fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana,sesion,nombre,inicio,fin "
                             "FROM juegos WHERE id_ju=:IJ"),
              {{":IJ", id_ju}});
-    if (!nextRow(m_qexe))
+    if (!NextRow(m_qexe))
         return std::nullopt;
     const QSqlQuery &row = m_qexe;
     GameRecord game;
     game.fe = QDate::fromString(row.value(0).toString(), QStringLiteral("yyyy-MM-dd"));
-    game.ca = storedWholeNumber(row.value(1), "cartones");
-    game.bo = storedWholeNumber(row.value(2), "bolas");
+    game.ca = StoredWholeNumber(row.value(1), "cartones");
+    game.bo = StoredWholeNumber(row.value(2), "bolas");
     game.li = row.value(3).toDouble();
     game.bi = row.value(4).toDouble();
     game.pc = row.value(5).toDouble();
     game.tr = row.value(6).toDouble();
-    game.gl = storedWholeNumber(row.value(7), "lgana");
-    game.gb = storedWholeNumber(row.value(8), "bgana");
-    game.session = storedWholeNumber(row.value(9), "sesion");
+    game.gl = StoredWholeNumber(row.value(7), "lgana");
+    game.gb = StoredWholeNumber(row.value(8), "bgana");
+    game.session = StoredWholeNumber(row.value(9), "sesion");
     game.name = row.value(10).toString();
-    game.started = storedMoment(row.value(11));
-    game.ended = storedMoment(row.value(12));
+    game.started = StoredMoment(row.value(11));
+    game.ended = StoredMoment(row.value(12));
     m_qexe.finish();
     evening::Cents in = 0, out = 0;
     for (const evening::BoteMovement &movement : m_bote.movementsOfGame(id_ju)) {
@@ -133,7 +133,7 @@ CardSale GameArchive::saleOfGame(int id_ju)
 {
     m_db.run(m_qexe, QStringLiteral("SELECT serie,primero,ultimo FROM ventas WHERE id_ju=:IJ ORDER BY rowid"),
              {{":IJ", id_ju}});
-    return readSaleRows(m_qexe);
+    return ReadSaleRows(m_qexe);
 }
 
 CashReader &GameArchive::reader()
@@ -150,11 +150,11 @@ CashReader &GameArchive::reader()
 GameSearch GameArchive::searchGames(const QDate &from, const QDate &to, bool skipZeroHouseShare, int firstRows,
                                     FoundGames &games)
 {
-    const QString fd = checkedStoreDateText(from);
-    const QString fh = checkedStoreDateText(to);
+    const QString fd = CheckedStoreDateText(from);
+    const QString fh = CheckedStoreDateText(to);
     CashReader &found = reader();
     try {
-        GameSearch search = found.Search(fd, fh, skipZeroHouseShare, firstRows, games);
+        GameSearch search = found.search(fd, fh, skipZeroHouseShare, firstRows, games);
         m_db.endLockWait();
         return search;
     } catch (...) {
@@ -167,7 +167,7 @@ void GameArchive::readMoreGames(GameSearch &search, int rows, FoundGames &games)
 {
     CashReader &found = reader();
     try {
-        found.ReadMore(search, rows, games);
+        found.readMore(search, rows, games);
         m_db.endLockWait();
     } catch (...) {
         m_db.endLockWait();

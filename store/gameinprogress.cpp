@@ -38,7 +38,7 @@ void GameInProgressStore::clearDraw()
 void GameInProgressStore::keep(const GameSetUp &setUp)
 {
     // A game without a date is kept as such ("") and comes back without one.
-    const QString fec = storeDateText(setUp.fe);
+    const QString fec = StoreDateText(setUp.fe);
     m_db.transaction([&] {
         forget();
         m_db.run(m_qexe,
@@ -57,9 +57,9 @@ void GameInProgressStore::keep(const GameSetUp &setUp)
                   {":LI", setUp.li},
                   {":BI", setUp.bi},
                   {":PC", setUp.pc},
-                  {":SE", orNull(setUp.session)},
-                  {":NO", orNull(setUp.name)},
-                  {":IN", storeMoment(setUp.started)},
+                  {":SE", OrNull(setUp.session)},
+                  {":NO", OrNull(setUp.name)},
+                  {":IN", StoreMoment(setUp.started)},
                   {":BT", setUp.bote ? QStringLiteral("SI") : QStringLiteral("NO")}});
         for (const CardRange &range : setUp.sale) {
             m_db.run(m_qexe,
@@ -73,7 +73,7 @@ void GameInProgressStore::markStarted(const QDateTime &moment)
 {
     m_db.writing([&] {
         m_db.run(m_qexe, QStringLiteral("UPDATE partida SET inicio=:IN WHERE inicio IS NULL"),
-                 {{":IN", storeMoment(moment)}});
+                 {{":IN", StoreMoment(moment)}});
     });
 }
 
@@ -104,20 +104,20 @@ QVector<std::pair<int, int>> GameInProgressStore::draws()
     m_db.run(m_qsorteo, QStringLiteral("SELECT * FROM temp"));
     QVector<std::pair<int, int>> draws;
     // `temp` is emptied when the game is filed; its reading statement is
-    // done by then (nextRow finishes it).
-    while (nextRow(m_qsorteo)) {
-        draws.append({storedWholeNumber(m_qsorteo.value(QStringLiteral("nro")), "nro"),
-                      storedWholeNumber(m_qsorteo.value(QStringLiteral("bola")), "bola")});
+    // done by then (NextRow finishes it).
+    while (NextRow(m_qsorteo)) {
+        draws.append({StoredWholeNumber(m_qsorteo.value(QStringLiteral("nro")), "nro"),
+                      StoredWholeNumber(m_qsorteo.value(QStringLiteral("bola")), "bola")});
     }
     return draws;
 }
 
-CardSale readSaleRows(QSqlQuery &query)
+CardSale ReadSaleRows(QSqlQuery &query)
 {
     CardSale sale;
-    while (nextRow(query)) {
-        sale.append({storedWholeNumber(query.value(0), "serie"), storedWholeNumber(query.value(1), "primero"),
-                     storedWholeNumber(query.value(2), "ultimo")});
+    while (NextRow(query)) {
+        sale.append({StoredWholeNumber(query.value(0), "serie"), StoredWholeNumber(query.value(1), "primero"),
+                     StoredWholeNumber(query.value(2), "ultimo")});
     }
     return sale;
 }
@@ -125,34 +125,34 @@ CardSale readSaleRows(QSqlQuery &query)
 std::optional<InterruptedGame> GameInProgressStore::findInterruptedGame()
 {
     m_db.run(m_qexe, QStringLiteral("SELECT * FROM partida"));
-    if (!nextRow(m_qexe))
+    if (!NextRow(m_qexe))
         return std::nullopt;
     const QSqlQuery &row = m_qexe;
     InterruptedGame game;
     GameSetUp &s = game.setUp;
-    s.number = storedWholeNumber(row.value(QStringLiteral("id_ju")), "id_ju");
+    s.number = StoredWholeNumber(row.value(QStringLiteral("id_ju")), "id_ju");
     s.fe = QDate::fromString(row.value(QStringLiteral("fec")).toString(), QStringLiteral("yyyy-MM-dd"));
     s.price = row.value(QStringLiteral("vcar")).toDouble();
-    s.ca = storedWholeNumber(row.value(QStringLiteral("cartones")), "cartones");
+    s.ca = StoredWholeNumber(row.value(QStringLiteral("cartones")), "cartones");
     s.tr = row.value(QStringLiteral("trec")).toDouble();
-    s.plin = storedWholeNumber(row.value(QStringLiteral("plin")), "plin");
-    s.pbin = storedWholeNumber(row.value(QStringLiteral("pbin")), "pbin");
-    s.pcaja = storedWholeNumber(row.value(QStringLiteral("pcaja")), "pcaja");
-    s.houseOff = storedWholeNumber(row.value(QStringLiteral("sincaja")), "sincaja") != 0;
+    s.plin = StoredWholeNumber(row.value(QStringLiteral("plin")), "plin");
+    s.pbin = StoredWholeNumber(row.value(QStringLiteral("pbin")), "pbin");
+    s.pcaja = StoredWholeNumber(row.value(QStringLiteral("pcaja")), "pcaja");
+    s.houseOff = StoredWholeNumber(row.value(QStringLiteral("sincaja")), "sincaja") != 0;
     s.li = row.value(QStringLiteral("linea")).toDouble();
     s.bi = row.value(QStringLiteral("zovev")).toDouble();
     s.pc = row.value(QStringLiteral("caja")).toDouble();
-    s.session = storedWholeNumber(row.value(QStringLiteral("sesion")), "sesion");
+    s.session = StoredWholeNumber(row.value(QStringLiteral("sesion")), "sesion");
     s.name = row.value(QStringLiteral("nombre")).toString();
-    s.started = storedMoment(row.value(QStringLiteral("inicio")));
+    s.started = StoredMoment(row.value(QStringLiteral("inicio")));
     s.bote = row.value(QStringLiteral("bote")).toString() == QLatin1String("SI");
-    game.gl = storedWholeNumber(row.value(QStringLiteral("lgana")), "lgana");
+    game.gl = StoredWholeNumber(row.value(QStringLiteral("lgana")), "lgana");
     m_db.run(m_qexe, QStringLiteral("SELECT serie,primero,ultimo FROM partida_ventas ORDER BY rowid"));
-    s.sale = readSaleRows(m_qexe);
+    s.sale = ReadSaleRows(m_qexe);
 
     m_db.run(m_qexe, QStringLiteral("SELECT bola FROM temp ORDER BY nro"));
-    while (nextRow(m_qexe))
-        game.balls.append(storedWholeNumber(m_qexe.value(0), "bola"));
+    while (NextRow(m_qexe))
+        game.balls.append(StoredWholeNumber(m_qexe.value(0), "bola"));
     // A game stopped before its first ball loses nothing: it is not offered.
     if (game.balls.isEmpty())
         return std::nullopt;

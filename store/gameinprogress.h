@@ -16,7 +16,7 @@ class StoreConnection;
 
 // The sale a statement has just selected, as rows of (serie, primero, ultimo);
 // the statement is closed when they are read.
-CardSale readSaleRows(QSqlQuery &query);
+CardSale ReadSaleRows(QSqlQuery &query);
 
 // The game in progress (`temp`, `partida`, `partida_ventas`), kept so that it
 // outlives the program: its balls as they are drawn, and its set-up, replaced

@@ -73,9 +73,9 @@ public:
     void recordClaims(const ClaimRecords &claims) override { m_claims.recordClaims(claims); }
     void setAsideUnstoredClaims() override { m_claims.setAsideUnstoredClaims(); }
 
-    static QString DateText(const QDate &date) { return storeDateText(date); } // "YYYY-MM-DD"
+    static QString dateText(const QDate &date) { return StoreDateText(date); } // "YYYY-MM-DD"
     // The notice given when the store's file was put back in its place.
-    static QString PutBackNotice() { return StoreConnection::putBackNotice(); }
+    static QString putBackNotice() { return StoreConnection::putBackNotice(); }
 
 private:
     // The connection is made first and goes last: the stores hold its queries.

@@ -40,11 +40,11 @@ qint64 IncidentLog::record(const IncidentRecord &incident)
     return m_db.writing([&] {
         m_db.run(m_qexe,
                  QStringLiteral("INSERT INTO incidencias(momento,sesion,id_ju,tipo,detalle) VALUES(:MO,:SE,:IJ,:TI,:DE)"),
-                 {{":MO", storeMoment(incident.momento)},
-                  {":SE", orNull(incident.session)},
-                  {":IJ", orNull(incident.game)},
+                 {{":MO", StoreMoment(incident.momento)},
+                  {":SE", OrNull(incident.session)},
+                  {":IJ", OrNull(incident.game)},
                   {":TI", IncidentKindWord(incident.kind)},
-                  {":DE", orNull(incident.detail)}});
+                  {":DE", OrNull(incident.detail)}});
         const qint64 row = m_qexe.lastInsertId().toLongLong();
         m_qexe.finish();
         return row;
@@ -57,12 +57,12 @@ QVector<IncidentRecord> IncidentLog::ofSession(int session)
              QStringLiteral("SELECT id,momento,sesion,id_ju,tipo,detalle FROM incidencias WHERE sesion=:SE ORDER BY id"),
              {{":SE", session}});
     QVector<IncidentRecord> incidents;
-    while (nextRow(m_qexe)) {
+    while (NextRow(m_qexe)) {
         IncidentRecord incident;
         incident.id = m_qexe.value(0).toLongLong();
-        incident.momento = storedMoment(m_qexe.value(1));
-        incident.session = storedWholeNumber(m_qexe.value(2), "sesion");
-        incident.game = storedWholeNumber(m_qexe.value(3), "id_ju");
+        incident.momento = StoredMoment(m_qexe.value(1));
+        incident.session = StoredWholeNumber(m_qexe.value(2), "sesion");
+        incident.game = StoredWholeNumber(m_qexe.value(3), "id_ju");
         const QString kind = m_qexe.value(4).toString();
         const auto known = std::find_if(std::begin(Kinds), std::end(Kinds),
                                         [&kind](IncidentRecord::Kind each) { return IncidentKindWord(each) == kind; });
@@ -84,7 +84,7 @@ bool IncidentLog::has(int session, IncidentRecord::Kind kind)
 {
     m_db.run(m_qexe, QStringLiteral("SELECT 1 FROM incidencias WHERE sesion=:SE AND tipo=:TI LIMIT 1"),
              {{":SE", session}, {":TI", IncidentKindWord(kind)}});
-    const bool found = nextRow(m_qexe);
+    const bool found = NextRow(m_qexe);
     m_qexe.finish();
     return found;
 }

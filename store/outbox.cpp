@@ -113,7 +113,7 @@ Outbox::Outbox(StoreConnection &connection)
 {
 }
 
-int Outbox::PendingCount()
+int Outbox::pendingCount()
 {
     QSqlDatabase db = OpenDatabase(m_store);
     QSqlQuery query(db);
@@ -123,7 +123,7 @@ int Outbox::PendingCount()
     return query.value(0).toInt();
 }
 
-QVector<CentralGame> Outbox::NextPending(int after, int limit)
+QVector<CentralGame> Outbox::nextPending(int after, int limit)
 {
     QSqlDatabase db = OpenDatabase(m_store);
     QVector<CentralGame> games;
@@ -191,7 +191,7 @@ QVector<CentralGame> Outbox::NextPending(int after, int limit)
     }
 
     // The game's own bote rows, written with it: its contribution and payout.
-    // An adjustment is sent on its own (PendingRows), as it may come later.
+    // An adjustment is sent on its own (pendingRows), as it may come later.
     if (HasTable(m_store, db, QStringLiteral("bote_movimientos"))) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
@@ -236,7 +236,7 @@ QVector<CentralRow> ReadRows(StoreConnection &store, QSqlDatabase &db, const QSt
 
 } // namespace
 
-void Outbox::PendingRows(SettingsStore &settings, QVector<CentralRow> &sessions, QVector<CentralRow> &adjustments)
+void Outbox::pendingRows(SettingsStore &settings, QVector<CentralRow> &sessions, QVector<CentralRow> &adjustments)
 {
     QSqlDatabase db = OpenDatabase(m_store);
     sessions.clear();
@@ -256,7 +256,7 @@ void Outbox::PendingRows(SettingsStore &settings, QVector<CentralRow> &sessions,
                                settings.value(AdjustmentsSentKey).toLongLong());
 }
 
-void Outbox::RecordRows(SettingsStore &settings, const QVector<CentralRow> &sent, const QSet<qint64> &confirmed,
+void Outbox::recordRows(SettingsStore &settings, const QVector<CentralRow> &sent, const QSet<qint64> &confirmed,
                         bool sessions)
 {
     // The mark moves over the rows confirmed in order, up to the first one
@@ -272,7 +272,7 @@ void Outbox::RecordRows(SettingsStore &settings, const QVector<CentralRow> &sent
         settings.setValue(sessions ? SessionsSentKey : AdjustmentsSentKey, QString::number(mark));
 }
 
-void Outbox::RecordConfirmed(const QList<int> &ids, const QDateTime &when)
+void Outbox::recordConfirmed(const QList<int> &ids, const QDateTime &when)
 {
     if (ids.isEmpty())
         return;

@@ -84,19 +84,19 @@ class Outbox
 public:
     explicit Outbox(StoreConnection &connection);
 
-    int PendingCount();
+    int pendingCount();
     // Up to `limit` games not confirmed, numbered above `after`, in order,
     // with their balls and attached rows.
-    QVector<CentralGame> NextPending(int after, int limit);
+    QVector<CentralGame> nextPending(int after, int limit);
     // Records the games the server confirmed, in one transaction.
-    void RecordConfirmed(const QList<int> &ids, const QDateTime &when);
+    void recordConfirmed(const QList<int> &ids, const QDateTime &when);
 
     // The hall's sessions and the adjustments of its bote not confirmed yet,
     // in order (a session still open is among them until confirmed closed).
-    void PendingRows(SettingsStore &settings, QVector<CentralRow> &sessions, QVector<CentralRow> &adjustments);
+    void pendingRows(SettingsStore &settings, QVector<CentralRow> &sessions, QVector<CentralRow> &adjustments);
     // Records how far the rows `sent` (sessions, or else adjustments) were
     // confirmed: those in `confirmed`, in order, up to the first that was not.
-    void RecordRows(SettingsStore &settings, const QVector<CentralRow> &sent, const QSet<qint64> &confirmed,
+    void recordRows(SettingsStore &settings, const QVector<CentralRow> &sent, const QSet<qint64> &confirmed,
                     bool sessions);
 
 private:

@@ -41,16 +41,16 @@ evening::Programme ProgrammeStore::load()
     m_db.run(m_qexe, QStringLiteral("SELECT orden,nombre,precio,reparto,plin,pbin,pcaja,linea,zovev,bote "
                                     "FROM programa ORDER BY orden"));
     evening::Programme programme;
-    while (nextRow(m_qexe)) {
+    while (NextRow(m_qexe)) {
         ProgrammeGame game;
         game.name = m_qexe.value(1).toString();
         game.price = m_qexe.value(2).toDouble();
         const QString split = m_qexe.value(3).toString();
         if (split == SplitWord) {
             game.prizes = ProgrammeGame::Prizes::Split;
-            game.plin = storedWholeNumber(m_qexe.value(4), "plin");
-            game.pbin = storedWholeNumber(m_qexe.value(5), "pbin");
-            game.pcaja = storedWholeNumber(m_qexe.value(6), "pcaja");
+            game.plin = StoredWholeNumber(m_qexe.value(4), "plin");
+            game.pbin = StoredWholeNumber(m_qexe.value(5), "pbin");
+            game.pcaja = StoredWholeNumber(m_qexe.value(6), "pcaja");
         } else if (split == FixedWord) {
             game.prizes = ProgrammeGame::Prizes::Fixed;
             game.lineFixed = m_qexe.value(7).toDouble();

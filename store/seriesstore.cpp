@@ -27,7 +27,7 @@ int SeriesStore::add(const CardSeries &series)
                   {":NO", series.name},
                   {":TI", series.strips},
                   {":CL", series.key}});
-        const int number = storedWholeNumber(m_qexe.lastInsertId(), "serie");
+        const int number = StoredWholeNumber(m_qexe.lastInsertId(), "serie");
         m_qexe.finish();
         return number;
     });
@@ -63,8 +63,8 @@ SoldRanges SeriesStore::soldRanges(int number)
     SoldRanges sold;
     while (m_qexe.next()) {
         SoldRange range;
-        range.game = storedWholeNumber(m_qexe.value(0), "id_ju");
-        range.range = {number, storedWholeNumber(m_qexe.value(1), "primero"), storedWholeNumber(m_qexe.value(2), "ultimo")};
+        range.game = StoredWholeNumber(m_qexe.value(0), "id_ju");
+        range.range = {number, StoredWholeNumber(m_qexe.value(1), "primero"), StoredWholeNumber(m_qexe.value(2), "ultimo")};
         sold.append(range);
     }
     if (m_qexe.lastError().isValid())
@@ -80,12 +80,12 @@ QList<CardSeries> SeriesStore::read(const QString &sql, const QVariant &number)
     else
         m_db.run(m_qexe, sql, {{":SE", number}});
     QList<CardSeries> found;
-    while (nextRow(m_qexe)) {
+    while (NextRow(m_qexe)) {
         CardSeries series;
-        series.number = storedWholeNumber(m_qexe.value(0), "serie");
+        series.number = StoredWholeNumber(m_qexe.value(0), "serie");
         series.created = QDateTime::fromString(m_qexe.value(1).toString(), CreatedFormat);
         series.name = m_qexe.value(2).toString();
-        series.strips = storedWholeNumber(m_qexe.value(3), "tiras");
+        series.strips = StoredWholeNumber(m_qexe.value(3), "tiras");
         series.key = m_qexe.value(4).toByteArray();
         found.append(series);
     }

@@ -26,11 +26,11 @@ SessionStore::SessionStore(StoreConnection &connection)
 QList<SessionRecord> SessionStore::read()
 {
     QList<SessionRecord> sessions;
-    while (nextRow(m_qexe)) {
+    while (NextRow(m_qexe)) {
         SessionRecord session;
-        session.number = storedWholeNumber(m_qexe.value(0), "sesion");
-        session.opened = storedMoment(m_qexe.value(1));
-        session.closed = storedMoment(m_qexe.value(2));
+        session.number = StoredWholeNumber(m_qexe.value(0), "sesion");
+        session.opened = StoredMoment(m_qexe.value(1));
+        session.closed = StoredMoment(m_qexe.value(2));
         session.operatorName = m_qexe.value(3).toString();
         sessions << session;
     }
@@ -58,8 +58,8 @@ int SessionStore::open(const QString &operatorName, const QDateTime &moment)
                                  .arg(MomentText(already->opened)));
         }
         m_db.run(m_qexe, QStringLiteral("INSERT INTO sesiones(abierta,cerrada,operador) VALUES(:AB,NULL,:OP)"),
-                 {{":AB", storeMoment(moment)}, {":OP", operatorName.trimmed()}});
-        number = storedWholeNumber(m_qexe.lastInsertId(), "sesion");
+                 {{":AB", StoreMoment(moment)}, {":OP", operatorName.trimmed()}});
+        number = StoredWholeNumber(m_qexe.lastInsertId(), "sesion");
         m_qexe.finish();
     });
     return number;
@@ -84,7 +84,7 @@ void SessionStore::close(int number, const QDateTime &moment)
                                  .arg(MomentText(moment), MomentText(session->opened)));
         }
         m_db.run(m_qexe, QStringLiteral("UPDATE sesiones SET cerrada=:CE WHERE sesion=:SE"),
-                 {{":CE", storeMoment(moment)}, {":SE", number}});
+                 {{":CE", StoreMoment(moment)}, {":SE", number}});
         m_qexe.finish();
     });
 }
@@ -110,7 +110,7 @@ std::optional<SessionRecord> SessionStore::lastClosed()
 QList<SessionRecord> SessionStore::sessionsOn(const QDate &date)
 {
     // The moment's text starts with its date: a range of texts is the day.
-    const QString day = checkedStoreDateText(date);
+    const QString day = CheckedStoreDateText(date);
     m_db.run(m_qexe, Columns + QStringLiteral("WHERE abierta >= :DE AND abierta < :HA ORDER BY abierta, sesion"),
              {{":DE", day}, {":HA", day + QStringLiteral("~")}});
     return read();
@@ -120,8 +120,8 @@ QVector<int> SessionStore::gamesOf(int number)
 {
     m_db.run(m_qexe, QStringLiteral("SELECT id_ju FROM juegos WHERE sesion=:SE ORDER BY id_ju"), {{":SE", number}});
     QVector<int> games;
-    while (nextRow(m_qexe))
-        games << storedWholeNumber(m_qexe.value(0), "id_ju");
+    while (NextRow(m_qexe))
+        games << StoredWholeNumber(m_qexe.value(0), "id_ju");
     return games;
 }
 

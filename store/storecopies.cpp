@@ -99,7 +99,7 @@ StoreCheck QuickCheck(const QSqlDatabase &db)
 
 QString DailyCopyName(const QDate &day)
 {
-    return QStringLiteral("zovev-%1.db").arg(GameStore::DateText(day));
+    return QStringLiteral("zovev-%1.db").arg(GameStore::dateText(day));
 }
 
 QDate DailyCopyDate(const QString &fileName)

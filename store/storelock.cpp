@@ -8,7 +8,7 @@
 namespace zq {
 
 StoreLock::StoreLock(const QString &storePath)
-    : m_path(LockPathOf(storePath))
+    : m_path(lockPathOf(storePath))
     , m_file(m_path)
 {
     // Held for as long as the program runs: a lock is never stale by its age
@@ -16,7 +16,7 @@ StoreLock::StoreLock(const QString &storePath)
     m_file.setStaleLockTime(0);
 }
 
-QString StoreLock::LockPathOf(const QString &storePath)
+QString StoreLock::lockPathOf(const QString &storePath)
 {
     return storePath + QStringLiteral(".lock");
 }

@@ -31,7 +31,7 @@ public:
     qint64 holder() const;
     const QString &path() const { return m_path; }
 
-    static QString LockPathOf(const QString &storePath);
+    static QString lockPathOf(const QString &storePath);
 
 private:
     QString m_path;

@@ -28,7 +28,7 @@ int main(int argc, char **argv)
         }
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(theme).arg(size);
         const QString file = folder + QStringLiteral("/zovev-quelva.png");
-        const QImage icon = zq::theme::image(QLatin1String(zq::theme::element::WindowIcon), QSize(size, size));
+        const QImage icon = zq::theme::Image(QLatin1String(zq::theme::element::WindowIcon), QSize(size, size));
         QBuffer png;
         png.open(QIODevice::WriteOnly);
         const QString failure = !QDir().mkpath(folder)         ? QStringLiteral("no folder")

@@ -20,7 +20,7 @@ namespace {
 
 // A window or a popup taking the focus for a while is no leaving: the operator
 // comes back to the same field and goes on typing.
-bool isPassingFocus(Qt::FocusReason reason)
+bool IsPassingFocus(Qt::FocusReason reason)
 {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
@@ -254,7 +254,7 @@ void Field::showRefusal()
 void Field::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (m_entered && isPassingFocus(event->reason()))
+    if (m_entered && IsPassingFocus(event->reason()))
         return; // back from a message box or the calendar: still editing
     m_entered = true;
     m_clickedIn = event->reason() == Qt::MouseFocusReason;
@@ -274,7 +274,7 @@ void Field::focusInEvent(QFocusEvent *event)
 void Field::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (isPassingFocus(event->reason()))
+    if (IsPassingFocus(event->reason()))
         return;
     // A field that never entered was only passed through: the focus went on
     // elsewhere (or came back to a field that refused its text) before it

@@ -45,10 +45,10 @@ Source Open(const QString &file)
         if (source.svg.contains("<svg"))
             return source;
     }
-    if (file == builtInFile())
+    if (file == BuiltInFile())
         return {file, QByteArray()};
     qCWarning(lcTheme) << "could not read the theme" << file << "- the built-in one is used";
-    return Open(builtInFile());
+    return Open(BuiltInFile());
 }
 
 struct Document
@@ -62,9 +62,9 @@ std::shared_ptr<Document> Read(const Source &source)
     auto document = std::make_shared<Document>();
     document->file = source.file;
     document->renderer = std::make_unique<QSvgRenderer>(source.svg);
-    if (!document->renderer->isValid() && source.file != builtInFile()) {
+    if (!document->renderer->isValid() && source.file != BuiltInFile()) {
         qCWarning(lcTheme) << "could not read the theme" << source.file << "- the built-in one is used";
-        return Read(Open(builtInFile()));
+        return Read(Open(BuiltInFile()));
     }
     qCDebug(lcTheme) << "theme read from" << source.file;
     return document;
@@ -76,7 +76,7 @@ struct State
     // draws for one thread at a time (whichever thread made it).
     std::mutex mutex;
     int generation = 0;
-    bool opened = false; // a theme chosen: load(), or the built-in one at the first request
+    bool opened = false; // a theme chosen: Load(), or the built-in one at the first request
     QString file;
     QHash<QString, QImage> images;
     QSet<QString> reported;
@@ -162,7 +162,7 @@ void OpenBuiltIn(State &state)
     if (state.opened)
         return;
     state.opened = true;
-    Source source = Open(builtInFile());
+    Source source = Open(BuiltInFile());
     state.file = source.file;
     state.document = std::async(std::launch::deferred, [source] { return Read(source); }).share();
 }
@@ -206,13 +206,13 @@ public:
         const int side = std::min(size.width(), size.height());
         if (side <= 0)
             return QPixmap();
-        if (m_generation != generation()) {
+        if (m_generation != Generation()) {
             m_made.clear();
-            m_generation = generation();
+            m_generation = Generation();
         }
         QPixmap &made = m_made[{side, mode}];
         if (made.isNull()) {
-            made = QPixmap::fromImage(image(m_element, QSize(side, side)));
+            made = QPixmap::fromImage(Image(m_element, QSize(side, side)));
             if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
                 QStyleOption option(0);
                 option.palette = QGuiApplication::palette();
@@ -260,7 +260,7 @@ std::map<QString, QIcon> &Icons()
 
 } // namespace
 
-const std::vector<const char *> &buttonIcons()
+const std::vector<const char *> &ButtonIcons()
 {
     static const std::vector<const char *> icons = {
         element::Database, element::New,   element::Save,    element::Cash,  element::Calendar, element::Close,
@@ -270,13 +270,13 @@ const std::vector<const char *> &buttonIcons()
     return icons;
 }
 
-QString builtInFile() { return QStringLiteral(":/zq/theme/zovev.svg"); }
+QString BuiltInFile() { return QStringLiteral(":/zq/theme/zovev.svg"); }
 
-void load(const QString &file, const std::vector<Picture> &ahead)
+void Load(const QString &file, const std::vector<Picture> &ahead)
 {
     // The file is read here, which is quick; the drawing is read on the
     // other thread.
-    const Source source = Open(file.isEmpty() ? builtInFile() : file);
+    const Source source = Open(file.isEmpty() ? BuiltInFile() : file);
     State &state = Shared();
     // The drawing of an earlier load, kept past the lock: the last handle on
     // a thread started with std::async waits for the thread when it goes, and
@@ -329,7 +329,7 @@ void load(const QString &file, const std::vector<Picture> &ahead)
                   }).share();
 }
 
-QString currentFile()
+QString CurrentFile()
 {
     State &state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -337,21 +337,21 @@ QString currentFile()
     return state.file;
 }
 
-int generation()
+int Generation()
 {
     State &state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.generation;
 }
 
-bool hasElement(const QString &element)
+bool HasElement(const QString &element)
 {
     const std::shared_ptr<Document> document = Current();
     std::lock_guard<std::mutex> lock(Shared().mutex);
     return document->renderer->elementExists(element);
 }
 
-void paint(QPainter &painter, const QString &element, const QRectF &target)
+void Paint(QPainter &painter, const QString &element, const QRectF &target)
 {
     const std::shared_ptr<Document> document = Current();
     State &state = Shared();
@@ -362,7 +362,7 @@ void paint(QPainter &painter, const QString &element, const QRectF &target)
     }
 }
 
-QImage image(const QString &element, const QSize &size)
+QImage Image(const QString &element, const QSize &size)
 {
     if (size.isEmpty())
         return QImage();
@@ -388,18 +388,18 @@ QImage image(const QString &element, const QSize &size)
     return drawn;
 }
 
-QPixmap pixmap(const QString &element, const QSize &size)
+QPixmap Pixmap(const QString &element, const QSize &size)
 {
-    const QString key = QStringLiteral("zq-theme %1 ").arg(generation()) + KeyOf(element, size);
+    const QString key = QStringLiteral("zq-theme %1 ").arg(Generation()) + KeyOf(element, size);
     QPixmap made;
     if (!QPixmapCache::find(key, &made)) {
-        made = QPixmap::fromImage(image(element, size));
+        made = QPixmap::fromImage(Image(element, size));
         QPixmapCache::insert(key, made);
     }
     return made;
 }
 
-QIcon icon(const QString &element, const QList<QSize> &sizes)
+QIcon Icon(const QString &element, const QList<QSize> &sizes)
 {
     if (!CanDraw())
         return QIcon();
@@ -409,6 +409,6 @@ QIcon icon(const QString &element, const QList<QSize> &sizes)
     return made;
 }
 
-QIcon windowIcon() { return icon(QLatin1String(element::WindowIcon), {QSize(16, 16), QSize(32, 32), QSize(64, 64)}); }
+QIcon WindowIcon() { return Icon(QLatin1String(element::WindowIcon), {QSize(16, 16), QSize(32, 32), QSize(64, 64)}); }
 
 } // namespace zq::theme

@@ -51,10 +51,10 @@ inline constexpr char GreenBall[] = "ball-green";
 } // namespace element
 
 // The 17 button pictures, in the order of the program's picture list.
-const std::vector<const char *> &buttonIcons();
+const std::vector<const char *> &ButtonIcons();
 
 // The copy built into the program.
-QString builtInFile();
+QString BuiltInFile();
 
 // A picture to draw ahead: an element at a size.
 struct Picture
@@ -67,32 +67,32 @@ struct Picture
 // be read, which is logged) on a thread of its own, drawing there the
 // pictures `ahead` meanwhile, so that a window built on the main thread finds
 // them drawn. What was drawn from the theme before is dropped.
-void load(const QString &file, const std::vector<Picture> &ahead = {});
+void Load(const QString &file, const std::vector<Picture> &ahead = {});
 
-// The file the pictures come from now; the built-in one until load().
-QString currentFile();
+// The file the pictures come from now; the built-in one until Load().
+QString CurrentFile();
 
 // Counts the themes loaded: a picture kept from an earlier count is stale.
-int generation();
+int Generation();
 
-bool hasElement(const QString &element);
+bool HasElement(const QString &element);
 
 // Draws the element with its frame (the group's "-frame" rectangle, else its
 // bounds) filling `target`. Any thread.
-void paint(QPainter &painter, const QString &element, const QRectF &target);
+void Paint(QPainter &painter, const QString &element, const QRectF &target);
 
 // The element drawn to `size`, drawn once per element and size. Any thread.
-QImage image(const QString &element, const QSize &size);
+QImage Image(const QString &element, const QSize &size);
 
 // The same picture as a pixmap, kept in Qt's pixmap cache. GUI thread only.
-QPixmap pixmap(const QString &element, const QSize &size);
+QPixmap Pixmap(const QString &element, const QSize &size);
 
 // An icon drawn from the element at each size it is shown at, the same icon
 // at each request; `sizes` are the sizes it says it has. A greyed or
 // highlighted one is the style's own variant of it, as for any icon.
-QIcon icon(const QString &element, const QList<QSize> &sizes = {QSize(32, 32), QSize(64, 64)});
+QIcon Icon(const QString &element, const QList<QSize> &sizes = {QSize(32, 32), QSize(64, 64)});
 
 // The program's icon at 16, 32 and 64 pixels.
-QIcon windowIcon();
+QIcon WindowIcon();
 
 } // namespace zq::theme

@@ -76,19 +76,19 @@ std::shared_ptr<const ThemeRenderer::Swatches> Read(const QString &file)
     QFile input(file);
     if (!file.isEmpty() && input.open(QIODevice::ReadOnly) && ReadFills(input.readAll(), swatches->fills))
         return swatches;
-    if (file == theme::builtInFile()) {
+    if (file == theme::BuiltInFile()) {
         qCWarning(lcTheme) << "the built-in theme has no colours";
         return swatches;
     }
     if (!file.isEmpty())
         qCWarning(lcTheme) << "could not read the colours of the theme" << file << "- the built-in ones are used";
-    return Read(theme::builtInFile());
+    return Read(theme::BuiltInFile());
 }
 
 // The built-in theme, read once: it is part of the program and never changes.
 const std::shared_ptr<const ThemeRenderer::Swatches> &BuiltIn()
 {
-    static const std::shared_ptr<const ThemeRenderer::Swatches> builtIn = Read(theme::builtInFile());
+    static const std::shared_ptr<const ThemeRenderer::Swatches> builtIn = Read(theme::BuiltInFile());
     return builtIn;
 }
 
@@ -100,7 +100,7 @@ ThemeRenderer::ThemeRenderer()
 }
 
 ThemeRenderer::ThemeRenderer(const QString &file)
-    : m_swatches(file.isEmpty() || file == theme::builtInFile() ? BuiltIn() : Read(file))
+    : m_swatches(file.isEmpty() || file == theme::BuiltInFile() ? BuiltIn() : Read(file))
 {
 }
 

@@ -54,6 +54,10 @@ inline constexpr char CajaTotalLabel[] = "colour-caja-total-label";
 inline constexpr char CajaRule[] = "colour-caja-rule";
 inline constexpr char CajaAlternateRow[] = "colour-caja-alternate-row";
 inline constexpr char CajaOverridden[] = "colour-caja-overridden";
+// The printed cash report: its rules and its titles' shade, always from the
+// built-in theme.
+inline constexpr char PaperRule[] = "colour-paper-rule";
+inline constexpr char PaperShade[] = "colour-paper-shade";
 } // namespace swatch
 
 // Reads the program's colours from the theme's swatches, as elements: each

@@ -18,7 +18,7 @@ public:
     QStringList played;
 };
 
-QString native(const QString &slashed) { return QDir::toNativeSeparators(slashed); }
+QString Native(const QString &slashed) { return QDir::toNativeSeparators(slashed); }
 
 } // namespace
 
@@ -49,7 +49,7 @@ private slots:
         QString wav = QStringLiteral("son\\55.wav"); // left over from the ball before
         announcer.AnnounceNumber("/opt/zovev-quelva/", std::uint8_t(ball), wav);
         QCOMPARE(wav, name);
-        QCOMPARE(output.played, QStringList{native(path)});
+        QCOMPARE(output.played, QStringList{Native(path)});
     }
 
     void eventSounds_data()
@@ -72,7 +72,7 @@ private slots:
         RecordingOutput output;
         Announcer announcer(output);
         announcer.PlayAnnouncement("/srv/bingo hall/zq/", name);
-        QCOMPARE(output.played, QStringList{"/srv/bingo hall/zq/" + native("son/" + file)});
+        QCOMPARE(output.played, QStringList{"/srv/bingo hall/zq/" + Native("son/" + file)});
     }
 
     void eachCallPlaysOnce()
@@ -85,8 +85,8 @@ private slots:
         announcer.PlayAnnouncement("/zq/", sounds::NoGana);
         announcer.AnnounceNumber("/zq/", 3, wav);
         announcer.AnnounceNumber("/zq/", 3, wav);
-        QCOMPARE(output.played, (QStringList{native("/zq/son/hay_linea.wav"), native("/zq/son/no_gana.wav"),
-                                             native("/zq/son/3.wav"), native("/zq/son/3.wav")}));
+        QCOMPARE(output.played, (QStringList{Native("/zq/son/hay_linea.wav"), Native("/zq/son/no_gana.wav"),
+                                             Native("/zq/son/3.wav"), Native("/zq/son/3.wav")}));
     }
 
     void catalogue()

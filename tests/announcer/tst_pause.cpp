@@ -84,7 +84,7 @@ public:
     bool editedInPause = false;
 };
 
-void postClick(QWidget *w)
+void PostClick(QWidget *w)
 {
     const QPointF at = QRectF(w->rect()).center();
     const QPointF global = w->mapToGlobal(at);
@@ -94,7 +94,7 @@ void postClick(QWidget *w)
                                                    Qt::NoButton, Qt::NoModifier));
 }
 
-void postKey(QWidget *w, Qt::Key key, const QString &text)
+void PostKey(QWidget *w, Qt::Key key, const QString &text)
 {
     QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
     QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
@@ -143,9 +143,9 @@ private slots:
 
         window.pause(300, [&] {
             if (route == 0) {
-                postClick(window.button);
-                postKey(window.edit, Qt::Key_4, "4");
-                postKey(window.edit, Qt::Key_2, "2");
+                PostClick(window.button);
+                PostKey(window.edit, Qt::Key_4, "4");
+                PostKey(window.edit, Qt::Key_2, "2");
             } else {
                 QTest::mouseClick(window.button, Qt::LeftButton);
                 QTest::keyClick(window.edit, Qt::Key_4);
@@ -168,7 +168,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QPointer<QLineEdit> edit = window.edit;
         window.pause(300, [&] {
-            postKey(edit, Qt::Key_1, "1");
+            PostKey(edit, Qt::Key_1, "1");
             delete edit;
         });
         QVERIFY(edit.isNull());

@@ -15,7 +15,7 @@ using namespace zq;
 namespace {
 
 // Reads of the output are asynchronous; these wait for the one of a path.
-bool finished(const QSignalSpy &spy, const QString &path)
+bool Finished(const QSignalSpy &spy, const QString &path)
 {
     for (const QList<QVariant> &args : spy)
         if (args.at(0).toString() == path)
@@ -23,7 +23,7 @@ bool finished(const QSignalSpy &spy, const QString &path)
     return false;
 }
 
-bool finishedPlayable(const QSignalSpy &spy, const QString &path)
+bool FinishedPlayable(const QSignalSpy &spy, const QString &path)
 {
     for (const QList<QVariant> &args : spy)
         if (args.at(0).toString() == path)
@@ -39,9 +39,9 @@ public:
     Folder()
     {
         QDir(dir.path()).mkdir("son");
-        write("son\\7.wav", wavebytes::pcm16Mono(QByteArray(2000, '\x10')));
-        write("son\\comenzamos.wav", wavebytes::pcm16Mono(QByteArray(2000, '\x20')));
-        write("son\\90.wav", wavebytes::pcm16Mono(QByteArray(2000, '\x30'), 44100));
+        write("son\\7.wav", wavebytes::Pcm16Mono(QByteArray(2000, '\x10')));
+        write("son\\comenzamos.wav", wavebytes::Pcm16Mono(QByteArray(2000, '\x20')));
+        write("son\\90.wav", wavebytes::Pcm16Mono(QByteArray(2000, '\x30'), 44100));
         write("son\\8.wav", QByteArray(4000, '\x5a'));
         write("son\\9.wav", QByteArray());
     }
@@ -89,8 +89,8 @@ private slots:
 
         output.play(path);
         QVERIFY(output.sounding().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(finished(spy, path), 20000);
-        QCOMPARE(finishedPlayable(spy, path), playable);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(spy, path), 20000);
+        QCOMPARE(FinishedPlayable(spy, path), playable);
         QCOMPARE(output.isLoaded(path), playable);
         QCOMPARE(output.sounding(), playable ? path : QString());
 
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(output.sounding().isEmpty()); // 90 is cut at once
         output.play(ninety);
         QCOMPARE(output.sounding(), ninety);
-        QTRY_VERIFY_WITH_TIMEOUT(finished(spy, seven), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(spy, seven), 20000);
         QCOMPARE(output.sounding(), ninety);
         QVERIFY(output.isLoaded(seven));
     }
@@ -163,7 +163,7 @@ private slots:
         const QString missing = folder.path("son\\11.wav");
         output.play(missing);
         QVERIFY(output.sounding().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(finished(spy, missing), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Finished(spy, missing), 20000);
         QVERIFY(output.sounding().isEmpty());
     }
 

@@ -32,7 +32,7 @@ class TestSoundPath : public QObject
 {
     Q_OBJECT
 
-    SoundServer &server = SoundServer::ForThisProgram();
+    SoundServer &server = SoundServer::forThisProgram();
     QTemporaryDir dir;
     QVector<qint16> longTone = Tone(440, 8000);
     QVector<qint16> shortTone = Tone(660, 600);
@@ -60,7 +60,7 @@ class TestSoundPath : public QObject
             Ceiling);
     }
 
-    static qsizetype SoundingLength(const QVector<qint16> &clip)
+    static qsizetype soundingLength(const QVector<qint16> &clip)
     {
         qsizetype last = clip.size();
         while (last > 0 && clip[last - 1] == 0)
@@ -72,7 +72,7 @@ class TestSoundPath : public QObject
     // an earlier play of it that was cut is passed over.
     bool heardWhole(Heard &heard, const QVector<qint16> &clip, qsizetype from)
     {
-        const qsizetype whole = SoundingLength(clip);
+        const qsizetype whole = soundingLength(clip);
         return QTest::qWaitFor(
             [&] {
                 server.collect();
@@ -178,8 +178,8 @@ private slots:
         QTest::newRow("not a WAV") << QByteArray(6000, '\x5a') << true;
         QTest::newRow("header cut short") << WaveFile(shortTone).left(30) << true;
         QTest::newRow("another codec")
-            << wavebytes::riff(wavebytes::chunk("fmt ", wavebytes::fmtBody(0x55, 1, SoundServer::Rate, 16))
-                               + wavebytes::chunk("data", QByteArray(6000, '\x33')))
+            << wavebytes::Riff(wavebytes::Chunk("fmt ", wavebytes::FmtBody(0x55, 1, SoundServer::Rate, 16))
+                               + wavebytes::Chunk("data", QByteArray(6000, '\x33')))
             << true;
     }
     void unplayableFileIsSilence()

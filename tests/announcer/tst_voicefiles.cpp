@@ -15,15 +15,15 @@ using namespace zq;
 
 namespace {
 
-QString makeVoiceScript()
+QString MakeVoiceScript()
 {
     return qEnvironmentVariable("ZQ_SOURCE_DIR") + "/assets/son/make_voice.sh";
 }
 
-int runMakeVoice(const QString &catalogue, const QString &outdir, QString *errors = nullptr)
+int RunMakeVoice(const QString &catalogue, const QString &outdir, QString *errors = nullptr)
 {
     QProcess sh;
-    sh.start("sh", {makeVoiceScript(), catalogue, outdir});
+    sh.start("sh", {MakeVoiceScript(), catalogue, outdir});
     if (!sh.waitForFinished(120000))
         return -1;
     if (errors)
@@ -31,14 +31,14 @@ int runMakeVoice(const QString &catalogue, const QString &outdir, QString *error
     return sh.exitStatus() == QProcess::NormalExit ? sh.exitCode() : -1;
 }
 
-void writeFile(const QString &path, const QByteArray &content)
+void WriteFile(const QString &path, const QByteArray &content)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
 }
 
-QByteArray readFile(const QString &path)
+QByteArray ReadFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -46,9 +46,9 @@ QByteArray readFile(const QString &path)
 
 // A file the program can play: a RIFF/WAVE header whose size matches the
 // file, and at least a tenth of a second of samples.
-void verifyVoiceFile(const QString &path)
+void VerifyVoiceFile(const QString &path)
 {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = ReadFile(path);
     QVERIFY2(bytes.size() > 44, qPrintable(path + " is missing or empty"));
     QCOMPARE(bytes.left(4), QByteArray("RIFF"));
     QCOMPARE(bytes.mid(8, 4), QByteArray("WAVE"));
@@ -89,9 +89,9 @@ Loudness Measure(const WaveClip &clip)
 
 // One voice file as the build makes it: 22050 Hz mono 16-bit PCM, peaks
 // between -10 dBFS and -1 dBFS, at most 50 ms before the word.
-void verifyEvenFile(const QString &path, Loudness *measured)
+void VerifyEvenFile(const QString &path, Loudness *measured)
 {
-    const WaveClip clip = DecodeWave(readFile(path));
+    const WaveClip clip = DecodeWave(ReadFile(path));
     QVERIFY2(clip.isPlayable(), qPrintable(path));
     QCOMPARE(clip.format.sampleRate(), 22050);
     QCOMPARE(clip.format.channelCount(), 1);
@@ -113,7 +113,7 @@ private slots:
     {
         const QString ruta = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QDir::separator();
         for (const QString &name : SoundCatalogue()) {
-            verifyVoiceFile(InFolder(ruta, name));
+            VerifyVoiceFile(InFolder(ruta, name));
             if (QTest::currentTestFailed())
                 return;
         }
@@ -125,7 +125,7 @@ private slots:
         // files the build made are within 1 dB of each other in RMS.
         const QString ruta = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QDir::separator();
         const QString list = InFolder(ruta, "son\\.made");
-        const QByteArray made = readFile(list);
+        const QByteArray made = ReadFile(list);
         QVERIFY2(made.startsWith("recipe "), qPrintable(list + " does not list the files the build made"));
         double quietest = 0, loudest = -200;
         QString quiet, loud;
@@ -138,7 +138,7 @@ private slots:
                 continue;
             }
             Loudness l;
-            verifyEvenFile(file, &l);
+            VerifyEvenFile(file, &l);
             if (QTest::currentTestFailed())
                 return;
             ++checked;
@@ -159,33 +159,33 @@ private slots:
         // recording beside them stays as it is.
         QTemporaryDir dir;
         const QString catalogue = dir.filePath("catalogue.txt");
-        writeFile(catalogue, "1.wav uno\n2.wav dos\n3.wav tres\n");
+        WriteFile(catalogue, "1.wav uno\n2.wav dos\n3.wav tres\n");
         const QString son = dir.filePath("son");
         QDir().mkpath(son);
         QProcess espeak;
         espeak.start("espeak-ng", {"-v", "es-419", "-w", son + "/1.wav", "uno"});
         QVERIFY(espeak.waitForFinished(120000));
         QCOMPARE(espeak.exitCode(), 0);
-        const QByteArray earlier = readFile(son + "/1.wav");
+        const QByteArray earlier = ReadFile(son + "/1.wav");
         const QByteArray own = "RIFF recording of the hall";
-        writeFile(son + "/2.wav", own);
+        WriteFile(son + "/2.wav", own);
 
         QString errors;
-        QCOMPARE(runMakeVoice(catalogue, son, &errors), 0);
+        QCOMPARE(RunMakeVoice(catalogue, son, &errors), 0);
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
-        QVERIFY(readFile(son + "/1.wav") != earlier);
-        QCOMPARE(readFile(son + "/2.wav"), own);
+        QVERIFY(ReadFile(son + "/1.wav") != earlier);
+        QCOMPARE(ReadFile(son + "/2.wav"), own);
         Loudness one, three;
-        verifyEvenFile(son + "/1.wav", &one);
-        verifyEvenFile(son + "/3.wav", &three);
+        VerifyEvenFile(son + "/1.wav", &one);
+        VerifyEvenFile(son + "/3.wav", &three);
         QVERIFY(std::abs(one.rmsDb - three.rmsDb) <= 1.0);
 
         // The hall replaces a file the build made: it is the hall's from then on.
         const QByteArray replaced = "RIFF another recording of the hall";
-        writeFile(son + "/3.wav", replaced);
-        QCOMPARE(runMakeVoice(catalogue, son), 0);
-        QCOMPARE(readFile(son + "/3.wav"), replaced);
-        QCOMPARE(readFile(son + "/2.wav"), own);
+        WriteFile(son + "/3.wav", replaced);
+        QCOMPARE(RunMakeVoice(catalogue, son), 0);
+        QCOMPARE(ReadFile(son + "/3.wav"), replaced);
+        QCOMPARE(ReadFile(son + "/2.wav"), own);
     }
 
     void hallRecordingsAreKept()
@@ -194,29 +194,29 @@ private slots:
         // cut-off (empty) files are spoken.
         QTemporaryDir dir;
         const QString catalogue = dir.filePath("catalogue.txt");
-        writeFile(catalogue, "# voz\n7.wav siete\r\n  comenzamos.wav  Comenzamos\n\nhay_linea.wav Hay línea");
+        WriteFile(catalogue, "# voz\n7.wav siete\r\n  comenzamos.wav  Comenzamos\n\nhay_linea.wav Hay línea");
         const QString son = dir.filePath("son");
         QDir().mkpath(son);
         const QByteArray own = "RIFF recording of the hall";
-        writeFile(son + "/7.wav", own);
-        writeFile(son + "/comenzamos.wav", QByteArray());
+        WriteFile(son + "/7.wav", own);
+        WriteFile(son + "/comenzamos.wav", QByteArray());
 
         QString errors;
-        QCOMPARE(runMakeVoice(catalogue, son, &errors), 0);
+        QCOMPARE(RunMakeVoice(catalogue, son, &errors), 0);
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
-        QCOMPARE(readFile(son + "/7.wav"), own);
-        verifyVoiceFile(son + "/comenzamos.wav");
-        verifyVoiceFile(son + "/hay_linea.wav");
+        QCOMPARE(ReadFile(son + "/7.wav"), own);
+        VerifyVoiceFile(son + "/comenzamos.wav");
+        VerifyVoiceFile(son + "/hay_linea.wav");
         // The three sounds and the list of the files the script made; nothing
         // half-made is left behind.
         QCOMPARE(QDir(son).entryList(QDir::Files | QDir::Hidden).size(), 4);
         QVERIFY(QFile::exists(son + "/.made"));
 
         // A second run has nothing to do and changes nothing.
-        const QByteArray made = readFile(son + "/hay_linea.wav");
-        QCOMPARE(runMakeVoice(catalogue, son), 0);
-        QCOMPARE(readFile(son + "/hay_linea.wav"), made);
-        QCOMPARE(readFile(son + "/7.wav"), own);
+        const QByteArray made = ReadFile(son + "/hay_linea.wav");
+        QCOMPARE(RunMakeVoice(catalogue, son), 0);
+        QCOMPARE(ReadFile(son + "/hay_linea.wav"), made);
+        QCOMPARE(ReadFile(son + "/7.wav"), own);
     }
 
     void badCatalogueLinesStopTheRun_data()
@@ -235,10 +235,10 @@ private slots:
         QFETCH(QString, complaint);
         QTemporaryDir dir;
         const QString catalogue = dir.filePath("catalogue.txt");
-        writeFile(catalogue, "1.wav uno\n" + line + "\n");
+        WriteFile(catalogue, "1.wav uno\n" + line + "\n");
         QDir().mkpath(dir.filePath("out/son"));
         QString errors;
-        QVERIFY(runMakeVoice(catalogue, dir.filePath("out/son"), &errors) > 0);
+        QVERIFY(RunMakeVoice(catalogue, dir.filePath("out/son"), &errors) > 0);
         QVERIFY2(errors.contains(complaint), qPrintable(errors));
         QVERIFY2(errors.contains(":2:"), qPrintable(errors)); // names the line
         QVERIFY(!QFile::exists(dir.filePath("out/7.wav")));

@@ -166,7 +166,7 @@ QImage Shown(const QLabel *picture)
 
 QImage BallPicture(const QString &name)
 {
-    return theme::image(ballElement(name), ballpicture::Size).convertToFormat(QImage::Format_ARGB32);
+    return theme::Image(BallElement(name), ballpicture::Size).convertToFormat(QImage::Format_ARGB32);
 }
 
 // The balls a game seeded with `words` draws in the fairness report's

@@ -281,12 +281,12 @@ private slots:
         for (int i = 0; i < 15; ++i)
             w.window->b_bolaClick();
         QCOMPARE(world.errors, QStringList());
-        QCOMPARE(world.dialogs.notices(), QStringList{GameStore::PutBackNotice()});
+        QCOMPARE(world.dialogs.notices(), QStringList{GameStore::putBackNotice()});
         QCOMPARE(w.ui().cb->text(), QString("25"));
         world.dialogs.answers = {true};
         w.window->b_binClick();
         QCOMPARE(world.errors, QStringList());
-        QCOMPARE(world.dialogs.notices(), QStringList{GameStore::PutBackNotice()});
+        QCOMPARE(world.dialogs.notices(), QStringList{GameStore::putBackNotice()});
 
         QCOMPARE(Count(store, "SELECT COUNT(*) FROM juegos"), 2);
         QCOMPARE(Count(store, "SELECT COUNT(*) FROM sorteos WHERE id_ju = 1"), 20);

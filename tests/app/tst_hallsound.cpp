@@ -46,7 +46,7 @@ private:
     std::function<QString()> m_look;
 };
 
-void postClick(QWidget *w)
+void PostClick(QWidget *w)
 {
     const QPointF at = QRectF(w->rect()).center();
     const QPointF global = w->mapToGlobal(at);
@@ -62,7 +62,7 @@ class TestHallSound : public QObject
 {
     Q_OBJECT
 
-    SoundServer &server = SoundServer::ForThisProgram();
+    SoundServer &server = SoundServer::forThisProgram();
 
     // Polls the recording from frame `from` on until the clip is heard:
     // whole, or only its start when `whole` is false (a sound cut by the next).
@@ -132,7 +132,7 @@ private slots:
         bool probedInPause = false;
         QTimer::singleShot(0, &window, [&] {
             probedInPause = ui.b_bola->text() == "1ra Bola!" && sound.sounding().endsWith("comenzamos.wav");
-            postClick(ui.b_bola);
+            PostClick(ui.b_bola);
             startWatch.armed = true;
             ui.bola->update();
         });
@@ -166,7 +166,7 @@ private slots:
         PaintWatch lineWatch(ui.bola, look);
         QTimer::singleShot(0, &window, [&] {
             probedInPause = sound.sounding().endsWith("confirma_linea.wav");
-            postClick(ui.b_bola);
+            PostClick(ui.b_bola);
             lineWatch.armed = true;
             ui.bola->update();
         });

@@ -123,7 +123,7 @@ private slots:
         if (found != "no folder")
             QVERIFY(QDir().mkpath(folder));
         if (found == "empty lock") {
-            QFile lock(StoreLock::LockPathOf(store));
+            QFile lock(StoreLock::lockPathOf(store));
             QVERIFY(lock.open(QIODevice::WriteOnly));
         }
         if (found == "read-only folder") {
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(dir.isValid());
         QVERIFY(CopyFolder(qEnvironmentVariable("ZQ_PROGRAM_DIR"), dir.path()));
         const QString store = dir.filePath(QStringLiteral("db/zovev.db"));
-        const QString lockFile = StoreLock::LockPathOf(store);
+        const QString lockFile = StoreLock::lockPathOf(store);
         QVERIFY(QFile::exists(store));
         QVERIFY(!QFile::exists(lockFile));
 

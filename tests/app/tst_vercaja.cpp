@@ -33,8 +33,8 @@ public:
     LiveObjects()
     {
         s_current = this;
-        m_add = std::exchange(qtHookData[3], reinterpret_cast<quintptr>(&Added));
-        m_remove = std::exchange(qtHookData[4], reinterpret_cast<quintptr>(&Removed));
+        m_add = std::exchange(qtHookData[3], reinterpret_cast<quintptr>(&added));
+        m_remove = std::exchange(qtHookData[4], reinterpret_cast<quintptr>(&removed));
     }
     ~LiveObjects()
     {
@@ -52,12 +52,12 @@ public:
     }
 
 private:
-    static void Added(QObject *object)
+    static void added(QObject *object)
     {
         if (s_current)
             s_current->m_live.insert(object);
     }
-    static void Removed(QObject *object)
+    static void removed(QObject *object)
     {
         if (s_current)
             s_current->m_live.remove(object);

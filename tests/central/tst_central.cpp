@@ -76,7 +76,7 @@ struct Hall
     // store in one transaction: game n has 20 + n % 40 balls and amounts
     // that follow from n, collected = line + bingo + house as the program
     // keeps them.
-    void AddGames(int count, const QDate &day = QDate(2026, 3, 14))
+    void addGames(int count, const QDate &day = QDate(2026, 3, 14))
     {
         QSqlDatabase db = store->database();
         QVERIFY(db.transaction());
@@ -90,7 +90,7 @@ struct Hall
         QVERIFY(ball.prepare(QStringLiteral("INSERT INTO sorteos(id_ju,nro,bola) VALUES(?,?,?)")));
         for (int n = first; n < first + count; ++n) {
             const int balls = 20 + n % 40;
-            for (const QVariant &v : QVariantList{n, GameStore::DateText(day), 10 + n % 7, balls, 2.5 * (n % 9),
+            for (const QVariant &v : QVariantList{n, GameStore::dateText(day), 10 + n % 7, balls, 2.5 * (n % 9),
                                                   7.25 + n % 13, 1.25 * (n % 5), 7.25 + n % 13 + 2.5 * (n % 9) + 1.25 * (n % 5),
                                                   5 + n % 3, balls})
                 game.addBindValue(v);
@@ -104,23 +104,23 @@ struct Hall
         }
         QVERIFY(db.commit());
     }
-    QString LocalText(const QString &sql)
+    QString localText(const QString &sql)
     {
         QSqlQuery query(store->database());
         if (!query.exec(sql) || !query.next())
             return QStringLiteral("error: ") + query.lastError().text();
         return query.value(0).toString();
     }
-    int LocalCount(const QString &sql) { return LocalText(sql).toInt(); }
+    int localCount(const QString &sql) { return localText(sql).toInt(); }
     // Sends what is pending and waits for the end of the round.
-    bool Send()
+    bool send()
     {
-        QSignalSpy ended(link.get(), &CentralLink::RoundEnded);
-        link->SendPending();
+        QSignalSpy ended(link.get(), &CentralLink::roundEnded);
+        link->sendPending();
         return !ended.isEmpty() || ended.wait(120000);
     }
-    QString State() const { return link->State().Text(); }
-    QString Origen() { return HallIdentity(store->settings()); }
+    QString state() const { return link->state().text(); }
+    QString origen() { return HallIdentity(store->settings()); }
 
     QTemporaryDir dir;
     std::unique_ptr<GameStore> store;
@@ -140,7 +140,7 @@ class TestCentral : public QObject
     // The rows of a query run as the superuser, as psql prints them unaligned:
     // "|" between columns, a line per row. A connection lost to a stopped
     // server is made again.
-    QString Psql(const QString &sql)
+    QString psql(const QString &sql)
     {
         for (int attempt = 0; attempt < 2; ++attempt) {
             QSqlDatabase db = QSqlDatabase::database(QStringLiteral("superuser"), false);
@@ -175,11 +175,11 @@ class TestCentral : public QObject
         }
         return QString();
     }
-    int ServerCount(const QString &sql) { return Psql(sql).toInt(); }
+    int serverCount(const QString &sql) { return psql(sql).toInt(); }
 
     // The first value of a statement run under a role of its own connection,
     // or "error: " and the server's words.
-    QString AsRole(const QString &role, const QString &sql, const QString &bound = QString())
+    QString asRole(const QString &role, const QString &sql, const QString &bound = QString())
     {
         const QString name = NewConnectionName();
         QString got;
@@ -210,7 +210,7 @@ class TestCentral : public QObject
 
     // A function of the store called under a hall's role as this program
     // calls it: its answer, and the reason the store left when it refused.
-    QStringList Calling(const QString &role, const QString &function, const QString &json)
+    QStringList calling(const QString &role, const QString &function, const QString &json)
     {
         const QString name = NewConnectionName();
         QStringList got;
@@ -248,10 +248,10 @@ private slots:
         for (const QString &role : {QStringLiteral("sala_norte"), QStringLiteral("sala_sur"), QStringLiteral("sala_este"),
                                     QStringLiteral("sala_oeste"), QStringLiteral("sala_cerrada")})
             QVERIFY2(server.addRole(role, QStringLiteral("zq_sala"), QStringLiteral("clave-") + role), qPrintable(server.why()));
-        Psql(QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte'), alta_sala('sala_sur', 'Sala Sur'), "
+        psql(QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte'), alta_sala('sala_sur', 'Sala Sur'), "
                             "alta_sala('sala_este', 'Sala Este'), alta_sala('sala_cerrada', 'Sala Cerrada')"));
-        Psql(QStringLiteral("SELECT baja_sala('sala_cerrada')"));
-        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(rol || ' ' || nombre || ' ' || (baja IS NULL), ',' ORDER BY rol) FROM salas")),
+        psql(QStringLiteral("SELECT baja_sala('sala_cerrada')"));
+        QCOMPARE(psql(QStringLiteral("SELECT string_agg(rol || ' ' || nombre || ' ' || (baja IS NULL), ',' ORDER BY rol) FROM salas")),
                  QStringLiteral("sala_cerrada Sala Cerrada false,sala_este Sala Este true,sala_norte Sala Norte true,"
                                 "sala_sur Sala Sur true"));
         QVERIFY2(server.addRole(QStringLiteral("informe"), QStringLiteral("zq_informe"), QStringLiteral("clave-informe")),
@@ -282,15 +282,15 @@ private slots:
             other.setDatabaseName(path);
             QVERIFY(other.open());
             QVERIFY(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
-            QVERIFY_THROWS_EXCEPTION(StoreError, outbox.PendingCount());
+            QVERIFY_THROWS_EXCEPTION(StoreError, outbox.pendingCount());
             QCOMPARE(waits, QList<bool>({true, false}));
-            QVERIFY_THROWS_EXCEPTION(StoreError, outbox.RecordConfirmed({1}, QDateTime(QDate(2026, 3, 14), QTime(21, 0))));
+            QVERIFY_THROWS_EXCEPTION(StoreError, outbox.recordConfirmed({1}, QDateTime(QDate(2026, 3, 14), QTime(21, 0))));
             QCOMPARE(waits, QList<bool>({true, false, true, false}));
             QVERIFY(QSqlQuery(other).exec(QStringLiteral("ROLLBACK")));
             other.close();
         }
         QSqlDatabase::removeDatabase(name);
-        QCOMPARE(outbox.PendingCount(), 0);
+        QCOMPARE(outbox.pendingCount(), 0);
         QCOMPARE(waits.size(), 4);
     }
 
@@ -348,19 +348,19 @@ private slots:
     void hallIdentityIsKept()
     {
         Hall hall{QString()};
-        const QString id = hall.Origen();
+        const QString id = hall.origen();
         QVERIFY(!QUuid::fromString(id).isNull());
-        QCOMPARE(hall.Origen(), id);
+        QCOMPARE(hall.origen(), id);
         const QString copy = hall.dir.filePath(QStringLiteral("copia.db"));
         hall.store->connection().copyInto(copy);
         GameStore again(NewConnectionName());
         QVERIFY(again.connect(copy));
         QCOMPARE(HallIdentity(again.settings()), id);
         hall.store->settings().setValue(HallIdKey, QStringLiteral("sala-1"));
-        QVERIFY(hall.Origen() != QLatin1String("sala-1"));
+        QVERIFY(hall.origen() != QLatin1String("sala-1"));
         // Off until configured: nothing shown, nothing tried.
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QString());
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QString());
     }
 
     // Every game with its balls, once: the server's rows are the store's,
@@ -370,57 +370,57 @@ private slots:
     void gamesArriveOnceWithTheirBalls()
     {
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
-        hall.AddGames(3);
+        hall.addGames(3);
         // One game played as the program stores it.
         for (int b = 1; b <= 16; ++b)
             hall.store->recordBall(b, 91 - b);
         const GameRecord played = Played(QDate(2026, 3, 15), 40, 16, 20, 75, 5, 100, 6, 16);
         QCOMPARE(hall.store->saveGameWithDraws(played), 4);
-        const QString sala = hall.Origen();
+        const QString sala = hall.origen();
 
         // Sent by a sender whose confirmations never reach the store.
         {
             Outbox outbox(hall.store->connection());
             CentralSender sender(NewConnectionName());
-            QSignalSpy finished(&sender, &CentralSender::Finished);
-            sender.Send({ChooseCentralConnection(hall.store->settings().value(QLatin1String(CentralSettingKey))).conninfo, sala,
-                         outbox.NextPending(0, 2)});
-            sender.Close();
+            QSignalSpy finished(&sender, &CentralSender::finished);
+            sender.send({ChooseCentralConnection(hall.store->settings().value(QLatin1String(CentralSettingKey))).conninfo, sala,
+                         outbox.nextPending(0, 2)});
+            sender.close();
             QCOMPARE(finished.count(), 1);
             QCOMPARE(finished.at(0).at(0).toString(), QString());
         }
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(sala)), 2);
-        QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(sala)), 2);
+        QCOMPARE(hall.localCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
 
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 4);
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
+        QCOMPARE(hall.localCount(QStringLiteral("SELECT count(*) FROM enviados")), 4);
         // Under the hall the office registered for the role it logs in with.
-        QCOMPARE(Psql(QStringLiteral("SELECT DISTINCT s.nombre, j.sala FROM juegos j JOIN salas s ON s.rol = j.sala "
+        QCOMPARE(psql(QStringLiteral("SELECT DISTINCT s.nombre, j.sala FROM juegos j JOIN salas s ON s.rol = j.sala "
                                      "WHERE origen = '%1'").arg(sala)),
                  QStringLiteral("Sala Norte|sala_norte"));
-        QCOMPARE(Psql(QStringLiteral("SELECT id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana "
+        QCOMPARE(psql(QStringLiteral("SELECT id_ju, fec, cartones, bolas, linea, zovev, caja, trec, lgana, bgana "
                                      "FROM juegos WHERE origen = '%1' ORDER BY id_ju").arg(sala)),
                  QStringLiteral("1|2026-03-14|11|21|2.50|8.25|1.25|12.00|6|21\n"
                                 "2|2026-03-14|12|22|5.00|9.25|2.50|16.75|7|22\n"
                                 "3|2026-03-14|13|23|7.50|10.25|3.75|21.50|5|23\n"
                                 "4|2026-03-15|40|16|20.00|75.00|5.00|100.00|6|16"));
         // The balls in draw order, under their game and its date.
-        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(bola::text, ',' ORDER BY nro) FROM sorteos "
+        QCOMPARE(psql(QStringLiteral("SELECT string_agg(bola::text, ',' ORDER BY nro) FROM sorteos "
                                      "WHERE origen = '%1' AND id_ju = 4").arg(sala)),
                  QStringLiteral("90,89,88,87,86,85,84,83,82,81,80,79,78,77,76,75"));
-        QCOMPARE(Psql(QStringLiteral("SELECT count(*), min(nro), max(nro) FROM sorteos_2026 WHERE origen = '%1' AND id_ju = 2")
+        QCOMPARE(psql(QStringLiteral("SELECT count(*), min(nro), max(nro) FROM sorteos_2026 WHERE origen = '%1' AND id_ju = 2")
                           .arg(sala)),
                  QStringLiteral("22|1|22"));
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)), 21 + 22 + 23 + 16);
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)), 21 + 22 + 23 + 16);
 
         // A game stored later goes alone; sending again changes nothing.
-        hall.AddGames(1);
-        QVERIFY(hall.Send());
-        QVERIFY(hall.Send());
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(sala)), 5);
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)), 21 + 22 + 23 + 16 + 25);
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        hall.addGames(1);
+        QVERIFY(hall.send());
+        QVERIFY(hall.send());
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(sala)), 5);
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)), 21 + 22 + 23 + 16 + 25);
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
     }
 
     // Two halls sending at the same time, each on its own thread and
@@ -429,21 +429,21 @@ private slots:
     {
         Hall sur(server.conninfo(QStringLiteral("sala_sur"), Central));
         Hall este(server.conninfo(QStringLiteral("sala_este"), Central));
-        sur.AddGames(450);
-        este.AddGames(320);
-        QSignalSpy surEnded(sur.link.get(), &CentralLink::RoundEnded);
-        QSignalSpy esteEnded(este.link.get(), &CentralLink::RoundEnded);
-        sur.link->SendPending();
-        este.link->SendPending();
-        QVERIFY(sur.link->IsSending() && este.link->IsSending());
+        sur.addGames(450);
+        este.addGames(320);
+        QSignalSpy surEnded(sur.link.get(), &CentralLink::roundEnded);
+        QSignalSpy esteEnded(este.link.get(), &CentralLink::roundEnded);
+        sur.link->sendPending();
+        este.link->sendPending();
+        QVERIFY(sur.link->isSending() && este.link->isSending());
         QTRY_VERIFY_WITH_TIMEOUT(!surEnded.isEmpty() && !esteEnded.isEmpty(), 180000);
         for (Hall *hall : {&sur, &este}) {
-            QCOMPARE(hall->State(), QStringLiteral("Central: al día"));
-            const QString sala = hall->Origen();
-            QCOMPARE(Psql(QStringLiteral("SELECT count(*) || '|' || sum(trec) FROM juegos WHERE origen = '%1'").arg(sala)),
-                     hall->LocalText(QStringLiteral("SELECT count(*) || '|' || printf('%.2f', sum(trec)) FROM juegos")));
-            QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)),
-                     hall->LocalCount(QStringLiteral("SELECT count(*) FROM sorteos")));
+            QCOMPARE(hall->state(), QStringLiteral("Central: al día"));
+            const QString sala = hall->origen();
+            QCOMPARE(psql(QStringLiteral("SELECT count(*) || '|' || sum(trec) FROM juegos WHERE origen = '%1'").arg(sala)),
+                     hall->localText(QStringLiteral("SELECT count(*) || '|' || printf('%.2f', sum(trec)) FROM juegos")));
+            QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1'").arg(sala)),
+                     hall->localCount(QStringLiteral("SELECT count(*) FROM sorteos")));
         }
     }
 
@@ -453,33 +453,33 @@ private slots:
     void serverStoppedInTheMiddleOfASend()
     {
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
-        hall.AddGames(1500, QDate(2025, 12, 30));
-        const int before = ServerCount(QStringLiteral("SELECT count(*) FROM juegos"));
+        hall.addGames(1500, QDate(2025, 12, 30));
+        const int before = serverCount(QStringLiteral("SELECT count(*) FROM juegos"));
         bool stopped = false;
         connect(hall.link.get(), &CentralLink::StateChanged, this, [&] {
-            if (!stopped && hall.link->State().pending > 0 && hall.link->State().pending < 1500) {
+            if (!stopped && hall.link->state().pending > 0 && hall.link->state().pending < 1500) {
                 stopped = true;
                 QVERIFY(server.stop(true));
             }
         });
-        QVERIFY(hall.Send());
+        QVERIFY(hall.send());
         QVERIFY(stopped);
-        const int pending = hall.link->State().pending;
-        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, %1 juegos pendientes (").arg(pending)),
-                 qPrintable(hall.State()));
-        QVERIFY2(pending > 0 && pending < 1500, qPrintable(hall.State()));
+        const int pending = hall.link->state().pending;
+        QVERIFY2(hall.state().startsWith(QStringLiteral("Central: sin conexión, %1 juegos pendientes (").arg(pending)),
+                 qPrintable(hall.state()));
+        QVERIFY2(pending > 0 && pending < 1500, qPrintable(hall.state()));
 
         QVERIFY2(server.start(), qPrintable(server.why()));
         // What the store recorded as confirmed is on the server.
-        QVERIFY(ServerCount(QStringLiteral("SELECT count(*) FROM juegos")) - before >= 1500 - pending);
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        const QString sala = hall.Origen();
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1' AND fec = '2025-12-30'").arg(sala)), 1500);
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1' AND fec = '2025-12-30'").arg(sala)),
-                 hall.LocalCount(QStringLiteral("SELECT count(*) FROM sorteos s JOIN juegos j USING(id_ju) WHERE j.fec = '2025-12-30'")));
-        QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")),
-                 hall.LocalCount(QStringLiteral("SELECT count(*) FROM juegos")));
+        QVERIFY(serverCount(QStringLiteral("SELECT count(*) FROM juegos")) - before >= 1500 - pending);
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
+        const QString sala = hall.origen();
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1' AND fec = '2025-12-30'").arg(sala)), 1500);
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM sorteos WHERE origen = '%1' AND fec = '2025-12-30'").arg(sala)),
+                 hall.localCount(QStringLiteral("SELECT count(*) FROM sorteos s JOIN juegos j USING(id_ju) WHERE j.fec = '2025-12-30'")));
+        QCOMPARE(hall.localCount(QStringLiteral("SELECT count(*) FROM enviados")),
+                 hall.localCount(QStringLiteral("SELECT count(*) FROM juegos")));
     }
 
     // What keeps the games from the server is shown in the state, while the
@@ -518,21 +518,21 @@ private slots:
         if (!passwordEntry.isEmpty())
             QVERIFY(server.writePasswords(passwordEntry == QLatin1String("-") ? QStringList() : QStringList{passwordEntry}));
         Hall hall(conninfo);
-        hall.AddGames(2);
-        QVERIFY(hall.Send());
-        const QString state = hall.State();
+        hall.addGames(2);
+        QVERIFY(hall.send());
+        const QString state = hall.state();
         QVERIFY2(state.startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (")) && state.contains(words),
                  qPrintable(state));
         QVERIFY(!state.contains(QLatin1String("clave-")));
-        QCOMPARE(hall.link->State().pending, 2);
+        QCOMPARE(hall.link->state().pending, 2);
 
         // A game played meanwhile is stored as ever, and waits with the others.
         for (int b = 1; b <= 5; ++b)
             hall.store->recordBall(b, b * 11);
         QCOMPARE(hall.store->saveGameWithDraws(Played(QDate(2026, 3, 16), 10, 5, 5, 17.5, 2.5, 25, 5, 5)), 3);
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.link->State().pending, 3);
-        QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
+        QVERIFY(hall.send());
+        QCOMPARE(hall.link->state().pending, 3);
+        QCOMPARE(hall.localCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
     }
 
     // What the store grants: a hall's role has no privilege on any table and
@@ -555,16 +555,16 @@ private slots:
         QFETCH(bool, granted);
         // The tables (partitions are reached through their table) where the
         // privilege is not as it should be: none.
-        QCOMPARE(Psql(QStringLiteral("SELECT coalesce(string_agg(c.relname || ':' || p, ',' ORDER BY c.relname, p), '') "
+        QCOMPARE(psql(QStringLiteral("SELECT coalesce(string_agg(c.relname || ':' || p, ',' ORDER BY c.relname, p), '') "
                                      "FROM pg_class c CROSS JOIN unnest(string_to_array('%2', ',')) p "
                                      "WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') "
                                      "AND (%3 OR NOT c.relispartition) AND has_table_privilege('%1', c.oid, p) <> %4")
                           .arg(role, privileges, granted ? QStringLiteral("false") : QStringLiteral("true"),
                                granted ? QStringLiteral("true") : QStringLiteral("false"))),
                  QString());
-        QCOMPARE(Psql(QStringLiteral("SELECT count(*) > 5 FROM pg_class WHERE relnamespace = 'public'::regnamespace")),
+        QCOMPARE(psql(QStringLiteral("SELECT count(*) > 5 FROM pg_class WHERE relnamespace = 'public'::regnamespace")),
                  QStringLiteral("true"));
-        QCOMPARE(Psql(QStringLiteral("SELECT coalesce(string_agg(proname, ',' ORDER BY proname), '') FROM pg_proc "
+        QCOMPARE(psql(QStringLiteral("SELECT coalesce(string_agg(proname, ',' ORDER BY proname), '') FROM pg_proc "
                                      "WHERE pronamespace = 'public'::regnamespace AND has_function_privilege('%1', oid, 'EXECUTE')")
                           .arg(role)),
                  role == QLatin1String("informe") ? QString() : QStringLiteral("guardar_bote,guardar_juego,guardar_sesion"));
@@ -663,25 +663,25 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, answer);
         // Two halls' games on the server, sent here when no earlier test sent them.
-        if (ServerCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos WHERE sala IN ('sala_norte', 'sala_sur')")) < 2) {
+        if (serverCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos WHERE sala IN ('sala_norte', 'sala_sur')")) < 2) {
             for (const QString &hallRole : {QStringLiteral("sala_norte"), QStringLiteral("sala_sur")}) {
                 Hall hall(server.conninfo(hallRole, Central));
-                hall.AddGames(1);
-                QVERIFY(hall.Send());
-                QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+                hall.addGames(1);
+                QVERIFY(hall.send());
+                QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
             }
         }
-        QVERIFY2(ServerCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos")) >= 2, "the halls have sent their games");
+        QVERIFY2(serverCount(QStringLiteral("SELECT count(DISTINCT sala) FROM juegos")) >= 2, "the halls have sent their games");
         const QString state = QStringLiteral("SELECT count(*), sum(caja), (SELECT count(*) FROM sorteos), "
                                              "(SELECT count(*) FROM reclamos), (SELECT string_agg(rol || nombre, ',' ORDER BY rol) "
                                              "FROM salas), (SELECT count(*) FROM rechazos), (SELECT count(*) FROM rechazos_filas), "
                                              "(SELECT count(*) || ':' || coalesce(sum(importe), 0) FROM bote_movimientos), "
                                              "(SELECT string_agg(sesion || ':' || coalesce(cerrada::text, '-'), ',') FROM sesiones) "
                                              "FROM juegos");
-        const QString before = Psql(state);
-        const QString got = AsRole(role, sql);
+        const QString before = psql(state);
+        const QString got = asRole(role, sql);
         QVERIFY2(answer.startsWith(QLatin1String("error: ")) ? got.startsWith(answer) : got == answer, qPrintable(got));
-        QCOMPARE(Psql(state), before);
+        QCOMPARE(psql(state), before);
     }
 
     // A game once stored takes nothing more: the same game sent again (its
@@ -727,28 +727,28 @@ private slots:
         QFETCH(int, answer);
         const QString first = QString(QTest::currentDataTag()) == QLatin1String("the same game") ? copy : QString();
         if (!first.isEmpty())
-            QCOMPARE(AsRole(QStringLiteral("sala_sur"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), first),
+            QCOMPARE(asRole(QStringLiteral("sala_sur"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), first),
                      QStringLiteral("1"));
         const QString game = QStringLiteral("SELECT j.caja, (SELECT string_agg(bola::text, ',' ORDER BY nro) FROM sorteos s "
                                             "WHERE (s.sala, s.origen, s.id_ju) = (j.sala, j.origen, j.id_ju)), "
                                             "(SELECT count(*) FROM reclamos r WHERE (r.sala, r.origen, r.id_ju) = (j.sala, j.origen, j.id_ju)), "
                                             "(SELECT count(*) FROM ventas v WHERE (v.sala, v.origen, v.id_ju) = (j.sala, j.origen, j.id_ju)) "
                                             "FROM juegos j WHERE j.sala = 'sala_sur' AND j.id_ju = 500");
-        QCOMPARE(Psql(game), QStringLiteral("1.25|7,80|1|1"));
-        const int logged = ServerCount(QStringLiteral("SELECT count(*) FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500"));
+        QCOMPARE(psql(game), QStringLiteral("1.25|7,80|1|1"));
+        const int logged = serverCount(QStringLiteral("SELECT count(*) FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500"));
         for (int time = 1; time <= 2; ++time)
-            QCOMPARE(AsRole(QStringLiteral("sala_sur"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), copy),
+            QCOMPARE(asRole(QStringLiteral("sala_sur"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), copy),
                      QString::number(answer));
-        QCOMPARE(Psql(game), QStringLiteral("1.25|7,80|1|1"));
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500")),
+        QCOMPARE(psql(game), QStringLiteral("1.25|7,80|1|1"));
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500")),
                  logged + (answer < 0 ? 1 : 0));
         if (answer < 0)
-            QCOMPARE(Psql(QStringLiteral("SELECT veces FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500 "
+            QCOMPARE(psql(QStringLiteral("SELECT veces FROM rechazos WHERE sala = 'sala_sur' AND id_ju = 500 "
                                          "ORDER BY primero DESC LIMIT 1")),
                      QStringLiteral("2"));
         // Under another hall's role the same number is another game.
         if (!first.isEmpty())
-            QCOMPARE(AsRole(QStringLiteral("sala_este"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), first),
+            QCOMPARE(asRole(QStringLiteral("sala_este"), QStringLiteral("SELECT guardar_juego(2, CAST(? AS jsonb))"), first),
                      QStringLiteral("1"));
     }
 
@@ -757,29 +757,29 @@ private slots:
     void claimsAndSalesTravelWithTheirGame()
     {
         Hall hall(server.conninfo(QStringLiteral("sala_este"), Central));
-        hall.AddGames(2);
+        hall.addGames(2);
         QSqlQuery local(hall.store->database());
         for (const char *sql :
              {"CREATE TABLE IF NOT EXISTS reclamos (id_ju INTEGER, tipo TEXT, bolas INTEGER, momento TEXT, serie INTEGER, "
               "carton INTEGER, veredicto TEXT, respuesta TEXT)",
               "CREATE TABLE IF NOT EXISTS ventas (id_ju INTEGER, serie INTEGER, primero INTEGER, ultimo INTEGER)"})
             QVERIFY2(local.exec(QLatin1String(sql)), qPrintable(local.lastError().text()));
-        const int last = hall.LocalCount(QStringLiteral("SELECT max(id_ju) FROM juegos"));
+        const int last = hall.localCount(QStringLiteral("SELECT max(id_ju) FROM juegos"));
         QVERIFY(local.exec(QStringLiteral("INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta) VALUES"
                                           "(%1, 'LINEA', 9, '2026-03-14 21:05:09', 7, 1234, 'TARDIO', 'NO'),"
                                           "(%1, 'LINEA', 11, '2026-03-14 21:06:00', NULL, NULL, NULL, 'SI'),"
                                           "(%1, 'ZOVEV', 30, '2026-03-14 21:09:30', 7, 88, 'VALIDO', 'SI')").arg(last)));
         QVERIFY(local.exec(QStringLiteral("INSERT INTO ventas VALUES(%1, 7, 1, 120), (%1, 8, 61, 90)").arg(last)));
-        QVERIFY(hall.Send());
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        const QString sala = hall.Origen();
-        QCOMPARE(Psql(QStringLiteral("SELECT nro, tipo, bolas, momento, serie, carton, veredicto, respuesta FROM reclamos "
+        QVERIFY(hall.send());
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
+        const QString sala = hall.origen();
+        QCOMPARE(psql(QStringLiteral("SELECT nro, tipo, bolas, momento, serie, carton, veredicto, respuesta FROM reclamos "
                                      "WHERE origen = '%1' AND id_ju = %2 ORDER BY nro").arg(sala).arg(last)),
                  QStringLiteral("1|LINEA|9|2026-03-14 21:05:09|7|1234|TARDIO|NO\n"
                                 "2|LINEA|11|2026-03-14 21:06:00||||SI\n"
                                 "3|ZOVEV|30|2026-03-14 21:09:30|7|88|VALIDO|SI"));
-        QCOMPARE(Psql(QStringLiteral("SELECT nro, serie, primero, ultimo FROM ventas WHERE origen = '%1' ORDER BY nro").arg(sala)),
+        QCOMPARE(psql(QStringLiteral("SELECT nro, serie, primero, ultimo FROM ventas WHERE origen = '%1' ORDER BY nro").arg(sala)),
                  QStringLiteral("1|7|1|120\n2|8|61|90"));
     }
 
@@ -789,23 +789,23 @@ private slots:
     void aRefusedGameStaysPendingAlone()
     {
         Hall hall(server.conninfo(QStringLiteral("sala_este"), Central));
-        hall.AddGames(3);
-        QVERIFY(hall.Send());
+        hall.addGames(3);
+        QVERIFY(hall.send());
         QSqlQuery local(hall.store->database());
         QVERIFY(local.exec(QStringLiteral("DELETE FROM enviados WHERE id_ju IN (1, 2)")));
         QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET caja = 99 WHERE id_ju = 1")));
         QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET fec = 'ayer' WHERE id_ju = 3")));
         QVERIFY(local.exec(QStringLiteral("DELETE FROM enviados WHERE id_ju = 3")));
-        hall.AddGames(1);
-        QVERIFY(hall.Send());
-        QVERIFY2(hall.State().startsWith(QLatin1String("Central: 2 juegos pendientes (juego ")), qPrintable(hall.State()));
-        QVERIFY2(hall.State().contains(QStringLiteral("la central ya tiene otro juego con el número 1"))
-                     || hall.State().contains(QLatin1String("ayer")),
-                 qPrintable(hall.State()));
-        QCOMPARE(hall.LocalText(QStringLiteral("SELECT group_concat(id_ju) FROM (SELECT id_ju FROM enviados ORDER BY id_ju)")),
+        hall.addGames(1);
+        QVERIFY(hall.send());
+        QVERIFY2(hall.state().startsWith(QLatin1String("Central: 2 juegos pendientes (juego ")), qPrintable(hall.state()));
+        QVERIFY2(hall.state().contains(QStringLiteral("la central ya tiene otro juego con el número 1"))
+                     || hall.state().contains(QLatin1String("ayer")),
+                 qPrintable(hall.state()));
+        QCOMPARE(hall.localText(QStringLiteral("SELECT group_concat(id_ju) FROM (SELECT id_ju FROM enviados ORDER BY id_ju)")),
                  QStringLiteral("2,4"));
-        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(caja::text, ',' ORDER BY id_ju) FROM juegos WHERE origen = '%1'")
-                          .arg(hall.Origen())),
+        QCOMPARE(psql(QStringLiteral("SELECT string_agg(caja::text, ',' ORDER BY id_ju) FROM juegos WHERE origen = '%1'")
+                          .arg(hall.origen())),
                  QStringLiteral("1.25,2.50,3.75,5.00"));
     }
 
@@ -845,22 +845,22 @@ private slots:
     void sentAtOnceAfterAServerRestart()
     {
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
-        hall.AddGames(1);
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        hall.addGames(1);
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
         QVERIFY(server.stop());
         QVERIFY2(server.start(), qPrintable(server.why()));
-        hall.AddGames(1);
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        QVERIFY(!hall.link->RetryPending());
+        hall.addGames(1);
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
+        QVERIFY(!hall.link->retryPending());
         // Again, with two games waiting.
         QVERIFY(server.stop());
         QVERIFY2(server.start(), qPrintable(server.why()));
-        hall.AddGames(2);
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(hall.Origen())), 4);
+        hall.addGames(2);
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(hall.origen())), 4);
     }
 
     // While the server is away the title counts the games waiting, and the
@@ -868,30 +868,30 @@ private slots:
     void retriesSoonThenEveryThreeMinutes()
     {
         using namespace std::chrono;
-        QCOMPARE(CentralLink::RetryDelay(1), milliseconds(seconds(5)));
-        QCOMPARE(CentralLink::RetryDelay(2), milliseconds(seconds(15)));
-        QCOMPARE(CentralLink::RetryDelay(3), milliseconds(seconds(60)));
-        QCOMPARE(CentralLink::RetryDelay(4), milliseconds(minutes(3)));
-        QCOMPARE(CentralLink::RetryDelay(40), milliseconds(minutes(3)));
+        QCOMPARE(CentralLink::retryDelay(1), milliseconds(seconds(5)));
+        QCOMPARE(CentralLink::retryDelay(2), milliseconds(seconds(15)));
+        QCOMPARE(CentralLink::retryDelay(3), milliseconds(seconds(60)));
+        QCOMPARE(CentralLink::retryDelay(4), milliseconds(minutes(3)));
+        QCOMPARE(CentralLink::retryDelay(40), milliseconds(minutes(3)));
 
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
-        hall.AddGames(1);
+        hall.addGames(1);
         QVERIFY(server.stop());
-        QVERIFY(hall.Send());
-        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 1 juego pendiente (")), qPrintable(hall.State()));
-        hall.AddGames(1);
+        QVERIFY(hall.send());
+        QVERIFY2(hall.state().startsWith(QStringLiteral("Central: sin conexión, 1 juego pendiente (")), qPrintable(hall.state()));
+        hall.addGames(1);
         for (const milliseconds wait : {milliseconds(seconds(5)), milliseconds(seconds(15)), milliseconds(seconds(60)),
                                         milliseconds(minutes(3)), milliseconds(minutes(3))}) {
             if (wait != seconds(5))
-                QVERIFY(hall.Send());
-            QVERIFY(hall.link->RetryPending());
-            QCOMPARE(hall.link->RetryInterval(), wait);
+                QVERIFY(hall.send());
+            QVERIFY(hall.link->retryPending());
+            QCOMPARE(hall.link->retryInterval(), wait);
         }
-        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (")), qPrintable(hall.State()));
+        QVERIFY2(hall.state().startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (")), qPrintable(hall.state()));
         QVERIFY2(server.start(), qPrintable(server.why()));
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        QVERIFY(!hall.link->RetryPending());
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
+        QVERIFY(!hall.link->retryPending());
     }
 
     // A session closed and an adjustment of the bote wait as games do: the
@@ -906,17 +906,17 @@ private slots:
                                           "VALUES('2026-05-02 23:00:00', NULL, 'AJUSTE', 5, 'Arrastre')")));
         local.finish();
         QVERIFY(server.stop());
-        QVERIFY(hall.Send());
-        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 1 sesión y 1 ajuste del bote pendientes (")),
-                 qPrintable(hall.State()));
-        QVERIFY(hall.link->RetryPending());
-        QCOMPARE(hall.link->RetryInterval(), std::chrono::milliseconds(std::chrono::seconds(5)));
+        QVERIFY(hall.send());
+        QVERIFY2(hall.state().startsWith(QStringLiteral("Central: sin conexión, 1 sesión y 1 ajuste del bote pendientes (")),
+                 qPrintable(hall.state()));
+        QVERIFY(hall.link->retryPending());
+        QCOMPARE(hall.link->retryInterval(), std::chrono::milliseconds(std::chrono::seconds(5)));
         QVERIFY2(server.start(), qPrintable(server.why()));
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        QVERIFY(!hall.link->RetryPending());
-        QCOMPARE(Psql(QStringLiteral("SELECT (SELECT cerrada FROM sesiones WHERE origen = '%1'), "
-                                     "(SELECT importe FROM bote_movimientos WHERE origen = '%1')").arg(hall.Origen())),
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
+        QVERIFY(!hall.link->retryPending());
+        QCOMPARE(psql(QStringLiteral("SELECT (SELECT cerrada FROM sesiones WHERE origen = '%1'), "
+                                     "(SELECT importe FROM bote_movimientos WHERE origen = '%1')").arg(hall.origen())),
                  QStringLiteral("2026-05-02 23:30:00|5.00"));
     }
 
@@ -926,23 +926,23 @@ private slots:
     void aRowThatBreaksARuleWaitsWithItsReason()
     {
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
-        hall.AddGames(1);
+        hall.addGames(1);
         QSqlQuery local(hall.store->database());
         QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET caja = 99")));
         QVERIFY(local.exec(QStringLiteral("INSERT INTO sesiones VALUES(7, '2026-05-03 19:30:00', '2026-05-02 23:30:00', 'Ana')")));
         local.finish();
-        QVERIFY(hall.Send());
-        const QString state = hall.State();
+        QVERIFY(hall.send());
+        const QString state = hall.state();
         QVERIFY2(state.startsWith(QStringLiteral("Central: 1 juego y 1 sesión pendientes (juego 1: la central lo rechazó: "
                                                  "lo recaudado (12.00) no es línea + zovev + caja + aporte al bote")),
                  qPrintable(state));
-        QVERIFY(hall.link->RetryPending());
-        QCOMPARE(Psql(QStringLiteral("SELECT (SELECT string_agg(motivo, ',') FROM rechazos WHERE origen = '%1'), "
+        QVERIFY(hall.link->retryPending());
+        QCOMPARE(psql(QStringLiteral("SELECT (SELECT string_agg(motivo, ',') FROM rechazos WHERE origen = '%1'), "
                                      "(SELECT string_agg(motivo, ',') FROM rechazos_filas WHERE origen = '%1')")
-                          .arg(hall.Origen())),
+                          .arg(hall.origen())),
                  QStringLiteral("lo recaudado (12.00) no es línea + zovev + caja + aporte al bote (2.50 + 8.25 + 99.00 + 0)|"
                                 "la sesión se cierra antes de abrirse"));
-        QCOMPARE(ServerCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(hall.Origen())), 0);
+        QCOMPARE(serverCount(QStringLiteral("SELECT count(*) FROM juegos WHERE origen = '%1'").arg(hall.origen())), 0);
     }
 
     // A store of version 1 (tests/central/schema-1.sql, as it was made)
@@ -958,8 +958,8 @@ private slots:
         QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(), {QStringLiteral("-1"), QStringLiteral("-f"), old}).isNull(),
                  qPrintable(server.why()));
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), QStringLiteral("zq1")));
-        const QString origen = hall.Origen();
-        // Games 1 and 2 as the program of version 1 sent them (Hall::AddGames'
+        const QString origen = hall.origen();
+        // Games 1 and 2 as the program of version 1 sent them (Hall::addGames'
         // values), and a hall of another role that took the same name.
         QVERIFY2(!server.psql(QStringLiteral("zq1"),
                               QStringLiteral(
@@ -1008,9 +1008,9 @@ private slots:
                      .trimmed(),
                  QStringLiteral("0"));
 
-        hall.AddGames(3);
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        hall.addGames(3);
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
         QCOMPARE(server.psql(QStringLiteral("zq1"), QStringLiteral("SELECT count(*), (SELECT count(*) FROM rechazos), "
                                                                    "(SELECT count(*) FROM sorteos WHERE origen = '%1') "
                                                                    "FROM juegos WHERE origen = '%1'").arg(origen))
@@ -1029,7 +1029,7 @@ private slots:
     void theEveningTravels()
     {
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), Central));
-        hall.AddGames(2);
+        hall.addGames(2);
         QSqlQuery local(hall.store->database());
         for (const char *sql :
              {"INSERT INTO sesiones VALUES(1, '2026-03-14 19:30:00', NULL, 'Ana Pérez')",
@@ -1047,17 +1047,17 @@ private slots:
             QVERIFY2(local.exec(QString::fromUtf8(sql)), qPrintable(local.lastError().text()));
         local.finish();
         // A game of the hall without any of it travels as it always did.
-        const QString origen = hall.Origen();
-        const QVector<CentralGame> pending = Outbox(hall.store->connection()).NextPending(0, 10);
+        const QString origen = hall.origen();
+        const QVector<CentralGame> pending = Outbox(hall.store->connection()).nextPending(0, 10);
         QCOMPARE(pending.size(), 2);
         const QString plain = QString::fromUtf8(CentralGameJson(origen, pending[0]));
         for (const char *key : {"sesion", "nombre", "inicio", "fin", "importe", "bote"})
             QVERIFY2(!plain.contains(QStringLiteral("\"%1\"").arg(QLatin1String(key))), qPrintable(plain));
 
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
         const auto central = [&] {
-            return Psql(QStringLiteral(
+            return psql(QStringLiteral(
                        "SELECT (SELECT string_agg(concat_ws('|', id_ju, sesion, nombre, inicio, fin), ';' ORDER BY id_ju) "
                        "FROM juegos WHERE origen = '%1'), "
                        "(SELECT string_agg(concat_ws('|', id_ju, nro, carton, importe), ';' ORDER BY id_ju, nro) "
@@ -1080,15 +1080,15 @@ private slots:
         QCOMPARE(hall.store->settings().value(QStringLiteral("central.bote")), QStringLiteral("4"));
         QCOMPARE(hall.store->settings().value(QStringLiteral("central.sesiones")), QString());
         // What was typed at each claim and whether each card was paid, where the hall kept it.
-        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(concat_ws('/', id_ju, nro, tecleado, pagado), ';' ORDER BY id_ju, nro) "
+        QCOMPARE(psql(QStringLiteral("SELECT string_agg(concat_ws('/', id_ju, nro, tecleado, pagado), ';' ORDER BY id_ju, nro) "
                                      "FROM reclamos WHERE origen = '%1'")
                           .arg(origen)),
                  QStringLiteral("1/1;2/1/5/SI;2/2/6/SI;2/3/7/NO"));
 
         // The session closes; it goes again with the next round.
         QVERIFY(local.exec(QStringLiteral("UPDATE sesiones SET cerrada = '2026-03-14 23:00:00' WHERE sesion = 1")));
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
         const QString closed = games + QLatin1Char('/') + claims + QLatin1Char('/') + bote
                                + QStringLiteral("/1/2026-03-14 19:30:00/2026-03-14 23:00:00/Ana Pérez/0");
         QCOMPARE(central(), closed.split(QLatin1Char('|')).join(QLatin1Char('/')));
@@ -1098,15 +1098,15 @@ private slots:
         QVERIFY(local.exec(QStringLiteral("DELETE FROM enviados")));
         hall.store->settings().setValue(QStringLiteral("central.sesiones"), QString());
         hall.store->settings().setValue(QStringLiteral("central.bote"), QString());
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
         QCOMPARE(central(), closed);
 
         // A share changed in the hall after the game was sent: refused.
         QVERIFY(local.exec(QStringLiteral("DELETE FROM enviados WHERE id_ju = 2")));
         QVERIFY(local.exec(QStringLiteral("UPDATE reclamos SET importe = 3.35 WHERE id_ju = 2 AND carton = 6")));
-        QVERIFY(hall.Send());
-        QVERIFY2(hall.State().contains(QStringLiteral("la central ya tiene otro juego con el número 2")), qPrintable(hall.State()));
+        QVERIFY(hall.send());
+        QVERIFY2(hall.state().contains(QStringLiteral("la central ya tiene otro juego con el número 2")), qPrintable(hall.state()));
         QCOMPARE(central(), closed.chopped(1) + QLatin1Char('1'));
         hall.link.reset();
     }
@@ -1250,21 +1250,21 @@ private slots:
             const QString session = QStringLiteral("{\"origen\":\"cccccccc-cccc-4ccc-8ccc-cccccccccccc\",\"sesion\":3,"
                                                    "\"abierta\":\"2026-04-01 19:00:00\",\"cerrada\":null,\"operador\":\"Ana\"}");
             for (const QString &hall : halls)
-                QVERIFY(AsRole(hall, QStringLiteral("SELECT guardar_sesion(4, CAST(? AS jsonb)) >= 0"), session)
+                QVERIFY(asRole(hall, QStringLiteral("SELECT guardar_sesion(4, CAST(? AS jsonb)) >= 0"), session)
                         == QLatin1String("true"));
         }
-        QCOMPARE(AsRole(QStringLiteral("sala_norte"), call, first), QStringLiteral("1"));
-        const QString neighbour = Psql(neighbourSql);
-        QCOMPARE(AsRole(QStringLiteral("sala_sur"), call, first), QStringLiteral("1"));
+        QCOMPARE(asRole(QStringLiteral("sala_norte"), call, first), QStringLiteral("1"));
+        const QString neighbour = psql(neighbourSql);
+        QCOMPARE(asRole(QStringLiteral("sala_sur"), call, first), QStringLiteral("1"));
         for (int time = 1; time <= 2; ++time) {
-            const QString got = AsRole(QStringLiteral("sala_sur"), call, copy);
+            const QString got = asRole(QStringLiteral("sala_sur"), call, copy);
             const QString expected = time == 2 && answer == QLatin1String("1") ? QStringLiteral("0") : answer;
             QVERIFY2(answer.startsWith(QLatin1String("error: ")) ? got.startsWith(expected) : got == expected, qPrintable(got));
         }
-        QCOMPARE(Psql(storedSql), stored);
-        QCOMPARE(Psql(neighbourSql), neighbour);
+        QCOMPARE(psql(storedSql), stored);
+        QCOMPARE(psql(neighbourSql), neighbour);
         // Each different copy logged once, counted twice.
-        QCOMPARE(Psql(logged), answer.startsWith(QLatin1Char('-')) ? QStringLiteral("2") : QStringLiteral("0"));
+        QCOMPARE(psql(logged), answer.startsWith(QLatin1Char('-')) ? QStringLiteral("2") : QStringLiteral("0"));
     }
 
     // A store of version 2 brought up to version 3, then 4, keeps its games. Until
@@ -1282,18 +1282,18 @@ private slots:
                  qPrintable(server.why()));
         QVERIFY(!server.psql(zq2, QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte')")).isNull());
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), zq2));
-        const QString origen = hall.Origen();
-        hall.AddGames(2);
+        const QString origen = hall.origen();
+        hall.addGames(2);
         // A claim kept before shares were: no share travels with it.
         QSqlQuery claim(hall.store->database());
         QVERIFY(claim.exec(QStringLiteral("INSERT INTO reclamos(id_ju, tipo, bolas, momento, serie, carton, veredicto, respuesta) "
                                           "VALUES(1, 'LINEA', 9, '2026-03-14 21:05:09', 7, 1234, 'TARDIO', 'NO')")));
         claim.finish();
-        QVERIFY(hall.Send());
-        QVERIFY2(hall.State().startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (la central no es de la "
+        QVERIFY(hall.send());
+        QVERIFY2(hall.state().startsWith(QStringLiteral("Central: sin conexión, 2 juegos pendientes (la central no es de la "
                                                         "versión 4, la de este programa: la oficina la pone al día")),
-                 qPrintable(hall.State()));
-        QCOMPARE(hall.LocalCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
+                 qPrintable(hall.state()));
+        QCOMPARE(hall.localCount(QStringLiteral("SELECT count(*) FROM enviados")), 0);
 
         // The same two games as the program before sent them (its JSON was
         // this one, byte for byte, for games without an evening).
@@ -1301,7 +1301,7 @@ private slots:
             return server.psql(database, QStringLiteral("SET SESSION AUTHORIZATION sala_norte; "
                                                         "SELECT guardar_juego(2, '%1')").arg(json)).trimmed();
         };
-        for (const CentralGame &game : Outbox(hall.store->connection()).NextPending(0, 10))
+        for (const CentralGame &game : Outbox(hall.store->connection()).nextPending(0, 10))
             QCOMPARE(asOldHall(zq2, QString::fromUtf8(CentralGameJson(origen, game))), QStringLiteral("1"));
         const QString before = server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || huella, ',' ORDER BY id_ju), "
                                                                "(SELECT count(*) FROM sorteos), (SELECT count(*) FROM reclamos) "
@@ -1330,11 +1330,11 @@ private slots:
         // then a game of an evening.
         QSqlQuery local(hall.store->database());
         QVERIFY(local.exec(QStringLiteral("INSERT INTO sesiones VALUES(1, '2026-03-14 19:30:00', NULL, 'Ana')")));
-        hall.AddGames(1);
+        hall.addGames(1);
         QVERIFY(local.exec(QStringLiteral("UPDATE juegos SET sesion = 1, nombre = 'Especial', fin = '2026-03-14 20:00:00' "
                                           "WHERE id_ju = 3")));
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
         QCOMPARE(server.psql(zq2, QStringLiteral("SELECT string_agg(id_ju || ':' || coalesce(nombre, '-'), ',' ORDER BY id_ju), "
                                                  "(SELECT count(*) FROM rechazos), (SELECT count(*) FROM sesiones) FROM juegos"))
                      .trimmed(),
@@ -1538,7 +1538,7 @@ private slots:
                            QStringLiteral("{\"origen\":\"%1\",\"id_ju\":9,\"fec\":\"2026-06-01\",\"cartones\":1,\"bolas\":0,"
                                           "\"linea\":0,\"zovev\":1,\"caja\":0,\"trec\":1,\"lgana\":0,\"bgana\":0,\"sesion\":9,"
                                           "\"fin\":\"2026-06-01 22:00:00\"}")}})
-            QCOMPARE(Calling(hall, call, json.arg(HostileOrigin)).value(0).toInt() >= 0, true);
+            QCOMPARE(calling(hall, call, json.arg(HostileOrigin)).value(0).toInt() >= 0, true);
         const QString state =
             QStringLiteral("SELECT (SELECT count(*) FROM juegos WHERE origen = '%1'), (SELECT count(*) FROM sorteos WHERE origen = '%1'), "
                            "(SELECT count(*) FROM reclamos WHERE origen = '%1'), (SELECT count(*) FROM ventas WHERE origen = '%1'), "
@@ -1546,13 +1546,13 @@ private slots:
                            "(SELECT string_agg(sesion || ':' || coalesce(cerrada::text, '-'), ',' ORDER BY sesion) "
                            "FROM sesiones WHERE origen = '%1')")
                 .arg(HostileOrigin);
-        const QString before = Psql(state);
+        const QString before = psql(state);
         for (int time = 1; time <= 2; ++time) {
-            const QStringList answer = Calling(hall, function, row);
+            const QStringList answer = calling(hall, function, row);
             QCOMPARE(answer.value(0), QStringLiteral("-2"));
             QVERIFY2(answer.value(1).startsWith(reason), qPrintable(answer.value(1)));
         }
-        QCOMPARE(Psql(state), before);
+        QCOMPARE(psql(state), before);
         const QJsonObject sent = QJsonDocument::fromJson(row.toUtf8()).object();
         const QString log = function == QLatin1String("guardar_juego")
                                 ? QStringLiteral("SELECT count(*), sum(veces), max(octet_length(juego::text)) FROM rechazos "
@@ -1566,7 +1566,7 @@ private slots:
                                                                                       : QStringLiteral("bote_movimientos"))
                                       .arg(function == QLatin1String("guardar_sesion") ? sent.value(QStringLiteral("sesion")).toInteger()
                                                                                       : sent.value(QStringLiteral("id")).toInteger());
-        const QStringList logged = Psql(log).split(QLatin1Char('|'));
+        const QStringList logged = psql(log).split(QLatin1Char('|'));
         QCOMPARE(logged.mid(0, 2), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
         QVERIFY2(logged.value(2).toInt() <= 65536, qPrintable(logged.value(2)));
     }
@@ -1578,21 +1578,21 @@ private slots:
         const QString game = QStringLiteral("{\"origen\":\"%1\",\"id_ju\":5000,\"fec\":\"2026-06-02\",\"cartones\":1,\"bolas\":0,"
                                             "\"linea\":0,\"zovev\":1,\"caja\":0,\"trec\":1,\"lgana\":0,\"bgana\":0,\"nombre\":\"%2\"}")
                                  .arg(HostileOrigin);
-        QCOMPARE(Calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"), game.arg(QStringLiteral("Primera"))).value(0),
+        QCOMPARE(calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"), game.arg(QStringLiteral("Primera"))).value(0),
                  QStringLiteral("1"));
         // Changed copies that keep every rule, and copies that break one.
         for (int copy = 1; copy <= 8; ++copy)
-            QCOMPARE(Calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"),
+            QCOMPARE(calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"),
                              game.arg(QStringLiteral("Copia %1").arg(copy) + (copy % 2 ? QString() : QString(40, QLatin1Char('x')))))
                          .value(0),
                      copy % 2 ? QStringLiteral("-1") : QStringLiteral("-2"));
-        QCOMPARE(Calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"), game.arg(QStringLiteral("Copia 8"))).value(0),
+        QCOMPARE(calling(QStringLiteral("sala_este"), QStringLiteral("guardar_juego"), game.arg(QStringLiteral("Copia 8"))).value(0),
                  QStringLiteral("-1"));
-        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(coalesce(juego->'juego'->>'nombre', left(juego->>'nombre', 7), '-') || ':' "
+        QCOMPARE(psql(QStringLiteral("SELECT string_agg(coalesce(juego->'juego'->>'nombre', left(juego->>'nombre', 7), '-') || ':' "
                                      "|| veces, ',' ORDER BY primero) FROM rechazos WHERE origen = '%1' AND id_ju = 5000")
                           .arg(HostileOrigin)),
                  QStringLiteral("Copia 1:1,Copia 2:1,Copia 3:1,Copia 4:1,Copia 5:1,-:4"));
-        QCOMPARE(Psql(QStringLiteral("SELECT nombre FROM juegos WHERE origen = '%1' AND id_ju = 5000").arg(HostileOrigin)),
+        QCOMPARE(psql(QStringLiteral("SELECT nombre FROM juegos WHERE origen = '%1' AND id_ju = 5000").arg(HostileOrigin)),
                  QStringLiteral("Primera"));
     }
 
@@ -1676,25 +1676,25 @@ private slots:
              {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
               QStringLiteral("14"), QStringLiteral("15")});
         hall.store->sessions().close(session, now);
-        QCOMPARE(hall.LocalText(QStringLiteral("SELECT group_concat(linea || ' ' || zovev || ' ' || caja, ', ') FROM "
+        QCOMPARE(hall.localText(QStringLiteral("SELECT group_concat(linea || ' ' || zovev || ' ' || caja, ', ') FROM "
                                                "(SELECT * FROM juegos ORDER BY id_ju)")),
                  QStringLiteral("99.99 300.0 -374.99, 19.98 74.97 1.05"));
 
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
-        const QString origen = hall.Origen();
-        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(concat_ws(' ', id_ju, trec, linea, zovev, caja, sesion, nombre), ', ' "
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
+        const QString origen = hall.origen();
+        QCOMPARE(psql(QStringLiteral("SELECT string_agg(concat_ws(' ', id_ju, trec, linea, zovev, caja, sesion, nombre), ', ' "
                                      "ORDER BY id_ju) FROM juegos WHERE origen = '%1'").arg(origen)),
                  QStringLiteral("1 25.00 99.99 300.00 -374.99 1 Especial, 2 100.00 19.98 74.97 1.05 1"));
-        QCOMPARE(Psql(QStringLiteral("SELECT string_agg(concat_ws(' ', tipo, importe), ', ' ORDER BY id) FROM bote_movimientos "
+        QCOMPARE(psql(QStringLiteral("SELECT string_agg(concat_ws(' ', tipo, importe), ', ' ORDER BY id) FROM bote_movimientos "
                                      "WHERE origen = '%1'").arg(origen)),
                  QStringLiteral("AJUSTE 100.00, PAGO -25.00, APORTE 4.00"));
-        QCOMPARE(Psql(QStringLiteral("SELECT count(*), sum(importe), count(*) FILTER (WHERE pagado = 'SI' AND tecleado IS NOT NULL) "
+        QCOMPARE(psql(QStringLiteral("SELECT count(*), sum(importe), count(*) FILTER (WHERE pagado = 'SI' AND tecleado IS NOT NULL) "
                                      "FROM reclamos WHERE origen = '%1'").arg(origen)),
                  QStringLiteral("15|494.94|15"));
-        QCOMPARE(Psql(QStringLiteral("SELECT count(*) FROM sesiones WHERE origen = '%1' AND cerrada IS NOT NULL").arg(origen)),
+        QCOMPARE(psql(QStringLiteral("SELECT count(*) FROM sesiones WHERE origen = '%1' AND cerrada IS NOT NULL").arg(origen)),
                  QStringLiteral("1"));
-        QCOMPARE(Psql(QStringLiteral("SELECT (SELECT count(*) FROM rechazos WHERE origen = '%1') + "
+        QCOMPARE(psql(QStringLiteral("SELECT (SELECT count(*) FROM rechazos WHERE origen = '%1') + "
                                      "(SELECT count(*) FROM rechazos_filas WHERE origen = '%1')").arg(origen)),
                  QStringLiteral("0"));
     }
@@ -1717,8 +1717,8 @@ private slots:
         QVERIFY(!server.psql(zq3, QStringLiteral("SELECT alta_sala('sala_norte', 'Sala Norte'), alta_sala('sala_sur', 'Sala Sur')"))
                      .isNull());
         Hall hall(server.conninfo(QStringLiteral("sala_norte"), zq3));
-        const QString origen = hall.Origen();
-        hall.AddGames(2);
+        const QString origen = hall.origen();
+        hall.addGames(2);
         QSqlQuery local(hall.store->database());
         for (const char *sql :
              {"INSERT INTO sesiones VALUES(1, '2026-03-14 19:30:00', NULL, 'Ana')",
@@ -1727,9 +1727,9 @@ private slots:
               "VALUES(2, 'ZOVEV', 22, '2026-03-14 19:59:00', 1, 5, 'VALIDO', 'SI', '1-5', 'SI', 9.25)"})
             QVERIFY2(local.exec(QLatin1String(sql)), qPrintable(local.lastError().text()));
         local.finish();
-        QVERIFY(hall.Send());
-        QVERIFY2(hall.State().contains(QStringLiteral("la central no es de la versión 4, la de este programa")),
-                 qPrintable(hall.State()));
+        QVERIFY(hall.send());
+        QVERIFY2(hall.state().contains(QStringLiteral("la central no es de la versión 4, la de este programa")),
+                 qPrintable(hall.state()));
 
         // What the program before sent: the same session and games, its
         // claims without what was typed nor whether they were paid.
@@ -1741,7 +1741,7 @@ private slots:
                         QStringLiteral("{\"origen\":\"%1\",\"sesion\":1,\"abierta\":\"2026-03-14 19:30:00\",\"cerrada\":null,"
                                        "\"operador\":\"Ana\"}").arg(origen)),
                  QStringLiteral("1"));
-        for (const CentralGame &game : Outbox(hall.store->connection()).NextPending(0, 10)) {
+        for (const CentralGame &game : Outbox(hall.store->connection()).nextPending(0, 10)) {
             QJsonObject json = QJsonDocument::fromJson(CentralGameJson(origen, game)).object();
             QJsonArray claims;
             for (const QJsonValue claim : json.value(QStringLiteral("reclamos")).toArray()) {
@@ -1816,8 +1816,8 @@ private slots:
 
         // This program sends again what the program before sent (its
         // confirmations lost): nothing refused, nothing doubled.
-        QVERIFY(hall.Send());
-        QCOMPARE(hall.State(), QStringLiteral("Central: al día"));
+        QVERIFY(hall.send());
+        QCOMPARE(hall.state(), QStringLiteral("Central: al día"));
         QCOMPARE(server.psql(zq3, rows), before);
         QCOMPARE(server.psql(zq3, QStringLiteral("SELECT count(*) FROM rechazos")).trimmed(), QStringLiteral("0"));
         // A hall of the program before still sends; what it sends is checked too.

@@ -37,7 +37,7 @@ class TestCentralReport : public QObject
     // zovev-central with the reporting role's connection, or another role's,
     // or none.
     // `room`: the most it may write to any file, as on a full disk; -1 for no limit.
-    Run Central_(QStringList arguments, const QString &locale = QStringLiteral("C"), bool withConnection = true,
+    Run central_(QStringList arguments, const QString &locale = QStringLiteral("C"), bool withConnection = true,
                  const QString &role = QStringLiteral("informe"), off_t room = -1)
     {
         QProcess process;
@@ -135,7 +135,7 @@ private slots:
         QFETCH(QStringList, lines);
         const QString csv = dir.filePath(QStringLiteral("informe.csv"));
         QFile::remove(csv);
-        const Run run = Central_(QStringList{QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+        const Run run = central_(QStringList{QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
                                              QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), QStringLiteral("--csv"), csv}
                                      + options,
                                  locale);
@@ -152,7 +152,7 @@ private slots:
     {
         const QStringList range{QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
                                 QStringLiteral("--hasta"), QStringLiteral("2026-12-31")};
-        const Run run = Central_(range);
+        const Run run = central_(range);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(run.out,
                  QStringLiteral("Informe de la central — Del 01/01/2026 al 31/12/2026 — todas las salas\n\n"
@@ -166,7 +166,7 @@ private slots:
                                 "TOTAL DE TODAS LAS SALAS                   5     1,370   3,425.00   685.00  2,567.50  170.00         3         167.55        30.10\n"));
 
         const QString pdf = dir.filePath(QStringLiteral("informe.pdf"));
-        const Run printed = Central_(range + QStringList{QStringLiteral("--pdf"), pdf});
+        const Run printed = central_(range + QStringList{QStringLiteral("--pdf"), pdf});
         QVERIFY2(printed.exitCode == 0, qPrintable(printed.err));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed (Debian package poppler-utils)");
@@ -230,7 +230,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(bool, withConnection);
         QFETCH(QString, message);
-        const Run run = Central_(arguments, QStringLiteral("C"), withConnection);
+        const Run run = central_(arguments, QStringLiteral("C"), withConnection);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("zovev-central: ") + message), qPrintable(run.err));
         QVERIFY(!run.err.contains(QLatin1String("clave-informe")));
@@ -244,7 +244,7 @@ private slots:
     void csvHoldsNoFormula()
     {
         const QString csv = dir.filePath(QStringLiteral("formulas.csv"));
-        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2028-01-01"),
+        const Run run = central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2028-01-01"),
                                   QStringLiteral("--hasta"), QStringLiteral("2028-12-31"), QStringLiteral("--csv"), csv});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QFile file(csv);
@@ -282,7 +282,7 @@ private slots:
             QVERIFY(earlier.open(QIODevice::WriteOnly));
             earlier.write("el informe de antes");
         }
-        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+        const Run run = central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
                                   QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), option, path},
                                  QStringLiteral("C"), true, QStringLiteral("informe"), room);
         QCOMPARE(run.exitCode, 1);
@@ -297,7 +297,7 @@ private slots:
     // codes: none moves the cursor or starts a new line.
     void terminalShowsControlsAsCodes()
     {
-        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2028-01-01"),
+        const Run run = central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2028-01-01"),
                                   QStringLiteral("--hasta"), QStringLiteral("2028-12-31")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(QLatin1String("\\x09Tab")) && run.out.contains(QLatin1String("\\x0dCR")),
@@ -309,7 +309,7 @@ private slots:
     // passes a hall's view for the chain's.
     void reportUnderAHallsRoleIsRefused()
     {
-        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+        const Run run = central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
                                   QStringLiteral("--hasta"), QStringLiteral("2026-12-31")},
                                  QStringLiteral("C"), true, QStringLiteral("sala_norte"));
         QCOMPARE(run.exitCode, 1);
@@ -326,9 +326,9 @@ private slots:
     {
         const QStringList range{QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
                                 QStringLiteral("--hasta"), QStringLiteral("2026-12-31")};
-        const Run reporting = Central_(range);
+        const Run reporting = central_(range);
         QVERIFY2(reporting.exitCode == 0, qPrintable(reporting.err));
-        const Run superuser = Central_(range, QStringLiteral("C"), true, QStringLiteral("postgres"));
+        const Run superuser = central_(range, QStringLiteral("C"), true, QStringLiteral("postgres"));
         QVERIFY2(superuser.exitCode == 0, qPrintable(superuser.err));
         QCOMPARE(superuser.out, reporting.out);
         QVERIFY(superuser.out.contains(QLatin1String("TOTAL DE TODAS LAS SALAS")));
@@ -344,9 +344,9 @@ private slots:
                      .isNull());
         const QStringList range{QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
                                 QStringLiteral("--hasta"), QStringLiteral("2026-12-31")};
-        const Run run = Central_(range);
+        const Run run = central_(range);
         const QString csv = dir.filePath(QStringLiteral("apartados.csv"));
-        const Run toCsv = Central_(range + QStringList{QStringLiteral("--csv"), csv});
+        const Run toCsv = central_(range + QStringList{QStringLiteral("--csv"), csv});
         QVERIFY(!server.psql(Central, QStringLiteral("DELETE FROM juegos_apartados")).isNull());
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString words = run.out.simplified();
@@ -380,7 +380,7 @@ private slots:
                                              "100, 30, 50, 187.5, 12.5, 250, 6, 30, '')"))
                       .isNull(),
                  qPrintable(server.why()));
-        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+        const Run run = central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
                                   QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), QStringLiteral("--conexion"),
                                   server.conninfo(QStringLiteral("informe"), QStringLiteral("zqnan"))});
         QVERIFY(!server.psql(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE zqnan WITH (FORCE)")).isNull());
@@ -454,7 +454,7 @@ private slots:
         QVERIFY(!server.psql(Central, QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'sala_oeste') "
                                                      "THEN CREATE ROLE sala_oeste LOGIN; END IF; END $$"))
                      .isNull());
-        const Run run = Central_(arguments, QStringLiteral("C"), true, role);
+        const Run run = central_(arguments, QStringLiteral("C"), true, role);
         QCOMPARE(run.exitCode, exitCode);
         if (exitCode == 0) {
             QCOMPARE(run.out, said + QLatin1Char('\n'));
@@ -477,7 +477,7 @@ private slots:
         QVERIFY2(!server.psql(QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE zq1")).isNull(), qPrintable(server.why()));
         QVERIFY2(!server.psql(QStringLiteral("zq1"), QString(), {QStringLiteral("-1"), QStringLiteral("-f"), old}).isNull(),
                  qPrintable(server.why()));
-        const Run run = Central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
+        const Run run = central_({QStringLiteral("informe"), QStringLiteral("--desde"), QStringLiteral("2026-01-01"),
                                   QStringLiteral("--hasta"), QStringLiteral("2026-12-31"), QStringLiteral("--conexion"),
                                   server.conninfo(QStringLiteral("informe"), QStringLiteral("zq1"))});
         QCOMPARE(run.exitCode, 1);

@@ -89,11 +89,11 @@ private slots:
         QCOMPARE(local.value(0).toInt(), 1);
         QCOMPARE(local.value(1).toInt(), 16);
         if (state.isEmpty()) {
-            QVERIFY(window.central()->State().Text().isEmpty());
+            QVERIFY(window.central()->state().text().isEmpty());
             QCOMPARE(window.windowTitle(), Title);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle().startsWith(Title + QStringLiteral("  —  ") + state)
-                                         && !window.central()->IsSending(),
+                                         && !window.central()->isSending(),
                                      60000);
         }
         QVERIFY(!window.windowTitle().contains(password));
@@ -133,14 +133,14 @@ private slots:
             QTest::mouseClick(ui.b_bola, Qt::LeftButton);
         QTest::mouseClick(ui.b_bin, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(window.windowTitle() == Title + QStringLiteral("  —  Central: al día")
-                                     && !window.central()->IsSending(),
+                                     && !window.central()->isSending(),
                                  60000);
         const QString origen = window.store().settings().value(QStringLiteral("sala.id"));
         const QString session = QStringLiteral("SELECT count(*) FILTER (WHERE cerrada IS NULL) || '|' || "
                                                "count(*) FILTER (WHERE cerrada IS NOT NULL) FROM sesiones WHERE origen = '%1'")
                                     .arg(origen);
         QCOMPARE(server.psql(QStringLiteral("zq"), session).trimmed(), QStringLiteral("1|0"));
-        QVERIFY(!window.central()->RetryPending());
+        QVERIFY(!window.central()->retryPending());
 
         QSignalSpy states(window.central(), &CentralLink::StateChanged);
         world.now = world.now.addSecs(3600);
@@ -175,7 +175,7 @@ private slots:
             window.show();
             window.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&window));
-            QTRY_VERIFY_WITH_TIMEOUT(window.central() && !window.central()->IsSending(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(window.central() && !window.central()->isSending(), 60000);
             const QStringList notices = world.dialogs.notices();
             QCOMPARE(notices.size(), 1);
             QVERIFY2(notices.first().contains(QStringLiteral("contraseña")) && !notices.first().contains(QLatin1String("secreta")),

@@ -53,9 +53,9 @@ private slots:
         QFETCH(bool, number);
         QFETCH(QString, separator);
         QFETCH(QString, field);
-        QCOMPARE(CsvField(number ? CsvCell::Number(text) : CsvCell(text), separator.at(0)), field);
+        QCOMPARE(CsvField(number ? CsvCell::fromNumber(text) : CsvCell(text), separator.at(0)), field);
         QString row;
-        AppendCsvRow(row, QList<CsvCell>{number ? CsvCell::Number(text) : CsvCell(text), CsvCell(QStringLiteral("b"))},
+        AppendCsvRow(row, QList<CsvCell>{number ? CsvCell::fromNumber(text) : CsvCell(text), CsvCell(QStringLiteral("b"))},
                      separator.at(0));
         QCOMPARE(row, field + separator + QStringLiteral("b\r\n"));
     }

@@ -167,10 +167,10 @@ struct Run
     void startGame()
     {
         core.newGame(m_folder);
-        QCOMPARE(core.acceptSetUp(SetUp()), GameCore::Refusal::None);
+        QCOMPARE(core.acceptSetUp(setUp()), GameCore::Refusal::None);
     }
 
-    static GameSetUp SetUp()
+    static GameSetUp setUp()
     {
         GameSetUp setUp;
         setUp.fe = QDate(2020, 10, 23);
@@ -285,9 +285,9 @@ private slots:
                         "pcaja=- fec=- vcar=- ncar=- trec=+ pl=hidden pb=hidden caption=1ra~Bola!");
         QCOMPARE(Controls(core), expected);
 
-        GameSetUp over100 = Run::SetUp();
+        GameSetUp over100 = Run::setUp();
         over100.pcaja = 6;
-        GameSetUp noDate = Run::SetUp();
+        GameSetUp noDate = Run::setUp();
         noDate.fe = QDate();
         struct Step
         {
@@ -300,7 +300,7 @@ private slots:
              "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- ck_caj=+ plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+"},
             {"Jugar! refused", [&] { QCOMPARE(core.acceptSetUp(over100), GameCore::Refusal::PercentagesOver100); }, ""},
             {"Jugar! without a date", [&] { QCOMPARE(core.acceptSetUp(noDate), GameCore::Refusal::NoDate); }, ""},
-            {"Jugar! accepted", [&] { QCOMPARE(core.acceptSetUp(Run::SetUp()), GameCore::Refusal::None); },
+            {"Jugar! accepted", [&] { QCOMPARE(core.acceptSetUp(Run::setUp()), GameCore::Refusal::None); },
              "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- trec=- pl=[Jugando] pb=[Jugando]"},
             {"4 balls", [&] { run.draw(4); }, "caption=Siguiente"},
             {"5th ball", [&] { run.draw(1); }, "b_lin=+"},
@@ -312,7 +312,7 @@ private slots:
             {"bingo confirmed", [&] { core.claimBingo(true); }, "b_ini=+ b_bola=- b_bin=- b_vcaj=+ pb=[Confirmado]"},
             {"second Nuevo", [&] { core.newGame(dir.path() + "/"); },
              "b_ini=- b_ok=+ b_cgen=+ b_vcaj=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ pl=hidden pb=hidden"},
-            {"second Jugar!", [&] { core.acceptSetUp(Run::SetUp()); },
+            {"second Jugar!", [&] { core.acceptSetUp(Run::setUp()); },
              "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- pl=[Jugando] pb=[Jugando]"},
             // A confirmed line opens the bingo before its 15th ball.
             {"2nd game: 6 balls", [&] { run.draw(6); }, "b_lin=+"},
@@ -322,7 +322,7 @@ private slots:
             {"2nd game: press after the 90th", [&] { run.draw(1); }, "b_ini=+ b_bola=-"},
             {"third Nuevo", [&] { core.newGame(dir.path() + "/"); },
              "b_ini=- b_ok=+ b_cgen=+ b_bin=- plin=+ pbin=+ pcaja=+ fec=+ vcar=+ ncar=+ pl=hidden pb=hidden"},
-            {"third Jugar!", [&] { core.acceptSetUp(Run::SetUp()); },
+            {"third Jugar!", [&] { core.acceptSetUp(Run::setUp()); },
              "b_ok=- b_bola=+ b_cgen=- plin=- pbin=- pcaja=- fec=- vcar=- ncar=- pl=[Jugando] pb=[Jugando]"},
             // A bingo confirmed without a line closes the game for the line too.
             {"3rd game: 15 balls", [&] { run.draw(15); }, "b_lin=+ b_bin=+"},
@@ -870,7 +870,7 @@ private slots:
         QTemporaryDir dir;
         Run run(dir.path() + "/");
         run.core.setCardChecker(ValidCard);
-        GameSetUp setUp = Run::SetUp();
+        GameSetUp setUp = Run::setUp();
         if (!bote.isEmpty()) {
             const evening::BoteSettings settings{bote[0], bote[1], evening::ToAmount(bote[2])};
             run.core.setBote([settings] { return settings; }, [&run] { return run.store.bote().balance(); });
@@ -925,7 +925,7 @@ private slots:
         };
         withBote(*run);
         run->store.bote().adjust(2000, QStringLiteral("saldo inicial"), QDateTime(QDate(2020, 10, 23), QTime(20, 0)));
-        GameSetUp setUp = Run::SetUp();
+        GameSetUp setUp = Run::setUp();
         setUp.bote = true;
         run->core.newGame(run->folder());
         QCOMPARE(run->core.acceptSetUp(setUp), GameCore::Refusal::None);
@@ -1086,7 +1086,7 @@ private slots:
         special.prizes = evening::ProgrammeGame::Prizes::Fixed;
         special.lineFixed = line;
         special.bingoFixed = bingo;
-        GameSetUp setUp = Run::SetUp(); // 250,00 collected
+        GameSetUp setUp = Run::setUp(); // 250,00 collected
         setUp.plin = plin;
         setUp.pbin = setUp.pcaja = 0;
         run.core.newGame(run.folder());
@@ -1109,7 +1109,7 @@ private slots:
         Run run(dir.path() + "/");
         run.core.setBote([] { return evening::BoteSettings{6, 40, 0}; }, [] { return evening::Cents(0); });
         run.core.newGame(run.folder());
-        GameSetUp setUp = Run::SetUp();
+        GameSetUp setUp = Run::setUp();
         setUp.bote = true;
         QCOMPARE(run.core.acceptSetUp(setUp), GameCore::Refusal::BoteOverHouse);
         QCOMPARE(run.dialogs.notices().size(), 1);
@@ -1260,7 +1260,7 @@ private slots:
                         run.startGame();
                         run.draw(step.mid(6).toInt());
                     } else if (step == "set up") {
-                        if (run.core.acceptSetUp(Run::SetUp()) != GameCore::Refusal::None)
+                        if (run.core.acceptSetUp(Run::setUp()) != GameCore::Refusal::None)
                             out.problems << "set-up refused";
                     } else if (step == "line") {
                         run.core.claimLine();
@@ -1318,7 +1318,7 @@ private slots:
         QSqlQuery q(run.store.database());
         QVERIFY(q.exec("CREATE TRIGGER no_setup BEFORE INSERT ON partida BEGIN SELECT RAISE(ABORT, 'lleno'); END"));
         run.core.newGame(run.m_folder);
-        QCOMPARE(run.core.acceptSetUp(Run::SetUp()), GameCore::Refusal::None);
+        QCOMPARE(run.core.acceptSetUp(Run::setUp()), GameCore::Refusal::None);
         QCOMPARE(run.dialogs.notices().size(), 1);
         QCOMPARE(run.count("SELECT COUNT(*) FROM partida"), 0);
         run.draw(5);

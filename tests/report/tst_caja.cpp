@@ -475,7 +475,7 @@ private slots:
     void damagedPageIsReported()
     {
         for (int i = 0; i < 300; ++i)
-            addGame(qPrintable(GameStore::DateText(QDate(2020, 1, 1).addDays(i))), 12.50);
+            addGame(qPrintable(GameStore::dateText(QDate(2020, 1, 1).addDays(i))), 12.50);
         const QString path = world->folder() + QStringLiteral("db/zovev.db");
         int pageSize = 0;
         QList<int> leaves;

@@ -162,7 +162,7 @@ private:
     }
 
     // The claims window's rows, one line each, cells between "|".
-    static QStringList ClaimsShown(Tf_caja &w, const QString &title)
+    static QStringList claimsShown(Tf_caja &w, const QString &title)
     {
         auto *window = w.findChild<QDialog *>(QStringLiteral("reclamos"));
         if (!window || !window->isVisible() || window->windowTitle() != title)
@@ -296,14 +296,14 @@ private slots:
         QTableView *grid = w.form()->lista;
 
         w.a_rec()->trigger();
-        QCOMPARE(ClaimsShown(w, "Reclamos del juego 4"),
+        QCOMPARE(claimsShown(w, "Reclamos del juego 4"),
                  (QStringList{"4|23/10/2020 21:05:09|LINEA|7||||NO|NO",
                               "4|23/10/2020 21:05:09|LINEA|9|7-1234|7-001234|VALIDO|SI|SI",
                               "4|23/10/2020 21:05:09|LINEA|9|7-88|7-000088|NO VALIDO|SI|NO"}));
 
         const QPoint row = grid->visualRect(grid->model()->index(2, 1)).center();
         QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(&w, row));
-        QCOMPARE(ClaimsShown(w, "Reclamos del juego 2"),
+        QCOMPARE(claimsShown(w, "Reclamos del juego 2"),
                  (QStringList{"2|23/10/2020 21:05:09|ZOVEV|40|12-3|12-000003|TARDIO|NO|NO",
                               "2|23/10/2020 21:05:09|ZOVEV|41|12-4|12-000004|VALIDO|sin respuesta|"}));
         QVERIFY(dialogs.log.isEmpty());
@@ -504,7 +504,7 @@ private slots:
             QSqlQuery begin(store->database());
             QVERIFY(begin.exec(QStringLiteral("BEGIN")));
             for (int i = 0; i < games; ++i)
-                addGame(qPrintable(GameStore::DateText(QDate(2020, 1, 1).addDays(i / 7))), 1.25 + i % 3);
+                addGame(qPrintable(GameStore::dateText(QDate(2020, 1, 1).addDays(i / 7))), 1.25 + i % 3);
             QVERIFY(begin.exec(QStringLiteral("COMMIT")));
         }
         Tf_caja w(*store, dialogs, nullptr, seams());
@@ -691,7 +691,7 @@ private slots:
     void pdfTitlesOnEveryPage()
     {
         for (int i = 0; i < 150; ++i)
-            addGame(qPrintable(GameStore::DateText(QDate(2020, 1, 1).addDays(i))), 1.0);
+            addGame(qPrintable(GameStore::dateText(QDate(2020, 1, 1).addDays(i))), 1.0);
         Tf_caja w(*store, dialogs, nullptr, seams());
         Search(w, Day("2020-01-01"), Day("2020-12-31"));
         fileAnswer = path(QStringLiteral("caja.pdf"));

@@ -121,12 +121,12 @@ struct Fixture
             throw std::runtime_error("cannot connect to the test store");
     }
     QSqlDatabase db() const { return store->database(); }
-    void AddGames(const QList<int> &numbers)
+    void addGames(const QList<int> &numbers)
     {
         for (int n : numbers)
             Exec(db(), QStringLiteral("INSERT INTO juegos(id_ju,fec,caja) VALUES(%1,'2020-01-01',1.0)").arg(n));
     }
-    void DrawBalls(const QList<int> &balls)
+    void drawBalls(const QList<int> &balls)
     {
         for (int i = 0; i < balls.size(); ++i)
             store->recordBall(i + 1, balls.at(i));
@@ -269,7 +269,7 @@ private slots:
         QFETCH(QList<int>, stored);
         QFETCH(int, expected);
         Fixture f;
-        f.AddGames(stored);
+        f.addGames(stored);
         QCOMPARE(f.store->nextGameNumber(), expected);
         // Asking does not reserve: an unsaved game leaves the number free.
         QCOMPARE(f.store->nextGameNumber(), expected);
@@ -278,9 +278,9 @@ private slots:
     void saveFilesGameAndBallsUnderItsNumber()
     {
         Fixture f;
-        f.AddGames({1, 2, 3, 4, 5, 6, 7});
+        f.addGames({1, 2, 3, 4, 5, 6, 7});
         Exec(f.db(), QStringLiteral("INSERT INTO sorteos VALUES(7,1,10)"));
-        f.DrawBalls(kTwentyBalls);
+        f.drawBalls(kTwentyBalls);
         QCOMPARE(f.store->nextGameNumber(), 8);
 
         GameRecord game;
@@ -315,11 +315,11 @@ private slots:
     void saveUsesTheNumberTheRowReceived()
     {
         Fixture f;
-        f.AddGames({1, 2});
+        f.addGames({1, 2});
         QCOMPARE(f.store->nextGameNumber(), 3);
         f.store->recordClaims({Claim(3, "LINEA", 2, 0, 0, "", false)});
-        f.AddGames({3});
-        f.DrawBalls({4, 5});
+        f.addGames({3});
+        f.drawBalls({4, 5});
         GameRecord game;
         game.fe = QDate(2021, 1, 2);
         game.bo = 2;
@@ -334,8 +334,8 @@ private slots:
     void claimsLog()
     {
         Fixture f;
-        f.AddGames({1, 2});
-        f.DrawBalls(kTwentyBalls);
+        f.addGames({1, 2});
+        f.drawBalls(kTwentyBalls);
         f.store->recordClaims({Claim(3, "LINEA", 6, 0, 0, "", false)});
         ClaimRecord paid = Claim(3, "LINEA", 8, 7, 1234, "VALIDO", true);
         paid.pagado = paid.pagadoKnown = true;
@@ -402,7 +402,7 @@ private slots:
         QFETCH(QString, message);
         Fixture f;
         f.store->keepGameInProgress(SomeSetUp());
-        f.DrawBalls(kTwentyBalls);
+        f.drawBalls(kTwentyBalls);
         Exec(f.db(), sabotage);
         const Rows partida = TableRows(f.db(), QStringLiteral("partida"));
         const Rows ventas = TableRows(f.db(), QStringLiteral("partida_ventas"));
@@ -434,7 +434,7 @@ private slots:
     void unstoredGameClaimsSetAside()
     {
         Fixture f;
-        f.AddGames({1, 2});
+        f.addGames({1, 2});
         f.store->recordClaims({Claim(2, "LINEA", 9, 0, 0, "", true)});
         f.store->recordClaims({Claim(3, "ZOVEV", 30, 7, 12, "VALIDO", true)});
         f.store->setAsideUnstoredClaims();
@@ -455,7 +455,7 @@ private slots:
     {
         QFETCH(QString, schema);
         Fixture f(schema);
-        f.DrawBalls({12, 77});
+        f.drawBalls({12, 77});
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT typeof(nro), typeof(bola) FROM temp")),
                  Rows({{QStringLiteral("integer"), QStringLiteral("integer")},
                        {QStringLiteral("integer"), QStringLiteral("integer")}}));
@@ -497,7 +497,7 @@ private slots:
     {
         QFETCH(QDate, date);
         QFETCH(QString, text);
-        QCOMPARE(GameStore::DateText(date), text);
+        QCOMPARE(GameStore::dateText(date), text);
     }
 
     void listGames_data()
@@ -536,7 +536,7 @@ private slots:
         QStringList dates;
         for (const FoundGame &game : f.store->archive().listGames(from, to, skipZero)) {
             ids << game.id_ju().toInt();
-            dates << GameStore::DateText(game.fec().toDate());
+            dates << GameStore::dateText(game.fec().toDate());
         }
         QStringList newestFirst = dates;
         std::sort(newestFirst.begin(), newestFirst.end(), std::greater<QString>());
@@ -849,7 +849,7 @@ private slots:
         f.store->keepGameInProgress(setUp);
         setUp.sale = {{3, 61, 120}, {4, 7, 7}};
         f.store->keepGameInProgress(setUp);
-        f.DrawBalls({12, 80, 33});
+        f.drawBalls({12, 80, 33});
         {
             // Another connection, as after the program was killed.
             GameStore after(NewConnectionName());
@@ -868,7 +868,7 @@ private slots:
         // The next game, sold without the hall's cards, files no sale.
         setUp.sale.clear();
         f.store->keepGameInProgress(setUp);
-        f.DrawBalls({5});
+        f.drawBalls({5});
         record.bo = 1;
         const int next = f.store->saveGameWithDraws(record);
         QCOMPARE(f.store->archive().saleOfGame(next), CardSale());
@@ -922,7 +922,7 @@ private slots:
         Fixture f;
         if (keep)
             f.store->keepGameInProgress(SomeSetUp());
-        f.DrawBalls(kTwentyBalls.mid(0, balls));
+        f.drawBalls(kTwentyBalls.mid(0, balls));
         if (end == QLatin1String("save")) {
             GameRecord record;
             record.fe = QDate(2020, 10, 23);
@@ -1024,10 +1024,10 @@ private slots:
         QFETCH(QString, sabotage);
         QFETCH(QString, message);
         Fixture f;
-        f.AddGames({1, 2, 3, 4, 5, 6, 7});
+        f.addGames({1, 2, 3, 4, 5, 6, 7});
         Exec(f.db(), QStringLiteral("INSERT INTO sorteos VALUES(7,1,10),(7,2,11)"));
         f.store->keepGameInProgress(SomeSetUp());
-        f.DrawBalls(kTwentyBalls);
+        f.drawBalls(kTwentyBalls);
         f.store->recordClaims({Claim(8, "LINEA", 7, 0, 0, "", true)});
         Exec(f.db(), sabotage);
         const Rows partida = TableRows(f.db(), QStringLiteral("partida"));
@@ -1091,10 +1091,10 @@ private slots:
         Fixture f;
         QStringList notices;
         f.store->setNotice([&](const QString &text) { notices << text; });
-        f.AddGames({1, 2, 3, 4, 5, 6, 7});
+        f.addGames({1, 2, 3, 4, 5, 6, 7});
         f.store->keepGameInProgress(SomeSetUp());
         const QList<int> before = kTwentyBalls.mid(0, 19);
-        f.DrawBalls(before);
+        f.drawBalls(before);
         if (moved)
             QVERIFY(QFile::rename(f.path, f.path + ".movido"));
         else
@@ -1105,7 +1105,7 @@ private slots:
         if (!foundBySave) {
             QCOMPARE(ErrorOf([&] { f.store->recordBall(20, kTwentyBalls.at(19)); }), QString());
             drawn = kTwentyBalls;
-            QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
+            QCOMPARE(notices, QStringList{GameStore::putBackNotice()});
             QVERIFY(QFile::exists(f.path));
         }
         GameRecord game;
@@ -1114,7 +1114,7 @@ private slots:
         int number = 0;
         QCOMPARE(ErrorOf([&] { number = f.store->saveGameWithDraws(game); }), QString());
         QCOMPARE(number, 8);
-        QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
+        QCOMPARE(notices, QStringList{GameStore::putBackNotice()});
 
         // What is at the path now, read by a connection of its own.
         const QString name = NewConnectionName();
@@ -1154,7 +1154,7 @@ private slots:
         Fixture f;
         QStringList notices;
         f.store->setNotice([&](const QString &text) { notices << text; });
-        f.AddGames({1, 2, 3});
+        f.addGames({1, 2, 3});
         QVERIFY(QFile::remove(f.path));
         if (write == "series") {
             CardSeries series;
@@ -1166,7 +1166,7 @@ private slots:
         } else {
             QCOMPARE(ErrorOf([&] { f.store->settings().setValue(HallNameKey, QStringLiteral("Sala Norte")); }), QString());
         }
-        QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
+        QCOMPARE(notices, QStringList{GameStore::putBackNotice()});
         const QString name = NewConnectionName();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -1231,7 +1231,7 @@ private slots:
 
         QVERIFY(QFile::remove(blocker));
         QCOMPARE(ErrorOf([&] { store.recordBall(2, 3); }), QString());
-        QCOMPARE(notices, QStringList{GameStore::PutBackNotice()});
+        QCOMPARE(notices, QStringList{GameStore::putBackNotice()});
         const QString name = NewConnectionName();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -1371,7 +1371,7 @@ private slots:
     {
         QFETCH(QString, step);
         Fixture f;
-        f.DrawBalls(kTwentyBalls);
+        f.drawBalls(kTwentyBalls);
         const QString copies = f.dir.filePath(QStringLiteral("copias"));
         QString error;
         int code = 0;
@@ -1442,7 +1442,7 @@ private slots:
     void badDateIsRefused()
     {
         Fixture f;
-        f.DrawBalls({1, 2});
+        f.drawBalls({1, 2});
         GameRecord game; // no date
         QVERIFY(!ErrorOf([&] { f.store->saveGameWithDraws(game); }).isEmpty());
         QVERIFY(TableRows(f.db(), QStringLiteral("juegos")).isEmpty());
@@ -1591,13 +1591,13 @@ private slots:
         QCOMPARE(ErrorOf([&] { sessions.close(2, evening); }), QStringLiteral("No existe la sesión 2."));
 
         // A game stored in the session names it.
-        f.DrawBalls({4, 5});
+        f.drawBalls({4, 5});
         GameRecord game;
         game.fe = evening.date();
         game.bo = 2;
         game.session = 1;
         QCOMPARE(f.store->saveGameWithDraws(game), 1);
-        f.DrawBalls({6});
+        f.drawBalls({6});
         game.bo = 1;
         game.session = 0;
         QCOMPARE(f.store->saveGameWithDraws(game), 2);
@@ -1636,7 +1636,7 @@ private slots:
     {
         Fixture f;
         f.store->bote().adjust(10000, QStringLiteral("Bote inicial"), QDateTime(QDate(2026, 12, 15), QTime(19, 0)));
-        f.DrawBalls(kTwentyBalls);
+        f.drawBalls(kTwentyBalls);
         GameRecord game;
         game.fe = QDate(2026, 12, 15);
         game.ca = 40;

@@ -29,7 +29,7 @@ QString NewConnectionName()
 void MakeStoreWithGames(const QString &path, int games)
 {
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QVERIFY(FakeWorld::RunSqlFile(path, SuppliedSchemaPath()));
+    QVERIFY(FakeWorld::runSqlFile(path, SuppliedSchemaPath()));
     const QString name = NewConnectionName();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

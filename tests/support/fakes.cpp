@@ -8,7 +8,7 @@
 
 namespace zq::testing {
 
-bool FakeWorld::RunSqlFile(const QString &database, const QString &sqlFile)
+bool FakeWorld::runSqlFile(const QString &database, const QString &sqlFile)
 {
     const QString name = QUuid::createUuid().toString();
     bool ok = false;

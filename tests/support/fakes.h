@@ -45,7 +45,7 @@ public:
     bool makeStore() const
     {
         QDir(folder()).mkpath(QStringLiteral("db"));
-        return RunSqlFile(folder() + QStringLiteral("db/zovev.db"), SuppliedSchemaPath());
+        return runSqlFile(folder() + QStringLiteral("db/zovev.db"), SuppliedSchemaPath());
     }
 
     // Copies the build's theme (the pictures) into img/.
@@ -78,7 +78,7 @@ public:
         return s;
     }
 
-    static bool RunSqlFile(const QString &database, const QString &sqlFile);
+    static bool runSqlFile(const QString &database, const QString &sqlFile);
 
     QTemporaryDir dir;
     FakeDialogs dialogs;

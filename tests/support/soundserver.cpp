@@ -50,7 +50,7 @@ SoundServer::~SoundServer()
     }
 }
 
-SoundServer &SoundServer::ForThisProgram()
+SoundServer &SoundServer::forThisProgram()
 {
     static auto *server = new SoundServer;
     return *server;
@@ -270,7 +270,7 @@ QVector<qint16> Tone(double hertz, int milliseconds)
 QByteArray WaveFile(const QVector<qint16> &samples)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(samples.constData()), samples.size() * 2);
-    return wavebytes::pcm16Mono(bytes, SoundServer::Rate);
+    return wavebytes::Pcm16Mono(bytes, SoundServer::Rate);
 }
 
 bool SilentBetween(const QVector<qint16> &recording, qsizetype from, qsizetype to)

@@ -28,7 +28,7 @@ public:
     // client stays connected until the application has gone, and a server
     // ended before that can bring the program down on its way out. The
     // kernel ends the server and the recorder when the program ends.
-    static SoundServer &ForThisProgram();
+    static SoundServer &forThisProgram();
     SoundServer(const SoundServer &) = delete;
     SoundServer &operator=(const SoundServer &) = delete;
 

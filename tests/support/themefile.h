@@ -17,7 +17,7 @@ namespace zq::testing {
 // cannot be written.
 inline QString ThemeWithSwatches(const QTemporaryDir &dir, const std::vector<std::pair<QString, QColor>> &fills)
 {
-    QFile builtIn(theme::builtInFile());
+    QFile builtIn(theme::BuiltInFile());
     if (!builtIn.open(QIODevice::ReadOnly))
         return QString();
     QString svg = QString::fromUtf8(builtIn.readAll());

@@ -86,7 +86,7 @@ struct Form
 
 // Values are compared as text: whole numbers plainly, amounts with two
 // decimals in the C form, dates as ISO text or "none".
-QString valueOf(Field *field)
+QString ValueOf(Field *field)
 {
     if (auto *whole = qobject_cast<IntegerEdit *>(field))
         return QString::number(whole->value());
@@ -97,7 +97,7 @@ QString valueOf(Field *field)
     return field->text();
 }
 
-void setValueOf(Field *field, const QString &value)
+void SetValueOf(Field *field, const QString &value)
 {
     if (auto *whole = qobject_cast<IntegerEdit *>(field))
         whole->setValue(value.toInt());
@@ -107,7 +107,7 @@ void setValueOf(Field *field, const QString &value)
         date->setDate(QDate::fromString(value, Qt::ISODate));
 }
 
-void setAllowNegative(Field *field, bool allow)
+void SetAllowNegative(Field *field, bool allow)
 {
     if (auto *whole = qobject_cast<IntegerEdit *>(field))
         whole->setAllowNegative(allow);
@@ -217,11 +217,11 @@ void TestFields::typedTextIsTakenOnLeaving()
     Form form;
     QVERIFY(form.ready());
     Field *field = form.field(kind);
-    setValueOf(field, initial);
+    SetValueOf(field, initial);
 
     form.type(field, typed);
 
-    QCOMPARE(valueOf(field), value);
+    QCOMPARE(ValueOf(field), value);
     QCOMPARE(field->text(), shown);
     if (notice.isEmpty()) {
         QCOMPARE(form.dialogs.notices, QStringList());
@@ -288,11 +288,11 @@ void TestFields::exitHandlerRunsBeforeTheTextIsTaken()
     Form form;
     QVERIFY(form.ready());
     Field *field = form.field(kind);
-    setValueOf(field, initial);
+    SetValueOf(field, initial);
     QStringList seen;
     int currentSeen = 0;
     connect(field, &Field::exited, field, [&] {
-        seen << valueOf(field) << field->text();
+        seen << ValueOf(field) << field->text();
         if (auto *whole = qobject_cast<IntegerEdit *>(field))
             currentSeen = whole->currentValue();
     });
@@ -302,7 +302,7 @@ void TestFields::exitHandlerRunsBeforeTheTextIsTaken()
     QCOMPARE(seen, QStringList({before, typed}));
     if (kind == QLatin1String("whole"))
         QCOMPARE(currentSeen, current);
-    QCOMPARE(valueOf(field), after);
+    QCOMPARE(ValueOf(field), after);
 }
 
 void TestFields::keystrokeFilter_data()
@@ -343,7 +343,7 @@ void TestFields::keystrokeFilter()
     Form form;
     QVERIFY(form.ready());
     Field *field = form.field(kind);
-    setAllowNegative(field, negatives);
+    SetAllowNegative(field, negatives);
 
     field->setFocus(Qt::TabFocusReason);
     QTest::keyClick(field, Qt::Key_Backspace);
@@ -398,8 +398,8 @@ void TestFields::refusedAsItIsPutIn()
     Form form;
     QVERIFY(form.ready());
     Field *field = form.field(kind);
-    setValueOf(field, kind == QLatin1String("whole") ? QStringLiteral("5") : QStringLiteral("1"));
-    setAllowNegative(field, negatives);
+    SetValueOf(field, kind == QLatin1String("whole") ? QStringLiteral("5") : QStringLiteral("1"));
+    SetAllowNegative(field, negatives);
     if (maximum > 0) {
         if (auto *whole = qobject_cast<IntegerEdit *>(field))
             whole->setMaximum(int(maximum));
@@ -421,7 +421,7 @@ void TestFields::refusedAsItIsPutIn()
         QCOMPARE(QString::number(whole->currentValue()), value);
 
     form.next->setFocus(Qt::TabFocusReason);
-    QCOMPARE(valueOf(field), value);
+    QCOMPARE(ValueOf(field), value);
     QCOMPARE(QApplication::focusWidget(), form.next);
     QCOMPARE(form.dialogs.notices.size(), notice.isEmpty() ? 0 : 1);
 }
@@ -477,7 +477,7 @@ void TestFields::readOnlyFieldKeepsItsValue()
     QVERIFY(form.ready());
     Field *field = form.field(kind);
     field->setReadOnly(true);
-    setValueOf(field, initial);
+    SetValueOf(field, initial);
     QSignalSpy exited(field, &Field::exited);
 
     field->setFocus(Qt::TabFocusReason);
@@ -490,7 +490,7 @@ void TestFields::readOnlyFieldKeepsItsValue()
 
     // Its exit handler still runs; the value stays.
     QCOMPARE(exited.count(), 1);
-    QCOMPARE(valueOf(field), kept);
+    QCOMPARE(ValueOf(field), kept);
     QCOMPARE(field->text(), shown);
     QCOMPARE(form.dialogs.notices, QStringList());
 }
@@ -541,8 +541,8 @@ void TestFields::displayAndEditForms()
     Field *field = form.field(kind);
     if (!format.isEmpty())
         form.date->setDisplayFormat(format);
-    setValueOf(field, value);
-    const QString before = valueOf(field);
+    SetValueOf(field, value);
+    const QString before = ValueOf(field);
     QCOMPARE(field->text(), display);
 
     field->setFocus(Qt::TabFocusReason);
@@ -552,7 +552,7 @@ void TestFields::displayAndEditForms()
     // The edit form reads back as the same value.
     form.next->setFocus(Qt::TabFocusReason);
     QCOMPARE(form.dialogs.notices, QStringList());
-    QCOMPARE(valueOf(field), before);
+    QCOMPARE(ValueOf(field), before);
     QCOMPARE(field->text(), display);
 }
 
@@ -684,7 +684,7 @@ void TestFields::clickingIntoAFieldSelectsItsText()
     if (kind == QLatin1String("text"))
         field->setText(value);
     else
-        setValueOf(field, value);
+        SetValueOf(field, value);
 
     // Between the first two characters, where the caret would otherwise land.
     QPoint between(0, field->height() / 2);
@@ -701,7 +701,7 @@ void TestFields::clickingIntoAFieldSelectsItsText()
     QTest::mouseClick(field, Qt::LeftButton, {}, between);
     QTest::keyClicks(field, typed);
     form.next->setFocus(Qt::TabFocusReason);
-    QCOMPARE(valueOf(field), result);
+    QCOMPARE(ValueOf(field), result);
     QVERIFY(form.dialogs.notices.isEmpty());
 }
 

@@ -66,11 +66,11 @@ HueShare ShareOfHue(const QImage &image, int hue)
     return share;
 }
 
-QIcon IconOf(const char *name) { return theme::icon(QLatin1String(name)); }
+QIcon IconOf(const char *name) { return theme::Icon(QLatin1String(name)); }
 
 QByteArray BuiltInTheme()
 {
-    QFile file(theme::builtInFile());
+    QFile file(theme::BuiltInFile());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -93,7 +93,7 @@ private slots:
     void cleanup()
     {
         // Each case starts from the program's own theme.
-        theme::load(theme::builtInFile());
+        theme::Load(theme::BuiltInFile());
     }
 
     // A picture drawn ahead on another thread is the one drawn on the spot,
@@ -103,18 +103,18 @@ private slots:
         std::vector<theme::Picture> ahead{{theme::element::Close, QSize(48, 48)}, {theme::element::Trophy, QSize(48, 48)}};
         for (int side : {16, 32, 64})
             ahead.push_back({theme::element::WindowIcon, QSize(side, side)});
-        theme::load(theme::builtInFile(), ahead);
+        theme::Load(theme::BuiltInFile(), ahead);
         QList<QImage> drawnAhead;
         for (const theme::Picture &picture : ahead)
-            drawnAhead << theme::image(picture.element, picture.size);
+            drawnAhead << theme::Image(picture.element, picture.size);
         for (int side : {16, 32, 64}) {
-            const QPixmap shown = theme::windowIcon().pixmap(QSize(side, side));
-            QCOMPARE(theme::windowIcon().pixmap(QSize(side, side)).cacheKey(), shown.cacheKey());
+            const QPixmap shown = theme::WindowIcon().pixmap(QSize(side, side));
+            QCOMPARE(theme::WindowIcon().pixmap(QSize(side, side)).cacheKey(), shown.cacheKey());
         }
         // Read again without drawing ahead: the same pictures drawn on the spot.
-        theme::load(theme::builtInFile());
+        theme::Load(theme::BuiltInFile());
         for (qsizetype i = 0; i < qsizetype(ahead.size()); ++i)
-            QCOMPARE(theme::image(ahead[size_t(i)].element, ahead[size_t(i)].size), drawnAhead[i]);
+            QCOMPARE(theme::Image(ahead[size_t(i)].element, ahead[size_t(i)].size), drawnAhead[i]);
         // The buttons' pictures drawn ahead are each its own drawing.
         QCOMPARE(drawnAhead[0].size(), QSize(48, 48));
         QVERIFY(drawnAhead[0] != drawnAhead[1]);
@@ -130,14 +130,14 @@ private slots:
         for (int side = 200; side < 260; ++side)
             ahead.push_back({theme::element::WindowIcon, QSize(side, side)});
         for (int i = 0; i < 5; ++i)
-            theme::load(theme::builtInFile(), ahead);
-        QCOMPARE(theme::image(theme::element::WindowIcon, QSize(259, 259)).size(), QSize(259, 259));
+            theme::Load(theme::BuiltInFile(), ahead);
+        QCOMPARE(theme::Image(theme::element::WindowIcon, QSize(259, 259)).size(), QSize(259, 259));
     }
 
     void buttonIcons_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : theme::buttonIcons())
+        for (const char *name : theme::ButtonIcons())
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     // Each picture of the list is a real 32 x 32 drawing with a transparent
@@ -145,8 +145,8 @@ private slots:
     void buttonIcons()
     {
         QFETCH(QString, name);
-        QVERIFY(theme::hasElement(name));
-        const QIcon picture = theme::icon(name);
+        QVERIFY(theme::HasElement(name));
+        const QIcon picture = theme::Icon(name);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.availableSizes().contains(QSize(32, 32)));
 
@@ -159,14 +159,14 @@ private slots:
         QVERIFY2(c.visible >= 32 * 32 / 5, qPrintable(QString::number(c.visible)));
 
         // Drawn once: a second request hands out the same picture.
-        QCOMPARE(theme::icon(name).cacheKey(), picture.cacheKey());
+        QCOMPARE(theme::Icon(name).cacheKey(), picture.cacheKey());
     }
 
     // Two buttons showing the same picture would mean a name points to the
     // wrong drawing.
     void buttonIconsDiffer()
     {
-        const std::vector<const char *> &names = theme::buttonIcons();
+        const std::vector<const char *> &names = theme::ButtonIcons();
         QCOMPARE(names.size(), size_t(17));
         QList<QImage> images;
         for (const char *name : names)
@@ -191,7 +191,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, hue);
-        const HueShare share = ShareOfHue(At32(theme::icon(name)), hue);
+        const HueShare share = ShareOfHue(At32(theme::Icon(name)), hue);
         QVERIFY(share.coloured > 0);
         QVERIFY2(share.ofHue >= share.coloured * 3 / 4,
                  qPrintable(QStringLiteral("%1 of %2").arg(share.ofHue).arg(share.coloured)));
@@ -225,7 +225,7 @@ private slots:
     void disabledIsGrey()
     {
         QFETCH(QString, name);
-        const QIcon picture = theme::icon(name);
+        const QIcon picture = theme::Icon(name);
         const QImage normal = At32(picture);
         const QImage disabled =
             picture.pixmap(QSize(32, 32), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -249,21 +249,21 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        QVERIFY(!theme::hasElement(name));
+        QVERIFY(!theme::HasElement(name));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no element " + QRegularExpression::escape(name)));
-        const QImage placeholder = theme::image(name, size).convertToFormat(QImage::Format_ARGB32);
+        const QImage placeholder = theme::Image(name, size).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(placeholder.size(), size);
         const Coverage c = CoverageOf(placeholder);
         QCOMPARE(c.opaque, size.width() * size.height());
         const QColor middle = placeholder.pixelColor(size.width() / 2, size.height() / 2);
         QCOMPARE(middle.hsvSaturation(), 0);
         // Logged once: the second request says nothing more.
-        theme::image(name, size * 2);
+        theme::Image(name, size * 2);
     }
 
     void windowIcon()
     {
-        const QIcon icon = theme::windowIcon();
+        const QIcon icon = theme::WindowIcon();
         QVERIFY(!icon.isNull());
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
         const QImage image = At32(icon);
@@ -290,9 +290,9 @@ private slots:
         QVERIFY2(qEnvironmentVariableIsSet("ZQ_PROGRAM_DIR"), "ZQ_PROGRAM_DIR is not set");
         const QString laidOut = qEnvironmentVariable("ZQ_PROGRAM_DIR") + QStringLiteral("/img/zovev.svg");
         QVERIFY2(QFileInfo::exists(laidOut), qPrintable(laidOut));
-        theme::load(laidOut);
-        QCOMPARE(theme::currentFile(), laidOut);
-        const QImage image = theme::image(name, QSize(200, 130)).convertToFormat(QImage::Format_ARGB32);
+        theme::Load(laidOut);
+        QCOMPARE(theme::CurrentFile(), laidOut);
+        const QImage image = theme::Image(name, QSize(200, 130)).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(image.size(), QSize(200, 130));
 
         for (const QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 129), QPoint(199, 129)})
@@ -334,6 +334,8 @@ private slots:
         QTest::newRow("the cash report's total label") << swatch::CajaTotalLabel << QColor(0x00, 0x00, 0x80);
         QTest::newRow("the cash report's other rows") << swatch::CajaAlternateRow << QColor(0xFB, 0xFB, 0xF7);
         QTest::newRow("a claim paid on the operator's word") << swatch::CajaOverridden << QColor(0xC0, 0x00, 0x00);
+        QTest::newRow("the printed rules") << swatch::PaperRule << QColor(0x00, 0x00, 0x00);
+        QTest::newRow("the printed titles' shade") << swatch::PaperShade << QColor(0xE8, 0xE8, 0xE8);
     }
     // The swatches give the colours the windows and the screens were drawn with.
     void colours()
@@ -341,7 +343,7 @@ private slots:
         QFETCH(QString, element);
         QFETCH(QColor, colour);
         QCOMPARE(ThemeRenderer().colour(element), colour);
-        QCOMPARE(ThemeRenderer(theme::builtInFile()).colour(element), colour);
+        QCOMPARE(ThemeRenderer(theme::BuiltInFile()).colour(element), colour);
     }
 
     void designerEdits_data()
@@ -387,7 +389,7 @@ private slots:
         QCOMPARE(renderer.file(), file);
         // The renderer reads the file it is given, and no other renderer
         // changes with it.
-        QCOMPARE(ThemeRenderer().colour(element), ThemeRenderer(theme::builtInFile()).colour(element));
+        QCOMPARE(ThemeRenderer().colour(element), ThemeRenderer(theme::BuiltInFile()).colour(element));
         QVERIFY(ThemeRenderer().colour(element) != colour);
     }
 
@@ -440,12 +442,12 @@ private slots:
         if (!contents.isEmpty())
             file = WriteTheme(dir, contents);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not read the theme"));
-        theme::load(file);
-        QCOMPARE(theme::currentFile(), theme::builtInFile());
-        QVERIFY(theme::hasElement(QLatin1String(theme::element::RedBall)));
+        theme::Load(file);
+        QCOMPARE(theme::CurrentFile(), theme::BuiltInFile());
+        QVERIFY(theme::HasElement(QLatin1String(theme::element::RedBall)));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("could not read the colours of the theme"));
         const ThemeRenderer renderer(file);
-        QCOMPARE(renderer.file(), theme::builtInFile());
+        QCOMPARE(renderer.file(), theme::BuiltInFile());
         QCOMPARE(renderer.colour(swatch::MainBoard), QColor(0x23, 0x23, 0x23));
     }
 
@@ -456,9 +458,9 @@ private slots:
         QImage canvas(100, 60, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         QPainter p(&canvas);
-        theme::paint(p, QLatin1String(theme::element::Close), QRectF(40, 10, 40, 40));
+        theme::Paint(p, QLatin1String(theme::element::Close), QRectF(40, 10, 40, 40));
         p.end();
-        const QImage alone = theme::image(QLatin1String(theme::element::Close), QSize(40, 40));
+        const QImage alone = theme::Image(QLatin1String(theme::element::Close), QSize(40, 40));
         QCOMPARE(canvas.copy(40, 10, 40, 40).convertToFormat(QImage::Format_ARGB32),
                  alone.convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(CoverageOf(canvas.copy(0, 0, 40, 60).convertToFormat(QImage::Format_ARGB32)).transparent, 40 * 60);
