@@ -371,7 +371,7 @@ void Tf_main::startCentral()
         m_seams.dialogs->notice(secretRemoved);
     m_title = windowTitle();
     m_central = std::make_unique<CentralLink>(m_store);
-    GuardedConnect(m_central.get(), &CentralLink::StateChanged, this, &Tf_main::paintCentralState);
+    GuardedConnect(m_central.get(), &CentralLink::stateChanged, this, &Tf_main::paintCentralState);
     connect(&m_core, &GameCore::gameStored, m_central.get(), &CentralLink::sendPending);
     m_central->sendPending();
 }

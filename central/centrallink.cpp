@@ -81,7 +81,7 @@ CentralLink::CentralLink(GameStore &store, QObject *parent)
     static std::atomic<int> links{0};
     m_sender = new CentralSender(QStringLiteral("zq_central_%1").arg(++links));
     m_sender->moveToThread(&m_thread);
-    connect(m_sender, &CentralSender::Confirmed, this, &CentralLink::onConfirmed);
+    connect(m_sender, &CentralSender::confirmed, this, &CentralLink::onConfirmed);
     connect(m_sender, &CentralSender::refused, this, &CentralLink::onRefused);
     connect(m_sender, &CentralSender::rowsAnswered, this, &CentralLink::onRowsAnswered);
     connect(m_sender, &CentralSender::finished, this, &CentralLink::onFinished);
@@ -288,7 +288,7 @@ void CentralLink::publish()
     if (text == m_shown)
         return;
     m_shown = text;
-    emit StateChanged(text);
+    emit stateChanged(text);
 }
 
 } // namespace zq

@@ -80,7 +80,7 @@ public:
     std::function<QDateTime()> now;
 
 signals:
-    void StateChanged(const QString &text);
+    void stateChanged(const QString &text);
     // The end of a round: every pending game was offered once (or the server
     // could not be reached).
     void roundEnded();

@@ -246,7 +246,7 @@ void CentralSender::flushConfirmed(bool now)
 {
     if (m_confirmed.isEmpty() || (!now && m_sinceFlush.isValid() && m_sinceFlush.elapsed() < FlushMs))
         return;
-    emit Confirmed(m_confirmed);
+    emit confirmed(m_confirmed);
     m_confirmed.clear();
     m_sinceFlush.restart();
 }

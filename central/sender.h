@@ -46,7 +46,7 @@ public:
 
 signals:
     // Games the server has committed, a few at a time.
-    void Confirmed(const QList<int> &ids);
+    void confirmed(const QList<int> &ids);
     // A game the server refused for what it holds (its data, or another game
     // already there under its number); the others go on.
     void refused(int id_ju, const QString &why);

@@ -35,7 +35,7 @@ QString AboutText(const AboutFacts &facts)
              QDir::toNativeSeparators(facts.programFolder).toHtmlEscaped());
 }
 
-QString GuideWindow::GuideFile(const QString &programFolder)
+QString GuideWindow::guideFile(const QString &programFolder)
 {
     return InFolder(programFolder, QStringLiteral("guia\\guia.md"));
 }
@@ -95,7 +95,7 @@ GuideWindow::GuideWindow(const QString &programFolder, std::function<AboutFacts(
     layout->addLayout(top);
     layout->addWidget(splitter, 1);
 
-    const QString file = GuideFile(programFolder);
+    const QString file = guideFile(programFolder);
     if (QFileInfo(file).isReadable()) {
         m_browser->setSearchPaths({QFileInfo(file).absolutePath()});
         m_browser->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()), QTextDocument::MarkdownResource);

@@ -39,7 +39,7 @@ public:
     QLabel *searchState() const { return m_state; }
 
     // The guide's file in a program folder.
-    static QString GuideFile(const QString &programFolder);
+    static QString guideFile(const QString &programFolder);
 
     // Selects the next place, after the one selected, where `text` is found
     // (back to the top after the last), and shows it; false when the guide

@@ -456,7 +456,7 @@ private slots:
         hall.addGames(1500, QDate(2025, 12, 30));
         const int before = serverCount(QStringLiteral("SELECT count(*) FROM juegos"));
         bool stopped = false;
-        connect(hall.link.get(), &CentralLink::StateChanged, this, [&] {
+        connect(hall.link.get(), &CentralLink::stateChanged, this, [&] {
             if (!stopped && hall.link->state().pending > 0 && hall.link->state().pending < 1500) {
                 stopped = true;
                 QVERIFY(server.stop(true));

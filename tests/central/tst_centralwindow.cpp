@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(server.psql(QStringLiteral("zq"), session).trimmed(), QStringLiteral("1|0"));
         QVERIFY(!window.central()->retryPending());
 
-        QSignalSpy states(window.central(), &CentralLink::StateChanged);
+        QSignalSpy states(window.central(), &CentralLink::stateChanged);
         world.now = world.now.addSecs(3600);
         QTest::keyClick(&window, Qt::Key_F4);
         QCOMPARE(window.store().sessions().openSession().has_value(), false);
