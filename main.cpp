@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/commandline.h"
 #include "hall/hallscreens.h"
 #include "widgets/fonts.h"
 #include "widgets/theme.h"
@@ -16,6 +17,8 @@ using zq::startuptrace::Mark;
 int main(int argc, char *argv[])
 {
     Mark("main");
+    if (zq::AnswerCommandLine(argc, argv))
+        return 0;
     std::thread fontConfiguration = zq::ReadFontConfigurationAhead();
     // The layouts are in pixels at 96 dots per inch; scale them by the screen's
     // own ratio, 1.25 at 120 dots per inch, not rounded to a whole factor.

@@ -220,6 +220,7 @@ void Tf_main::connectViews()
         focusIfEnabled(ui->b_bola);
     });
     connect(&m_core, &GameCore::runOpenedChanged, this, &Tf_main::paintGame);
+    connect(&m_core, &GameCore::boteChanged, this, &Tf_main::paintBote);
     connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintGame);
     // A ball the store took means it takes writes again: incidents it could
     // not take before go in now.
@@ -779,9 +780,13 @@ void Tf_main::hallKeyPress()
 void Tf_main::ajustesKeyPress()
 {
     Tf_ajustes f_ajustes(m_store, *m_seams.dialogs, this);
+    if (f_ajustes.exec() != QDialog::Accepted)
+        return;
+    // The bote as set there shows at once, here and on the hall's screen.
+    m_core.boteSettingsChanged();
     // A connection changed there is tried at once; before the store first
     // opened there is no link yet, and it starts with the store.
-    if (f_ajustes.exec() == QDialog::Accepted && m_central)
+    if (m_central)
         m_central->sendPending();
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/numberrules.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace zq {
 
@@ -52,7 +56,7 @@ Tf_programa::Tf_programa(const evening::Programme &programme, Dialogs &dialogs, 
     t_juegos->setSelectionMode(QAbstractItemView::SingleSelection);
     t_juegos->setMinimumSize(860, 320);
 
-    b_anadir = new QPushButton(QStringLiteral("&Añadir juego"), this);
+    b_anadir = new QPushButton(QStringLiteral("Añadir &juego"), this);
     b_quitar = new QPushButton(QStringLiteral("&Quitar juego"), this);
     b_subir = new QPushButton(QStringLiteral("S&ubir"), this);
     b_bajar = new QPushButton(QStringLiteral("&Bajar"), this);
@@ -94,8 +98,9 @@ void Tf_programa::showGame(int row, const ProgrammeGame &game)
     };
     text(Name, game.name);
     text(Price, FormatAmount(game.price));
-    t_juegos->setCellWidget(row, Prizes, Choice(PrizeWords, game.prizes == ProgrammeGame::Prizes::Fixed ? 1 : 0));
-    // A game of fixed prizes plays no percentages: they show as 0.
+    QComboBox *form = Choice(PrizeWords, game.prizes == ProgrammeGame::Prizes::Fixed ? 1 : 0);
+    t_juegos->setCellWidget(row, Prizes, form);
+    // A game of fixed prizes plays no percentages: they are kept as 0.
     const bool fixed = game.prizes == ProgrammeGame::Prizes::Fixed;
     text(Line, QString::number(fixed ? 0 : game.plin));
     text(Bingo, QString::number(fixed ? 0 : game.pbin));
@@ -103,6 +108,40 @@ void Tf_programa::showGame(int row, const ProgrammeGame &game)
     text(LineFixed, FormatAmount(game.lineFixed));
     text(BingoFixed, FormatAmount(game.bingoFixed));
     t_juegos->setCellWidget(row, Bote, Choice(BoteWords, game.bote ? 1 : 0));
+    showPrizeForm(row);
+    // Rows move and go: the row is the one that holds this choice when it changes.
+    connect(form, &QComboBox::currentIndexChanged, this, [this, form] {
+        for (int r = 0; r < t_juegos->rowCount(); ++r) {
+            if (t_juegos->cellWidget(r, Prizes) == form)
+                showPrizeForm(r);
+        }
+    });
+}
+
+bool Tf_programa::fixedPrizes(int row) const
+{
+    const auto *box = qobject_cast<QComboBox *>(t_juegos->cellWidget(row, Prizes));
+    return box && box->currentIndex() == 1;
+}
+
+void Tf_programa::showPrizeForm(int row)
+{
+    const bool fixed = fixedPrizes(row);
+    for (const int column : {int(Line), int(Bingo), int(House), int(LineFixed), int(BingoFixed)}) {
+        QTableWidgetItem *item = t_juegos->item(row, column);
+        if (!item)
+            continue;
+        const bool used = fixed == (column == LineFixed || column == BingoFixed);
+        const bool editable = item->flags().testFlag(Qt::ItemIsEditable);
+        if (used && !editable) {
+            item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsEnabled);
+            item->setText(item->data(Qt::UserRole).toString());
+        } else if (!used && editable) {
+            item->setData(Qt::UserRole, item->text());
+            item->setText(QString());
+            item->setFlags(item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled));
+        }
+    }
 }
 
 void Tf_programa::refuse(int row, int column, const QString &message)
@@ -125,9 +164,15 @@ bool Tf_programa::readGame(int row, ProgrammeGame &game, bool tell)
     game.name = cell(Name);
     game.prizes = choice(Prizes) == 1 ? ProgrammeGame::Prizes::Fixed : ProgrammeGame::Prizes::Split;
     game.bote = choice(Bote) == 1;
+    // The form the game does not use is kept as 0, whatever its cells held.
+    const bool fixed = game.prizes == ProgrammeGame::Prizes::Fixed;
+    game.lineFixed = game.bingoFixed = 0;
+    game.plin = game.pbin = game.pcaja = 0;
+    std::vector<std::pair<int, double *>> amountCells{{int(Price), &game.price}};
+    if (fixed)
+        amountCells.insert(amountCells.end(), {{int(LineFixed), &game.lineFixed}, {int(BingoFixed), &game.bingoFixed}});
     const AmountLimits amounts{1e13, false};
-    for (const auto &[column, target] : {std::pair{int(Price), &game.price}, std::pair{int(LineFixed), &game.lineFixed},
-                                         std::pair{int(BingoFixed), &game.bingoFixed}}) {
+    for (const auto &[column, target] : amountCells) {
         const std::optional<double> amount = ReadAmount(cell(column), amounts, QLocale());
         if (!amount) {
             if (tell)
@@ -136,8 +181,9 @@ bool Tf_programa::readGame(int row, ProgrammeGame &game, bool tell)
         }
         *target = RoundToCent(*amount);
     }
-    for (const auto &[column, target] :
-         {std::pair{int(Line), &game.plin}, std::pair{int(Bingo), &game.pbin}, std::pair{int(House), &game.pcaja}}) {
+    const std::vector<std::pair<int, int *>> percentageCells{
+        {int(Line), &game.plin}, {int(Bingo), &game.pbin}, {int(House), &game.pcaja}};
+    for (const auto &[column, target] : fixed ? std::vector<std::pair<int, int *>>{} : percentageCells) {
         const std::optional<int> percentage = ReadWhole(cell(column), {0, 100});
         if (!percentage) {
             if (tell)
@@ -197,10 +243,13 @@ void Tf_programa::moveRow(int from, int to)
 {
     if (from < 0 || to < 0 || from >= t_juegos->rowCount() || to >= t_juegos->rowCount())
         return;
-    // Cells of both rows are read as they stand, so nothing typed is lost.
+    // Cells of both rows are read as they stand, so nothing typed is lost;
+    // each cell moves with what it shows and keeps for its form.
     for (int column = 0; column < Columns; ++column) {
         if (auto *a = qobject_cast<QComboBox *>(t_juegos->cellWidget(from, column))) {
             auto *b = qobject_cast<QComboBox *>(t_juegos->cellWidget(to, column));
+            const QSignalBlocker quietA(a);
+            const QSignalBlocker quietB(b);
             const int index = a->currentIndex();
             a->setCurrentIndex(b->currentIndex());
             b->setCurrentIndex(index);

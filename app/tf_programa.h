@@ -51,6 +51,11 @@ private:
     bool readGame(int row, evening::ProgrammeGame &game, bool tell);
     void refuse(int row, int column, const QString &message);
     void moveRow(int from, int to);
+    // Shows in a row only the prizes of the form its game uses: the other
+    // form's cells are empty and cannot be typed in, and keep what they held
+    // for when the form is chosen again.
+    void showPrizeForm(int row);
+    bool fixedPrizes(int row) const;
 
     Dialogs &m_dialogs;
     evening::Programme m_programme;

@@ -39,12 +39,13 @@ set(_zq_read OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 zq_put("${ZQ_FROM}/zovev-quelva" "${ZQ_TO}/zovev-quelva"
        ${_zq_read} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
 # The command-line programs the build puts beside it (the fairness report, the
-# cards, the head office's report of the central store).
-foreach(_zq_tool zovev-fairness zovev-cartones zovev-central)
-  if(EXISTS "${ZQ_FROM}/${_zq_tool}")
-    zq_put("${ZQ_FROM}/${_zq_tool}" "${ZQ_TO}/${_zq_tool}"
-           ${_zq_read} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
-  endif()
+# cards, the head office's report, the session's acta): every zovev-* there,
+# so that a new tool is never left out of the list.
+file(GLOB _zq_tools LIST_DIRECTORIES false RELATIVE "${ZQ_FROM}" "${ZQ_FROM}/zovev-*")
+list(REMOVE_ITEM _zq_tools zovev-quelva)
+foreach(_zq_tool IN LISTS _zq_tools)
+  zq_put("${ZQ_FROM}/${_zq_tool}" "${ZQ_TO}/${_zq_tool}"
+         ${_zq_read} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
 endforeach()
 # The theme: the program's pictures and colours.
 zq_put("${ZQ_FROM}/img/zovev.svg" "${ZQ_TO}/img/zovev.svg" ${_zq_read})

@@ -395,6 +395,12 @@ ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment
     return rows;
 }
 
+void GameCore::boteSettingsChanged()
+{
+    readBoteBalance();
+    emit boteChanged();
+}
+
 void GameCore::readBoteBalance()
 {
     m_boteBalanceShown = 0;

@@ -164,6 +164,9 @@ public:
         m_boteBalance = std::move(balance);
     }
     evening::BoteSettings boteSettings() const { return m_boteSettings ? m_boteSettings() : evening::BoteSettings{}; }
+    // The bote's settings were changed ("Ajustes"): the bote as the game shows
+    // it is read again and `boteChanged` tells the windows at once.
+    void boteSettingsChanged();
     // What the last confirmed claim paid each paid row of the claims log, in
     // the log's order (the cardless row of an operator's payment included),
     // until the next claim or game; and what the bingo took from the bote,
@@ -185,6 +188,8 @@ public:
 signals:
     void newGameBegun();
     void gameSetUp();
+    // The bote's settings or balance as shown changed outside a move of the game.
+    void boteChanged();
     void gameResumed();
     void runOpenedChanged();
     // Recorded and counted: the last ball and the order of exit show it.

@@ -59,6 +59,7 @@ HallDisplay::HallDisplay(const GameCore &game, const ThemeRenderer &theme, QWidg
         refresh();
     });
     connect(&game, &GameCore::gameSetUp, this, &HallDisplay::refresh);
+    connect(&game, &GameCore::boteChanged, this, &HallDisplay::refresh);
     connect(&game, &GameCore::claimConfirmed, this, &HallDisplay::refresh);
     connect(&game, &GameCore::cardChecked, this, &HallDisplay::refresh);
     connect(&game, &GameCore::gameEnded, this, [this] {

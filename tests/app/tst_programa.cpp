@@ -5,7 +5,9 @@
 #include "fakes.h"
 #include "app/tf_programa.h"
 #include "support/programmegames.h"
+#include "common/qtspanish.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -143,6 +145,76 @@ private slots:
         other.b_quitar->click();
         other.buttons->button(QDialogButtonBox::Cancel)->click();
         QCOMPARE(other.programme().size(), 2);
+    }
+
+    // A row shows only the prizes of its game's form; choosing the other form
+    // shows that one, and choosing back gives what was there. Rows move with
+    // their form, and what is kept is what each game plays.
+    void onlyThePrizesOfTheGamesForm()
+    {
+        testing::FakeDialogs dialogs;
+        ProgrammeGame special;
+        special.name = QStringLiteral("Especial");
+        special.price = 5;
+        special.prizes = ProgrammeGame::Prizes::Fixed;
+        special.plin = special.pbin = special.pcaja = 0; // the form a game of fixed prizes does not use
+        special.lineFixed = 100;
+        special.bingoFixed = 400;
+        const Programme before{SplitGame("Primera", 1.5, 20, 75, 5), special};
+        Tf_programa w(before, dialogs);
+        const auto shown = [&](int row) {
+            QStringList cells;
+            for (int column = Tf_programa::Line; column <= Tf_programa::BingoFixed; ++column) {
+                const QTableWidgetItem *item = w.t_juegos->item(row, column);
+                cells << (item->flags().testFlag(Qt::ItemIsEditable) ? item->text() : QStringLiteral("-"));
+            }
+            return cells.join(QLatin1Char(' '));
+        };
+        const auto form = [&](int row) { return qobject_cast<QComboBox *>(w.t_juegos->cellWidget(row, Tf_programa::Prizes)); };
+        QCOMPARE(shown(0), QStringLiteral("20 75 5 - -"));
+        QCOMPARE(shown(1), QStringLiteral("- - - 100,00 400,00"));
+        QCOMPARE(w.t_juegos->item(0, Tf_programa::LineFixed)->text(), QString());
+        QCOMPARE(w.t_juegos->item(1, Tf_programa::Line)->text(), QString());
+
+        form(0)->setCurrentIndex(1);
+        QCOMPARE(shown(0), QStringLiteral("- - - 0,00 0,00"));
+        form(0)->setCurrentIndex(0);
+        QCOMPARE(shown(0), QStringLiteral("20 75 5 - -"));
+
+        w.t_juegos->setCurrentCell(1, 0);
+        w.b_subir->click();
+        QCOMPARE(shown(0), QStringLiteral("- - - 100,00 400,00"));
+        QCOMPARE(shown(1), QStringLiteral("20 75 5 - -"));
+        form(1)->setCurrentIndex(1);
+        QCOMPARE(shown(1), QStringLiteral("- - - 0,00 0,00"));
+        form(1)->setCurrentIndex(0);
+
+        w.buttons->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialogs.log, QStringList());
+        const Programme kept = w.programme();
+        QCOMPARE(kept.size(), 2);
+        QVERIFY(Same(kept.at(0), special));
+        QVERIFY(Same(kept.at(1), SplitGame("Primera", 1.5, 20, 75, 5)));
+    }
+
+    // Each button of the window answers its own Alt key, in Spanish.
+    void noKeyUsedTwice()
+    {
+        if (!InstallQtSpanish())
+            QSKIP("Qt's Spanish translation is not installed: the standard buttons speak English");
+        testing::FakeDialogs dialogs;
+        Tf_programa w(Programme{SplitGame("Primera", 1, 20, 75, 5)}, dialogs);
+        QMap<QChar, QString> keys;
+        for (const QAbstractButton *button : w.findChildren<QAbstractButton *>()) {
+            const QString text = button->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= text.size())
+                continue;
+            const QChar key = text.at(amp + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("Alt+%1: «%2» and «%3»").arg(key, keys.value(key), text)));
+            keys.insert(key, text);
+        }
+        QVERIFY2(keys.size() >= 6, qPrintable(QStringList(keys.values()).join(QStringLiteral(", "))));
     }
 };
 

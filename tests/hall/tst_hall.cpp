@@ -10,11 +10,17 @@
 #include "hall/hallscreens.h"
 #include "game/money.h"
 #include "paintrecorder.h"
+#include "app/tf_ajustes.h"
 #include "app/tf_main.h"
 #include "store/gamestore.h"
 #include "ui_tf_main.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -153,6 +159,7 @@ private slots:
     void cardPaintedBesideTheBoard();
     void boteSeenOnTheScreen_data();
     void boteSeenOnTheScreen();
+    void boteSettingsShownAtOnce();
 };
 
 void tst_Hall::calmUntilTheGameIsSetUp()
@@ -786,3 +793,53 @@ void tst_Hall::boteSeenOnTheScreen()
 
 QTEST_MAIN(tst_Hall)
 #include "tst_hall.moc"
+
+namespace {
+// Counts the paint events of a widget.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+} // namespace
+
+// The bote's balls changed with F2 in the middle of a game: the main window's
+// line and the hall's screen show them at once, not at the next ball.
+void tst_Hall::boteSettingsShownAtOnce()
+{
+    Caller caller;
+    GameStore &store = caller.window->store();
+    store.settings().setValue(BotePercentKey, QStringLiteral("4"));
+    store.settings().setValue(BoteBallsKey, QStringLiteral("90"));
+    store.bote().adjust(900, QStringLiteral("apertura"), caller.world.now);
+    caller.startGame();
+    caller.draw(5);
+    HallDisplay &display = caller.display();
+    display.resize(1280, 720);
+    display.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&display));
+    QCoreApplication::processEvents();
+    const auto *line = caller.window->findChild<QLabel *>(QStringLiteral("l_bote"));
+    QVERIFY(line);
+    QCOMPARE(line->text(), QStringLiteral("BOTE %1 — ZOVEV EN 90 BOLAS").arg(FormatAmount(9)));
+
+    PaintCounter counter;
+    display.installEventFilter(&counter);
+    QTimer::singleShot(0, caller.window.get(), [] {
+        if (auto *ajustes = qobject_cast<Tf_ajustes *>(QApplication::activeModalWidget())) {
+            ajustes->boteBolas()->setText(QStringLiteral("45"));
+            ajustes->buttons()->button(QDialogButtonBox::Ok)->click();
+        }
+    });
+    QTest::keyClick(caller.window.get(), Qt::Key_F2);
+    QCOMPARE(store.settings().value(BoteBallsKey, QString()), QStringLiteral("45"));
+    const QString shown = QStringLiteral("BOTE %1 — ZOVEV EN 45 BOLAS").arg(FormatAmount(9));
+    QCOMPARE(line->text(), shown);
+    QCOMPARE(caller.view().bote, shown);
+    QTRY_VERIFY(counter.paints > 0);
+    display.removeEventFilter(&counter);
+}

@@ -25,7 +25,7 @@ same_file() { cmp -s "$1" "$2"; }
 fake_build() {
   rm -rf "$work/build"
   mkdir -p "$work/build/zovev-quelva/db"
-  cp "$program_dir/zovev-quelva" "$work/build/zovev-quelva/"
+  cp "$program_dir"/zovev-* "$work/build/zovev-quelva/"
   cp -r "$program_dir/img" "$program_dir/son" "$work/build/zovev-quelva/"
   sqlite3 "$work/build/zovev-quelva/db/zovev.db" < "$source_dir/assets/db/schema.sql"
 }
@@ -37,6 +37,9 @@ store_game "$work/build/zovev-quelva/db/zovev.db"
 
 check "the program is laid out" test -x "$home/zovev-quelva"
 check "the pictures are laid out" test -s "$home/img/zovev.svg"
+for tool in zovev-cartones zovev-central zovev-fairness zovev-sesion; do
+  check "$tool is laid out beside the program" test -x "$home/$tool"
+done
 check "every sound is laid out" equal "$(ls "$home/son" | grep -c '\.wav$')" 98
 check "the games played from the build carry over" equal "$(games "$home/db/zovev.db")" 1
 check "the store may be written" test -w "$home/db/zovev.db"
