@@ -4,6 +4,7 @@
 // store, and the tools working on the store all the same.
 
 #include "fakes.h"
+#include "support/copyfolder.h"
 #include "app/singlecopy.h"
 #include "store/storelock.h"
 
@@ -32,18 +33,6 @@ QByteArray Fingerprint(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-bool CopyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
 }
 
 // Whether the process has the file open, as the system lists its files.

@@ -5,6 +5,8 @@
 // The real program is started from a copy of the build's program folder,
 // with its start-up trace on, and ends by itself once it has settled.
 
+#include "support/copyfolder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,22 +16,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-bool CopyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 class tst_StartupLibraries : public QObject
 {
@@ -51,7 +37,7 @@ private slots:
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QVERIFY(CopyFolder(qEnvironmentVariable("ZQ_PROGRAM_DIR"), dir.path()));
+        QVERIFY(zq::testing::CopyFolder(qEnvironmentVariable("ZQ_PROGRAM_DIR"), dir.path()));
         const QString store = dir.filePath(QStringLiteral("db/zovev.db"));
         QVERIFY(QFile::exists(store));
         if (!central.isNull()) {

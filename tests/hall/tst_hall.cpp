@@ -67,6 +67,16 @@ struct Caller
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
+    // The bote at 4 % of each game, won within `balls` balls, opened with
+    // `opening` cents in its ledger.
+    void playBote(int balls, evening::Cents opening)
+    {
+        GameStore &store = window->store();
+        store.settings().setValue(BotePercentKey, QStringLiteral("4"));
+        store.settings().setValue(BoteBallsKey, QString::number(balls));
+        store.bote().adjust(opening, QStringLiteral("apertura"), world.now);
+    }
+
     Ui::Tf_main &ui() { return *window->form(); }
     HallDisplay &display() { return window->hallDisplay(); }
     HallView view() { return display().view(); }
@@ -399,9 +409,7 @@ void tst_Hall::eveningOnTheScreen()
 {
     Caller caller;
     GameStore &store = caller.window->store();
-    store.settings().setValue(BotePercentKey, QStringLiteral("4"));
-    store.settings().setValue(BoteBallsKey, QStringLiteral("40"));
-    store.bote().adjust(10000, QStringLiteral("apertura"), caller.world.now);
+    caller.playBote(40, 10000);
     evening::ProgrammeGame special;
     special.name = QStringLiteral("Especial");
     special.price = 2.5;
@@ -714,10 +722,7 @@ void tst_Hall::boteSeenOnTheScreen()
 {
     QFETCH(QSize, size);
     Caller caller;
-    GameStore &store = caller.window->store();
-    store.settings().setValue(BotePercentKey, QStringLiteral("4"));
-    store.settings().setValue(BoteBallsKey, QStringLiteral("90"));
-    store.bote().adjust(900, QStringLiteral("apertura"), caller.world.now);
+    caller.playBote(90, 900);
     caller.startGame();
     caller.draw(20);
     const HallView view = caller.view();
@@ -813,9 +818,7 @@ void tst_Hall::boteSettingsShownAtOnce()
 {
     Caller caller;
     GameStore &store = caller.window->store();
-    store.settings().setValue(BotePercentKey, QStringLiteral("4"));
-    store.settings().setValue(BoteBallsKey, QStringLiteral("90"));
-    store.bote().adjust(900, QStringLiteral("apertura"), caller.world.now);
+    caller.playBote(90, 900);
     caller.startGame();
     caller.draw(5);
     HallDisplay &display = caller.display();
