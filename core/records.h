@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cents.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -27,11 +29,10 @@ struct GameRecord
     int session = 0;
     QString name;
     QDateTime started, ended;
-    // The bote: the game's contribution and what its bingo was paid from it,
-    // in euros to the cent; each written to the ledger with the game when
-    // above 0.
-    double boteIn = 0;
-    double boteOut = 0;
+    // The bote: the game's contribution and what its bingo was paid from it;
+    // each written to the ledger with the game when above 0.
+    Cents boteIn = 0;
+    Cents boteOut = 0;
 };
 
 // The cards of one series sold for a game, from `first` to `last` (card

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/cents.h"
+
 #include <QString>
-#include <QtGlobal>
 
 namespace zq::evening {
 
 // What the evening adds to a game (shares among winners, the bote) is worked
 // out in whole cents, from the amounts the game itself keeps to the cent.
-using Cents = qint64;
+using zq::Cents;
 
 // An amount kept to the cent (rounded as game/money.h rounds) in whole cents.
 Cents ToCents(double amount);

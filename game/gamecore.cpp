@@ -497,8 +497,8 @@ void GameCore::closeBingo(bool saving)
         game.li = ToAmount(ToCents(m_setUp.li) - m_lineLeft);
         game.bi = ToAmount(ToCents(m_setUp.bi) - m_bingoLeft);
         game.pc = ToAmount(house - boteIn);
-        game.boteIn = ToAmount(boteIn);
-        game.boteOut = ToAmount(boteOut);
+        game.boteIn = boteIn;
+        game.boteOut = boteOut;
         int number = 0;
         try {
             // The claim's rows go in with the game: neither is kept without the other.

@@ -86,8 +86,8 @@ evening::Acta SessionActa(GameStore &store, int session)
         game.sale = store.archive().saleOfGame(number);
         game.linePrize = PaidPrize(claims, number, LineWord, stored->li, game.lineWinners);
         game.bingoPrize = PaidPrize(claims, number, BingoWord, stored->bi, game.bingoWinners);
-        game.boteIn = evening::ToCents(stored->boteIn);
-        game.boteOut = evening::ToCents(stored->boteOut);
+        game.boteIn = stored->boteIn;
+        game.boteOut = stored->boteOut;
         if (game.boteOut > 0 && !game.bingoWinners.isEmpty()) {
             const evening::SharedPrize bote = evening::ShareEqually(game.boteOut, int(game.bingoWinners.size()));
             for (int i = 0; i < game.bingoWinners.size(); ++i)

@@ -84,9 +84,9 @@ int GameArchive::saveGameWithDraws(const GameRecord &game, const ClaimRecords &c
         // a kill at any moment neither loses nor doubles them.
         const QDateTime moment = game.ended.isValid() ? game.ended : QDateTime::currentDateTime();
         if (game.boteIn > 0)
-            m_bote.write(moment, number, evening::BoteMovement::Tipo::Aporte, evening::ToCents(game.boteIn));
+            m_bote.write(moment, number, evening::BoteMovement::Tipo::Aporte, game.boteIn);
         if (game.boteOut > 0)
-            m_bote.write(moment, number, evening::BoteMovement::Tipo::Pago, -evening::ToCents(game.boteOut));
+            m_bote.write(moment, number, evening::BoteMovement::Tipo::Pago, -game.boteOut);
         m_inProgress.clearDraw();
         m_inProgress.forget();
     });
@@ -124,8 +124,8 @@ std::optional<GameRecord> GameArchive::storedGame(int id_ju)
         else if (movement.tipo == evening::BoteMovement::Tipo::Pago)
             out -= movement.importe;
     }
-    game.boteIn = evening::ToAmount(in);
-    game.boteOut = evening::ToAmount(out);
+    game.boteIn = in;
+    game.boteOut = out;
     return game;
 }
 

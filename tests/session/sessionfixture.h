@@ -76,7 +76,7 @@ inline void KeepSmallEvening(GameStore &store)
     first.name = QStringLiteral("Primera");
     first.started = At(20, 0);
     first.ended = At(20, 20);
-    first.boteIn = 2;
+    first.boteIn = 200;
     StoreGame(store, first, {{7, 1, 100}},
               {Card(1, "LINEA", 12, 7, 50, "NO VALIDO", false, 0, At(20, 5)),
                Card(1, "LINEA", 12, 7, 12, "VALIDO", true, 10, At(20, 6)),
@@ -95,8 +95,8 @@ inline void KeepSmallEvening(GameStore &store)
     special.name = QStringLiteral("Especial");
     special.started = At(21, 0);
     special.ended = At(21, 40);
-    special.boteIn = 7.5;
-    special.boteOut = 99.99;
+    special.boteIn = 750;
+    special.boteOut = 9999;
     store.incidents().record({0, At(21, 10), session, 2, IncidentRecord::Kind::Resumed,
                               QStringLiteral("Reanudado con 12 bolas")});
     StoreGame(store, special, {{7, 101, 150}},

@@ -1042,8 +1042,8 @@ private slots:
         game.fe = QDate(2020, 10, 23);
         game.bo = int(kTwentyBalls.size());
         game.pc = 5.0;
-        game.boteIn = 2.5;
-        game.boteOut = 40.0;
+        game.boteIn = 250;
+        game.boteOut = 4000;
         const QString error = ErrorOf([&] {
             f.store->saveGameWithDraws(game, {Claim(8, "ZOVEV", 20, 7, 1, "VALIDO", true),
                                               Claim(8, "ZOVEV", 20, 7, 2, "VALIDO", true)});
@@ -1486,7 +1486,7 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->session, 0);
         QVERIFY(!stored->started.isValid() && !stored->ended.isValid());
-        QCOMPARE(stored->boteIn, 0.0);
+        QCOMPARE(stored->boteIn, Cents(0));
         QVERIFY(store.programme().load().isEmpty());
         QVERIFY(!store.sessions().openSession());
         const BoteCheck bote = store.bote().check();
@@ -1646,8 +1646,8 @@ private slots:
         game.name = QStringLiteral("Especial");
         game.started = QDateTime(QDate(2026, 12, 15), QTime(21, 0, 1));
         game.ended = QDateTime(QDate(2026, 12, 15), QTime(21, 14, 59));
-        game.boteIn = 2.5;
-        game.boteOut = 60.3;
+        game.boteIn = 250;
+        game.boteOut = 6030;
         QCOMPARE(f.store->saveGameWithDraws(game), 1);
         QCOMPARE(Select(f.db(), QStringLiteral("SELECT sesion,nombre,inicio,fin FROM juegos")),
                  Rows({{4, "Especial", "2026-12-15 21:00:01", "2026-12-15 21:14:59"}}));
@@ -1661,7 +1661,7 @@ private slots:
         QVERIFY(stored);
         QCOMPARE((QVariantList{stored->session, stored->name, stored->started, stored->ended, stored->boteIn,
                                stored->boteOut, stored->tr}),
-                 (QVariantList{4, game.name, game.started, game.ended, 2.5, 60.3, 100.0}));
+                 (QVariantList{4, game.name, game.started, game.ended, Cents(250), Cents(6030), 100.0}));
         QVERIFY(!f.store->archive().storedGame(2));
         const evening::BoteLedger ledger = f.store->bote().movementsOfGame(1);
         QCOMPARE(ledger.size(), 2);
