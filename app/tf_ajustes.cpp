@@ -1,6 +1,6 @@
 #include "app/tf_ajustes.h"
 
-#include "app/eveningsettings.h"
+#include "session/eveningsettings.h"
 #include "central/connection.h"
 #include "common/dialogs.h"
 #include "store/gamestore.h"

@@ -1,6 +1,6 @@
 #include "app/tf_cartones.h"
 
-#include "app/eveningsettings.h"
+#include "session/eveningsettings.h"
 
 #include "cards/cardfiles.h"
 #include "cards/sale.h"

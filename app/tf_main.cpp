@@ -2,7 +2,6 @@
 #include "app/startuptrace.h"
 #include "app/tf_ajustes.h"
 #include "app/tf_cartones.h"
-#include "app/eveningsettings.h"
 #include "store/outbox.h"
 #include "ui_tf_main.h"
 
@@ -48,7 +47,9 @@ Tf_main::Tf_main(const Seams &seams, QWidget *parent)
     , m_store(QStringLiteral("conex"))
     , m_core(m_store, *seams.sound, *seams.pause, *seams.dialogs, seams.drawSeed,
              [this] { return ui->ck_voz->isChecked(); })
-    , m_hallDisplay(std::make_unique<HallDisplay>(m_core, m_theme))
+    , m_books(m_store, [this] { return dataFolder(); })
+    , m_evening(m_books, *seams.dialogs, [this] { return now(); })
+    , m_hallDisplay(std::make_unique<HallDisplay>(m_core, m_evening, m_theme))
     , m_hallScreens(std::make_unique<HallScreens>(*m_hallDisplay, *this))
 {
     setUpForm();
@@ -87,17 +88,14 @@ void Tf_main::setUpGameServices()
         return cards::CheckTypedCard(typed, bingo ? cards::ClaimKind::Bingo : cards::ClaimKind::Line, balls,
                                      [this](int number) { return m_store.series().find(number); }, m_core.setUp().sale);
     });
-    // The bote as "Ajustes" sets it and its ledger sums it; a setting or a
-    // sum that cannot be read plays no bote.
-    m_core.setBote(
-        [this] {
-            try {
-                return ReadBoteSettings(m_store.settings());
-            } catch (const StoreError &) {
-                return evening::BoteSettings{};
-            }
-        },
-        [this] { return m_store.bote().balance(); });
+    // The bote and the session are the evening's: the bingo's payout reads
+    // the ledger as it stands, and "Jugar!" opens the session when none is.
+    m_core.setBote([this] { return m_evening.boteSettings(); }, [this] { return m_evening.ledgerBalance(); });
+    m_core.setSessionForPlay([this] { return m_evening.sessionForPlay(); });
+    m_evening.setGameUnderWay([this] {
+        const bool settingUp = m_core.phase() == GameCore::Phase::SetUp;
+        return evening::GameUnderWay{settingUp || m_core.gameOpen() ? m_core.number() : 0, settingUp};
+    });
     m_core.setLateClaimsPaid([this] {
         // A setting that cannot be read pays nothing the hall did not ask for.
         try {
@@ -116,7 +114,7 @@ void Tf_main::setUpStoreServices()
     m_store.setNotice([this](const QString &text) {
         IncidentRecord incident;
         incident.momento = now();
-        incident.session = m_session;
+        incident.session = m_evening.session();
         incident.game = m_core.gameOpen() ? m_core.number() : 0;
         incident.kind = IncidentRecord::Kind::StoreRestored;
         incident.detail = QDir::toNativeSeparators(m_store.connection().path());
@@ -210,7 +208,7 @@ void Tf_main::connectViews()
     });
     connect(&m_core, &GameCore::gameSetUp, this, [this] {
         paintGame();
-        paintBote();
+        m_evening.readBote();
         focusIfEnabled(ui->b_bola);
     });
     // The window as the draw left it, from the game the core took up.
@@ -220,7 +218,18 @@ void Tf_main::connectViews()
         focusIfEnabled(ui->b_bola);
     });
     connect(&m_core, &GameCore::runOpenedChanged, this, &Tf_main::paintGame);
-    connect(&m_core, &GameCore::boteChanged, this, &Tf_main::paintBote);
+    connect(&m_evening, &evening::Evening::boteChanged, this, [this] {
+        paintBote();
+        paintGame();
+    });
+    // A session opened or closed reaches the central store now, not with the
+    // next game.
+    const auto tellCentral = [this] {
+        if (m_central)
+            m_central->sendPending();
+    };
+    connect(&m_evening, &evening::Evening::sessionOpened, this, tellCentral);
+    connect(&m_evening, &evening::Evening::sessionClosed, this, tellCentral);
     connect(&m_core, &GameCore::ballDrawn, this, &Tf_main::paintGame);
     // A ball the store took means it takes writes again: incidents it could
     // not take before go in now.
@@ -242,7 +251,7 @@ void Tf_main::connectViews()
     connect(&m_core, &GameCore::gameStored, this, [this] {
         writeKeptIncidents();
         paintGame();
-        paintBote();
+        m_evening.readBote();
         makeDailyCopy();
     });
     connect(&m_core, &GameCore::bingoNotStored, this, &Tf_main::paintGame);
@@ -353,8 +362,7 @@ void Tf_main::FormActivate()
         m_interruptedGameOffered = true;
         startCentral();
         offerInterruptedGame();
-        checkBoteLedger();
-        writeMissingActa();
+        m_evening.start();
     }
 }
 
@@ -408,7 +416,7 @@ void Tf_main::offerInterruptedGame()
 void Tf_main::resumeGame(const InterruptedGame &game)
 {
     m_core.resume(game, dataFolder());
-    m_session = game.setUp.session;
+    m_evening.resumeIn(game.setUp.session);
     IncidentRecord incident;
     incident.momento = now();
     incident.session = game.setUp.session;
@@ -446,7 +454,7 @@ QString Tf_main::writeKeptIncidents()
 void Tf_main::b_iniClick()
 {
     m_core.newGame(dataFolder());
-    openSession();
+    m_evening.newGame();
     fillFromProgramme();
 }
 
@@ -496,7 +504,8 @@ void Tf_main::ncarExit()
 
 void Tf_main::b_okClick()
 {
-    switch (m_core.acceptSetUp(setUpOnScreen(), m_programmeGame ? &*m_programmeGame : nullptr)) {
+    const std::optional<evening::ProgrammeGame> &programmeGame = m_evening.programmeGame();
+    switch (m_core.acceptSetUp(setUpOnScreen(), programmeGame ? &*programmeGame : nullptr)) {
     case GameCore::Refusal::BoteOverHouse:
         focusIfEnabled(ui->pcaja);
         break;
@@ -526,15 +535,10 @@ GameSetUp Tf_main::setUpOnScreen() const
     setUp.pbin = ui->pbin->value();
     setUp.pcaja = ui->pcaja->value();
     setUp.houseOff = ui->ck_caj->isChecked();
-    setUp.sale = m_sale;
-    setUp.session = m_session;
-    if (m_programmeGame) {
-        setUp.name = m_programmeGame->name;
-        setUp.bote = m_programmeGame->bote;
-    } else {
-        // Without a programme the bote plays in every game once it is set.
-        setUp.bote = m_core.boteSettings().porcentaje > 0;
-    }
+    setUp.sale = m_evening.sale();
+    if (m_evening.programmeGame())
+        setUp.name = m_evening.programmeGame()->name;
+    setUp.bote = m_evening.botePlaysInNextGame();
     return setUp;
 }
 
@@ -737,7 +741,7 @@ void Tf_main::b_cgenClick()
         m_seams.openUrl(QUrl(m_seams.cardGeneratorUrl));
         return;
     }
-    Tf_cartones f_cartones(m_store, *m_seams.dialogs, m_sale, this);
+    Tf_cartones f_cartones(m_store, *m_seams.dialogs, m_evening.sale(), this);
     m_seams.showCards(f_cartones);
     takeSale(f_cartones.sale());
     // Back from the window: the main window's activation runs again.
@@ -748,12 +752,12 @@ void Tf_main::b_cgenClick()
 // collected follows as when the number is typed; without one it is typed.
 void Tf_main::takeSale(const CardSale &sale)
 {
-    m_sale = sale;
-    ui->ncar->setReadOnly(!m_sale.isEmpty());
-    if (m_sale.isEmpty())
+    m_evening.setSale(sale);
+    ui->ncar->setReadOnly(!sale.isEmpty());
+    if (sale.isEmpty())
         return;
     int cards = 0;
-    for (const CardRange &range : m_sale)
+    for (const CardRange &range : sale)
         cards += range.count();
     ui->ncar->setValue(cards);
     ncarExit();
@@ -783,7 +787,7 @@ void Tf_main::ajustesKeyPress()
     if (f_ajustes.exec() != QDialog::Accepted)
         return;
     // The bote as set there shows at once, here and on the hall's screen.
-    m_core.boteSettingsChanged();
+    m_evening.readBote();
     // A connection changed there is tried at once; before the store first
     // opened there is no link yet, and it starts with the store.
     if (m_central)

@@ -5,6 +5,8 @@
 #include "app/seams.h"
 #include "app/operatorview.h"
 #include "central/centrallink.h"
+#include "evening/evening.h"
+#include "session/storeevening.h"
 #include "widgets/themerenderer.h"
 
 #include <QPixmap>
@@ -12,10 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-
-namespace zq::evening {
-struct Acta;
-}
 
 class QAction;
 class QKeySequence;
@@ -146,33 +144,10 @@ private:
     QAction *addCommand(QPushButton *button, const QKeySequence &key, void (Tf_main::*handler)());
     void takeSale(const CardSale &sale);
 
-    // The evening. At "Nuevo" a session is opened when none is (and one open
-    // for more than 12 hours may be closed first), and the set-up is filled
-    // from the programme's next game.
-    void openSession();
+    // The set-up filled from the programme's next game, as the evening has it.
     void fillFromProgramme();
-    // Writes the session's acta, then closes it; the files written, for the
-    // notice. FileWriteError, and the session left open, when a file cannot
-    // be written.
-    QStringList closeSession(int number);
-    // The acta's two files in the folder "actas/", named after the day the
-    // session opened and its number.
-    struct ActaFiles
-    {
-        QString csv, pdf;
-    };
-    ActaFiles actaFiles(int session, const QDateTime &opened) const;
-    // Writes both files of `acta`, each whole or not at all; the files, or
-    // FileWriteError naming the one that could not be written.
-    QStringList writeActa(const evening::Acta &acta);
-    // At start-up: the session closed last, when its acta is missing (the
-    // program stopped between the close and the files), gets it written, and
-    // the acta an incident that says so.
-    void writeMissingActa();
-    // The bote in the main window's top line, as the ledger sums it.
+    // The bote in the main window's top line, as the evening holds it.
     void paintBote();
-    // At start-up: a ledger whose sum cannot be read is told, never mended.
-    void checkBoteLedger();
     QDateTime now() const;
 
     std::unique_ptr<Ui::Tf_main> ui;
@@ -185,23 +160,19 @@ private:
     ThemeRenderer m_theme;
     GameStore m_store;
     GameCore m_core;
+    // The evening: its session, programme, sale and bote, kept in the store.
+    StoreEveningBooks m_books;
+    evening::Evening m_evening;
     std::unique_ptr<HallDisplay> m_hallDisplay;
     std::unique_ptr<HallScreens> m_hallScreens;
     bool m_activatedOnce = false;
     bool m_interruptedGameOffered = false;
     bool m_copyErrorShown = false;
-    // The hall's cards sold for the game in set-up, entered in the "Cartones"
-    // window: a set-up field, like the number of cards it then fills in.
-    CardSale m_sale;
     // After the store: it goes first, while the store it reads is still there.
     std::unique_ptr<CentralLink> m_central;
     QString m_title; // the window's own title, without the central state
     // What the window last painted of the game; none before the first game.
     std::optional<OperatorView> m_shown;
-    // The programme's game that filled the set-up at the last "Nuevo"; none
-    // without a programme, or once it was played through.
-    std::optional<evening::ProgrammeGame> m_programmeGame;
-    int m_session = 0;              // the session open; 0 before the first "Nuevo"
     QVector<IncidentRecord> m_keptIncidents; // those the store could not take yet, oldest first
     QLabel *m_bote = nullptr;        // "BOTE 1.234,50 — ZOVEV EN 40 BOLAS"
 };

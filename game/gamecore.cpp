@@ -105,6 +105,7 @@ void GameCore::newGame(const QString &folder)
     m_prizeShares.clear();
     m_boteShares.clear();
     m_lineLeft = m_bingoLeft = 0;
+    m_storedMoney.reset();
     m_phase = Phase::SetUp;
     emit newGameBegun();
 }
@@ -148,6 +149,9 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
     accepted.li = shares.tlin;
     accepted.bi = shares.tbin;
     accepted.pc = shares.tcaja;
+    // Played in the evening's session, opened now when none is.
+    if (m_sessionForPlay)
+        accepted.session = m_sessionForPlay();
     // Kept before the game opens, so a game that is under way can be taken
     // up again. When it cannot be, no earlier game's set-up may stay behind
     // to be taken up with this game's balls.
@@ -165,7 +169,6 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
     m_setUp = accepted;
     m_setUpAcceptedInRun = true;
     m_phase = Phase::Play;
-    readBoteBalance();
     emit gameSetUp();
     return Refusal::None;
 }
@@ -173,6 +176,7 @@ GameCore::Refusal GameCore::acceptSetUp(const GameSetUp &setUp, const evening::P
 void GameCore::resume(const InterruptedGame &game, const QString &folder)
 {
     prepareDraw(folder);
+    m_storedMoney.reset();
     m_setUp = game.setUp;
     m_balls = game.balls;
     m_pending = Claim::None;
@@ -200,7 +204,6 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     m_setUpAcceptedInRun = true;
     m_runOpened = true;
     m_phase = Phase::Play;
-    readBoteBalance();
     emit gameResumed();
 }
 
@@ -395,22 +398,22 @@ ClaimRecords GameCore::claimRows(Claim claim, int balls, const QDateTime &moment
     return rows;
 }
 
-void GameCore::boteSettingsChanged()
+evening::GameMoney GameCore::money() const
 {
-    readBoteBalance();
-    emit boteChanged();
-}
-
-void GameCore::readBoteBalance()
-{
-    m_boteBalanceShown = 0;
-    if (!m_setUp.bote || !m_boteBalance)
-        return;
-    try {
-        m_boteBalanceShown = m_boteBalance();
-    } catch (const StoreError &) {
-        // A ledger that cannot be read was told at start-up; the screen shows none.
-    }
+    if (m_storedMoney)
+        return *m_storedMoney;
+    evening::GameMoney money;
+    if (m_phase == Phase::Idle || m_phase == Phase::SetUp)
+        return money;
+    using evening::ToCents;
+    money.collected = ToCents(m_setUp.tr);
+    money.line = ToCents(m_setUp.li) - m_lineLeft;
+    money.bingo = ToCents(m_setUp.bi) - m_bingoLeft;
+    const evening::Cents house = ToCents(m_setUp.pc) + m_lineLeft + m_bingoLeft;
+    if (m_setUp.bote)
+        money.bote = evening::BoteContribution(money.collected, house, boteSettings().porcentaje);
+    money.house = house - money.bote;
+    return money;
 }
 
 evening::Cents GameCore::sharePrize(double prize, ClaimRecords &rows)
@@ -479,25 +482,20 @@ void GameCore::closeBingo(bool saving)
         // The prizes as their winners were paid; the cents that did not
         // divide among them, and what the bote takes, come out of the house's
         // share, so the game's amounts still add up to what was collected.
-        using evening::ToAmount;
-        using evening::ToCents;
-        const evening::Cents house = ToCents(m_setUp.pc) + m_lineLeft + m_bingoLeft;
-        evening::Cents boteIn = 0;
+        const evening::GameMoney money = this->money();
         evening::Cents boteOut = 0;
         m_boteShares.clear();
         if (m_setUp.bote) {
-            const evening::BoteSettings bote = boteSettings();
-            boteIn = evening::BoteContribution(ToCents(m_setUp.tr), house, bote.porcentaje);
             const int winners = int(m_prizeShares.size());
-            const evening::Cents balance = (m_boteBalance ? m_boteBalance() : 0) + boteIn;
-            const evening::SharedPrize won = evening::BotePayout(balance, bote, m_bingoBalls, winners);
+            const evening::Cents balance = (m_boteBalance ? m_boteBalance() : 0) + money.bote;
+            const evening::SharedPrize won = evening::BotePayout(balance, boteSettings(), m_bingoBalls, winners);
             boteOut = won.paid();
             m_boteShares = won.parts;
         }
-        game.li = ToAmount(ToCents(m_setUp.li) - m_lineLeft);
-        game.bi = ToAmount(ToCents(m_setUp.bi) - m_bingoLeft);
-        game.pc = ToAmount(house - boteIn);
-        game.boteIn = boteIn;
+        game.li = evening::ToAmount(money.line);
+        game.bi = evening::ToAmount(money.bingo);
+        game.pc = evening::ToAmount(money.house);
+        game.boteIn = money.bote;
         game.boteOut = boteOut;
         int number = 0;
         try {
@@ -515,7 +513,7 @@ void GameCore::closeBingo(bool saving)
             return;
         }
         m_bingoUnsaved = false;
-        readBoteBalance();
+        m_storedMoney = money;
         emit gameStored(number);
     } else {
         // The balls stay in `temp` until "Nuevo", but the game is closed.

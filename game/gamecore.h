@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 namespace zq {
 
@@ -164,20 +165,23 @@ public:
         m_boteBalance = std::move(balance);
     }
     evening::BoteSettings boteSettings() const { return m_boteSettings ? m_boteSettings() : evening::BoteSettings{}; }
-    // The bote's settings were changed ("Ajustes"): the bote as the game shows
-    // it is read again and `boteChanged` tells the windows at once.
-    void boteSettingsChanged();
+    // The session a game is played in, asked once "Jugar!" has accepted its
+    // set-up and before it is kept; until given, the set-up's own.
+    void setSessionForPlay(std::function<int()> session) { m_sessionForPlay = std::move(session); }
     // What the last confirmed claim paid each paid row of the claims log, in
     // the log's order (the cardless row of an operator's payment included),
     // until the next claim or game; and what the bingo took from the bote,
     // card by card.
     const QVector<evening::Cents> &prizeShares() const { return m_prizeShares; }
     const QVector<evening::Cents> &boteShares() const { return m_boteShares; }
-    // The bote as the game shows it: whether it plays in this game, and the
-    // ledger's balance read when the game was set up or taken up again, and
-    // again once the game is stored.
+    // Whether the bote plays in this game.
     bool botePlays() const { return m_setUp.bote; }
-    evening::Cents boteBalance() const { return m_boteBalanceShown; }
+    // The game's money as it will be stored, in whole cents: the prizes as
+    // their winners are paid (the cents a shared prize does not divide go to
+    // the house), the bote's contribution out of the house share, and the
+    // house what is left; collected = line + bingo + house + bote. Once the
+    // game is stored, as it was stored. Zero before "Jugar!".
+    evening::GameMoney money() const;
 
     // The cards checked at the last claim, in order, until the next ball, the
     // next claim or the next game.
@@ -188,8 +192,6 @@ public:
 signals:
     void newGameBegun();
     void gameSetUp();
-    // The bote's settings or balance as shown changed outside a move of the game.
-    void boteChanged();
     void gameResumed();
     void runOpenedChanged();
     // Recorded and counted: the last ball and the order of exit show it.
@@ -272,8 +274,8 @@ private:
     std::function<evening::Cents()> m_boteBalance;
     QVector<evening::Cents> m_prizeShares;
     QVector<evening::Cents> m_boteShares;
-    evening::Cents m_boteBalanceShown = 0;
-    void readBoteBalance();
+    std::function<int()> m_sessionForPlay;
+    std::optional<evening::GameMoney> m_storedMoney; // once the game is stored
     evening::Cents m_lineLeft = 0;  // the cents of the line's prize its winners did not divide
     evening::Cents m_bingoLeft = 0; // the same of the bingo's
 };

@@ -1,5 +1,7 @@
 #include "hall/halldisplay.h"
 
+#include "evening/evening.h"
+
 #include "game/gamecore.h"
 
 #include <QPaintEvent>
@@ -15,9 +17,11 @@ const std::chrono::milliseconds NoPrizeTime(4000);
 const std::chrono::milliseconds FinalBoardTime(5000);
 } // namespace
 
-HallDisplay::HallDisplay(const GameCore &game, const ThemeRenderer &theme, QWidget *parent)
+HallDisplay::HallDisplay(const GameCore &game, const evening::Evening &evening, const ThemeRenderer &theme,
+                         QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowDoesNotAcceptFocus)
     , m_game(game)
+    , m_evening(evening)
     , m_theme(theme)
 {
     setWindowTitle(QStringLiteral("Zovev Quelva - Sala"));
@@ -59,7 +63,7 @@ HallDisplay::HallDisplay(const GameCore &game, const ThemeRenderer &theme, QWidg
         refresh();
     });
     connect(&game, &GameCore::gameSetUp, this, &HallDisplay::refresh);
-    connect(&game, &GameCore::boteChanged, this, &HallDisplay::refresh);
+    connect(&evening, &evening::Evening::boteChanged, this, &HallDisplay::refresh);
     connect(&game, &GameCore::claimConfirmed, this, &HallDisplay::refresh);
     connect(&game, &GameCore::cardChecked, this, &HallDisplay::refresh);
     connect(&game, &GameCore::gameEnded, this, [this] {
@@ -71,7 +75,7 @@ HallDisplay::HallDisplay(const GameCore &game, const ThemeRenderer &theme, QWidg
 
 HallView HallDisplay::view() const
 {
-    return ViewOf(m_game, m_noPrize.isActive(), m_finalBoardShown);
+    return ViewOf(m_game, m_evening.boteLine(), m_noPrize.isActive(), m_finalBoardShown);
 }
 
 void HallDisplay::setNoPrizeTime(std::chrono::milliseconds time)

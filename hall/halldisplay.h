@@ -10,6 +10,9 @@
 namespace zq {
 
 class GameCore;
+namespace evening {
+class Evening;
+}
 
 // The hall's own screen, "Zovev Quelva - Sala": the game in progress drawn
 // large for the players. It follows the game's signals, takes no input and
@@ -19,8 +22,9 @@ class HallDisplay : public QWidget
 {
     Q_OBJECT
 public:
-    // Painted in the colours of `theme`.
-    HallDisplay(const GameCore &game, const ThemeRenderer &theme, QWidget *parent = nullptr);
+    // The game and the evening's bote, painted in the colours of `theme`.
+    HallDisplay(const GameCore &game, const evening::Evening &evening, const ThemeRenderer &theme,
+                QWidget *parent = nullptr);
 
     // What the display shows now.
     HallView view() const;
@@ -42,6 +46,7 @@ private:
     void refresh();
 
     const GameCore &m_game;
+    const evening::Evening &m_evening;
     ThemeRenderer m_theme;
     QTimer m_noPrize;
     QTimer m_finalBoard;

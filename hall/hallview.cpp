@@ -60,7 +60,7 @@ QColor HallBall::colour(const ThemeRenderer &theme) const
     return BallPictureColour(picture, theme);
 }
 
-HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
+HallView ViewOf(const GameCore &game, const evening::BoteLine &boteLine, bool noPrize, bool finalBoard)
 {
     HallView view;
     const GameCore::Phase phase = game.phase();
@@ -74,11 +74,13 @@ HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard)
     view.gameNumber = QStringLiteral("JUEGO %1").arg(game.number());
     if (!game.setUp().name.isEmpty())
         view.gameNumber += QStringLiteral(" · ") + Isolated(game.setUp().name.toUpper());
-    if (game.botePlays())
-        view.bote = evening::BoteScreenText(game.boteBalance(), game.boteSettings().bolas);
+    if (game.botePlays() && boteLine.shown)
+        view.bote = boteLine.text;
     view.ballCount = QStringLiteral("BOLAS %1").arg(balls.size());
-    view.linePrize = FormatAmount(game.linePrize());
-    view.bingoPrize = FormatAmount(game.bingoPrize());
+    // The prizes as their winners are paid, as the main window shows them.
+    const evening::GameMoney money = game.money();
+    view.linePrize = FormatAmount(evening::ToAmount(money.line));
+    view.bingoPrize = FormatAmount(evening::ToAmount(money.bingo));
 
     // Each game's balls take the pictures in turn from the red one on, as the
     // main window's last-ball display does.

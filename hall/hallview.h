@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checkedcard.h"
+#include "evening/evening.h"
 
 #include <QColor>
 #include <QRegion>
@@ -73,10 +74,11 @@ struct HallView
     QVector<HallCard> winningCards;
 };
 
-// What the display shows for the game as it stands; `noPrize` is true while
-// "NO HAY PREMIO" is shown after a rejected claim, `finalBoard` once the
-// message of a confirmed bingo has been up long enough.
-HallView ViewOf(const GameCore &game, bool noPrize, bool finalBoard = false);
+// What the display shows for the game as it stands, with the evening's bote
+// line while the bote plays in it; `noPrize` is true while "NO HAY PREMIO" is
+// shown after a rejected claim, `finalBoard` once the message of a confirmed
+// bingo has been up long enough.
+HallView ViewOf(const GameCore &game, const evening::BoteLine &bote, bool noPrize, bool finalBoard = false);
 
 // Draws the view filling a `size` area from (0, 0), nothing outside it, in
 // the theme's colours. With a clip set, only the parts that reach the clip

@@ -1159,9 +1159,11 @@ private slots:
         QCOMPARE(hall.count("SELECT sesion FROM juegos WHERE id_ju = 2"), 1);
     }
 
-    // A session open for more than 12 hours is offered to be closed at
-    // "Nuevo": Yes closes it with its acta and opens the next, No goes on in
-    // it. F4 is refused while a game is being played.
+    // The session opens when "Jugar!" accepts the evening's first game, and
+    // F4 is refused from "Nuevo" to the game's end. A session open for more
+    // than 12 hours is offered to be closed at "Nuevo", No by default: Yes
+    // closes it with its acta and the next "Jugar!" opens the next; No goes
+    // on in it.
     void longSessionAtNuevo_data()
     {
         QTest::addColumn<bool>("close");
@@ -1173,10 +1175,22 @@ private slots:
         QFETCH(bool, close);
         Hall hall;
         Ui::Tf_main &ui = hall.ui();
-        hall.startGame("1.00", "10");
-        QTest::keyClick(hall.window.get(), Qt::Key_F4);
-        QCOMPARE(hall.world.dialogs.notices(), QStringList{"Termine el juego 1 antes de cerrar la sesión."});
-        hall.draw(20);
+        const auto refusedF4 = [&](const QString &reason) {
+            hall.world.dialogs.log.clear();
+            QTest::keyClick(hall.window.get(), Qt::Key_F4);
+            QCOMPARE(hall.world.dialogs.log, QStringList{"notice: " + reason});
+        };
+        hall.click(ui.b_ini);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones"), 0);
+        refusedF4("El juego 1 se está preparando: júguelo hasta el final antes de cerrar la sesión.");
+        hall.type(ui.vcar, "1.00", ui.ncar);
+        hall.type(ui.ncar, "10", ui.vcar);
+        hall.click(ui.b_ok);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 1);
+        refusedF4("Termine el juego 1 antes de cerrar la sesión.");
+        hall.draw(90);
+        hall.click(ui.b_bola); // the balls are out: the game waits for its bingo
+        refusedF4("Termine el juego 1 antes de cerrar la sesión.");
         hall.click(ui.b_bin);
         hall.world.dialogs.log.clear();
         hall.world.now = hall.world.now.addSecs(13 * 3600);
@@ -1185,15 +1199,18 @@ private slots:
         QCOMPARE(hall.world.dialogs.log.first(),
                  QStringLiteral("confirm: Sesión abierta | La sesión 1 está abierta desde el 23/10/2020 21:30. "
                                 "¿Cerrarla y abrir una nueva?"));
+        QCOMPARE(hall.world.dialogs.noByDefault, QStringList{"Sesión abierta"});
         QCOMPARE(QFile::exists(hall.path("actas/acta-2020-10-23-sesion-1.csv")), close);
-        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones"), close ? 2 : 1);
-        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones"), 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), close ? 0 : 1);
         hall.type(ui.vcar, "1.00", ui.ncar);
         hall.type(ui.ncar, "10", ui.vcar);
         hall.click(ui.b_ok);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 1);
         hall.draw(20);
         hall.click(ui.b_bin);
         QCOMPARE(hall.count("SELECT sesion FROM juegos WHERE id_ju = 2"), close ? 2 : 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos WHERE sesion IS NULL"), 0);
     }
 
     void bingoWithSavingOff()

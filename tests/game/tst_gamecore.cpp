@@ -938,7 +938,6 @@ private slots:
             QVERIFY(game);
             QVERIFY(game->setUp.bote);
             run->core.resume(*game, run->folder());
-            QCOMPARE(run->core.boteBalance(), evening::Cents(2000));
         }
         QSqlQuery q(run->store.database());
         if (saveFailsFirst) {
@@ -959,7 +958,11 @@ private slots:
         QCOMPARE(run->rows("SELECT tipo, importe FROM bote_movimientos ORDER BY id"),
                  (QStringList{"AJUSTE 20", "APORTE 10", "PAGO -30"}));
         QCOMPARE(run->rows("SELECT caja FROM juegos"), QStringList{"2.5"});
-        QCOMPARE(run->core.boteBalance(), evening::Cents(0));
+        QCOMPARE(run->store.bote().balance(), evening::Cents(0));
+        // The game's money as the windows show it is the money stored.
+        const evening::GameMoney money = run->core.money();
+        QCOMPARE((QVector<evening::Cents>{money.collected, money.line, money.bingo, money.house, money.bote}),
+                 (QVector<evening::Cents>{25000, 5000, 18750, 250, 1000}));
     }
 
     // A line shared by three cards, then the program stops: the game taken up

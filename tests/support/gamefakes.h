@@ -38,6 +38,11 @@ public:
             whileShown();
         return answers.isEmpty() ? true : answers.takeFirst();
     }
+    bool confirmNoByDefault(const QString &title, const QString &text) override
+    {
+        noByDefault << title;
+        return confirm(title, text);
+    }
     ClaimAnswer askClaim(const QString &title, const QString &text, const CardCheck &check) override
     {
         const QStringList typed = cardsTyped.isEmpty() ? QStringList() : cardsTyped.takeFirst();
@@ -63,6 +68,8 @@ public:
         return out;
     }
     QStringList log;
+    // The titles of the questions asked with No as the answer Enter gives.
+    QStringList noByDefault;
     QVector<bool> answers;
     // For each claim question in turn, the cards typed at it.
     QVector<QStringList> cardsTyped;

@@ -1,4 +1,4 @@
-#include "app/eveningsettings.h"
+#include "session/eveningsettings.h"
 
 #include "store/settingsstore.h"
 
