@@ -13,11 +13,14 @@ OperatorView OperatorViewOf(const GameCore &game)
 
     const GameSetUp &setUp = game.setUp();
     view.gameNumber = setUp.number;
-    view.linePrize = setUp.li;
-    view.bingoPrize = setUp.bi;
+    const evening::GameMoney money = game.money();
+    view.linePrize = evening::ToAmount(money.line);
+    view.bingoPrize = evening::ToAmount(money.bingo);
     const bool accepted = game.phase() == GameCore::Phase::Play || game.phase() == GameCore::Phase::Ended;
     if (accepted)
-        view.houseShare = setUp.pc;
+        view.houseShare = evening::ToAmount(money.house);
+    if (accepted && game.botePlays())
+        view.boteContribution = evening::ToAmount(money.bote);
 
     view.prizeStatusShown = view.commands.prizeStatus;
     const QString playing = QStringLiteral("[Jugando]");

@@ -31,11 +31,15 @@ struct OperatorView
     QString ballCaption; // "1ra Bola!" until the run's first ball, then "Siguiente"
 
     int gameNumber = 0; // snro
-    double linePrize = 0;  // tlin
-    double bingoPrize = 0; // tbin
-    // tcaja: the house's share once the set-up is accepted; none until then,
-    // and the field keeps the last game's.
+    // The game's money as it will be stored (GameCore::money): the prizes as
+    // their winners are paid, in tlin and tbin.
+    double linePrize = 0;
+    double bingoPrize = 0;
+    // tcaja: the house's share, after the bote's contribution, once the
+    // set-up is accepted; none until then, and the field keeps the last game's.
     std::optional<double> houseShare;
+    // Beside it while the bote plays in the game: its contribution.
+    std::optional<double> boteContribution;
 
     bool prizeStatusShown = false;
     QString lineStatus;  // "[Jugando]", "[Confirmado]"

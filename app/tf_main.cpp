@@ -153,6 +153,18 @@ void Tf_main::setUpBoteLine()
     }
     if (firstAfterLabels)
         m_bote->stackUnder(firstAfterLabels);
+
+    // The bote's contribution, over "$ Total Caja" while the bote plays.
+    m_boteContribution = new QLabel(this);
+    m_boteContribution->setObjectName(QStringLiteral("l_aporte"));
+    m_boteContribution->setGeometry(ui->tcaja->x(), ui->tcaja_label->y() - 22, ui->tcaja->width(), 18);
+    m_boteContribution->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_boteContribution->setFont(ui->tcaja_label->font());
+    m_boteContribution->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; }").arg(m_theme.colour(swatch::MainBote).name()));
+    m_boteContribution->hide();
+    if (firstAfterLabels)
+        m_boteContribution->stackUnder(firstAfterLabels);
 }
 
 void Tf_main::setUpCommands()
@@ -603,6 +615,11 @@ void Tf_main::paintView(const OperatorView &view)
         ui->tbin->setValue(view.bingoPrize);
     if (view.houseShare && (!shown || shown->houseShare != view.houseShare))
         ui->tcaja->setValue(*view.houseShare);
+    if (!shown || shown->boteContribution != view.boteContribution) {
+        m_boteContribution->setVisible(view.boteContribution.has_value());
+        if (view.boteContribution)
+            m_boteContribution->setText(QStringLiteral("Aporte bote %1").arg(FormatAmount(*view.boteContribution)));
+    }
 
     if (!shown || shown->lineStatus != view.lineStatus) {
         ui->pl->setText(view.lineStatus);

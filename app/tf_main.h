@@ -95,7 +95,8 @@ private:
     void setUpGameServices();
     // What the store tells the window: its recovery and its lock wait.
     void setUpStoreServices();
-    // The bote's line over the top of the window.
+    // The bote's line over the top of the window, and its contribution over
+    // the house share.
     void setUpBoteLine();
     // The buttons' and keys' commands, under the handler guard.
     void setUpCommands();
@@ -175,6 +176,7 @@ private:
     std::optional<OperatorView> m_shown;
     QVector<IncidentRecord> m_keptIncidents; // those the store could not take yet, oldest first
     QLabel *m_bote = nullptr;        // "BOTE 1.234,50 — ZOVEV EN 40 BOLAS"
+    QLabel *m_boteContribution = nullptr; // "Aporte bote 10,00", over the house share
 };
 
 } // namespace zq

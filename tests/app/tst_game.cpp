@@ -10,6 +10,7 @@
 #include "app/realseams.h"
 #include "app/tf_main.h"
 #include "store/gamestore.h"
+#include "report/tf_caja.h"
 #include "ui_tf_main.h"
 
 #include <QClipboard>
@@ -1211,6 +1212,36 @@ private slots:
         hall.click(ui.b_bin);
         QCOMPARE(hall.count("SELECT sesion FROM juegos WHERE id_ju = 2"), close ? 2 : 1);
         QCOMPARE(hall.count("SELECT COUNT(*) FROM juegos WHERE sesion IS NULL"), 0);
+    }
+
+    // After F4 closed the session, "Ver Caja" closed with Escape puts the
+    // focus back on "Nuevo": Enter there only clears the set-up, and opens no
+    // session; the next one opens with the next "Jugar!", which the game
+    // played then is stored in.
+    void enterAfterTheCashReportOpensNoSession()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        hall.startGame("1.00", "10");
+        hall.draw(20);
+        hall.click(ui.b_bin);
+        QTest::keyClick(hall.window.get(), Qt::Key_F4);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 0);
+        WhenABoxOpens<Tf_caja>([](Tf_caja *box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); });
+        hall.click(ui.b_vcaj);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.b_ini));
+        hall.world.dialogs.log.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(hall.window->game().phase(), GameCore::Phase::SetUp);
+        QCOMPARE(hall.world.dialogs.log, QStringList());
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones"), 1);
+        QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 0);
+        hall.type(ui.vcar, "1.00", ui.ncar);
+        hall.type(ui.ncar, "10", ui.vcar);
+        hall.click(ui.b_ok);
+        hall.draw(20);
+        hall.click(ui.b_bin);
+        QCOMPARE(hall.count("SELECT sesion FROM juegos WHERE id_ju = 2"), 2);
     }
 
     void bingoWithSavingOff()
