@@ -232,9 +232,11 @@ QString IncidentWord(ActaIncident::Kind kind)
     case ActaIncident::Kind::BoteAdjusted:
         return QStringLiteral("Ajuste del bote");
     case ActaIncident::Kind::ActaLate:
+        return QStringLiteral("Acta escrita al arrancar");
+    case ActaIncident::Kind::NoSession:
         break;
     }
-    return QStringLiteral("Acta escrita al arrancar");
+    return QStringLiteral("Juego sin sesión");
 }
 
 QStringList ActaCsvLines(const Acta &acta, const QLocale &locale)

@@ -53,6 +53,7 @@ struct ActaIncident
         ClaimRejected, // a claim the operator rejected
         BoteAdjusted,  // an AJUSTE of the bote's ledger
         ActaLate,      // the acta written at the start after the session closed without it
+        NoSession,     // a game stored in no session, with its money, listed in the next one
     };
     Kind kind = Kind::Resumed;
     QDateTime momento;
@@ -86,7 +87,7 @@ ActaTotals TotalsOf(const Acta &acta);
 
 // The incident's kind in the acta's words: "Juego reanudado", "Base de Datos
 // restaurada", "Reclamo rechazado", "Ajuste del bote", "Acta escrita al
-// arrancar".
+// arrancar", "Juego sin sesión".
 QString IncidentWord(ActaIncident::Kind kind);
 
 // The acta as the rows of a spreadsheet, each row's first cell saying what it

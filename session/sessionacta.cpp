@@ -1,5 +1,6 @@
 #include "session/sessionacta.h"
 
+#include "evening/storedmoney.h"
 #include "evening/shares.h"
 #include "store/gamestore.h"
 
@@ -25,7 +26,7 @@ const QString BingoWord = QStringLiteral("ZOVEV");
 // when the log kept every one, the stored prize shared equally otherwise (the
 // cents that do not divide go to the house). Without a paid card the prize
 // is the stored one.
-Cents PaidPrize(const ClaimRecords &claims, int game, const QString &tipo, double stored,
+Cents PaidPrize(const ClaimRecords &claims, int game, const QString &tipo, Cents stored,
                 QVector<ActaWinner> &winners)
 {
     ClaimRecords paid;
@@ -33,15 +34,20 @@ Cents PaidPrize(const ClaimRecords &claims, int game, const QString &tipo, doubl
         if (claim.game == game && claim.tipo == tipo && claim.pagadoKnown && claim.pagado)
             paid << claim;
     if (paid.isEmpty())
-        return evening::ToCents(stored);
+        return stored;
     const bool everyShareKept =
         std::all_of(paid.cbegin(), paid.cend(), [](const ClaimRecord &claim) { return claim.importeKnown; });
-    const evening::SharedPrize shared = evening::ShareEqually(evening::ToCents(stored), int(paid.size()));
+    QVector<Cents> shares;
+    if (everyShareKept) {
+        for (const ClaimRecord &claim : paid)
+            shares << evening::ToCents(claim.importe);
+    } else {
+        shares = evening::ShareEqually(stored, int(paid.size())).parts;
+    }
     Cents prize = 0;
     for (int i = 0; i < paid.size(); ++i) {
-        const Cents share = everyShareKept ? evening::ToCents(paid.at(i).importe) : shared.parts.at(i);
-        winners.append({ActaCardText(paid.at(i)), share});
-        prize += share;
+        winners.append({ActaCardText(paid.at(i)), shares.at(i)});
+        prize += shares.at(i);
     }
     return prize;
 }
@@ -73,26 +79,29 @@ evening::Acta SessionActa(GameStore &store, int session)
         const std::optional<GameRecord> stored = store.archive().storedGame(number);
         if (!stored)
             continue;
+        const evening::GameMoney money = evening::StoredMoneyOf(*stored);
         ActaGame game;
         game.number = number;
         game.name = stored->name;
         game.start = stored->started;
         game.end = stored->ended;
-        game.collected = evening::ToCents(stored->tr);
+        game.collected = money.collected;
         game.cards = stored->ca;
         // The set-up's price is not kept with the game: the collected amount
         // is the cards times it, to the cent.
         game.price = stored->ca > 0 ? qRound64(double(game.collected) / stored->ca) : 0;
         game.sale = store.archive().saleOfGame(number);
-        game.linePrize = PaidPrize(claims, number, LineWord, stored->li, game.lineWinners);
-        game.bingoPrize = PaidPrize(claims, number, BingoWord, stored->bi, game.bingoWinners);
-        game.boteIn = stored->boteIn;
+        game.linePrize = PaidPrize(claims, number, LineWord, money.line, game.lineWinners);
+        game.bingoPrize = PaidPrize(claims, number, BingoWord, money.bingo, game.bingoWinners);
+        game.boteIn = money.bote;
         game.boteOut = stored->boteOut;
         if (game.boteOut > 0 && !game.bingoWinners.isEmpty()) {
             const evening::SharedPrize bote = evening::ShareEqually(game.boteOut, int(game.bingoWinners.size()));
             for (int i = 0; i < game.bingoWinners.size(); ++i)
                 game.boteWinners.append({game.bingoWinners.at(i).card, bote.parts.at(i)});
         }
+        // The house as what the prizes paid left of the collected amount: a
+        // prize shared here in equal parts leaves its odd cents to it.
         game.house = game.collected - game.linePrize - game.bingoPrize - game.boteIn;
         acta.games << game;
     }
@@ -131,6 +140,9 @@ evening::Acta SessionActa(GameStore &store, int session)
             break;
         case IncidentRecord::Kind::ActaLate:
             incident.kind = ActaIncident::Kind::ActaLate;
+            break;
+        case IncidentRecord::Kind::NoSession:
+            incident.kind = ActaIncident::Kind::NoSession;
             break;
         }
         incident.momento = record.momento;

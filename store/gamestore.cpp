@@ -11,8 +11,8 @@ GameStore::GameStore(const QString &connectionName)
     , m_series(m_connection)
     , m_settings(m_connection)
     , m_programme(m_connection)
-    , m_sessions(m_connection)
     , m_incidents(m_connection)
+    , m_sessions(m_connection, m_archive, m_incidents)
 {
 }
 

@@ -87,8 +87,8 @@ private:
     SeriesStore m_series;
     SettingsStore m_settings;
     ProgrammeStore m_programme;
-    SessionStore m_sessions;
     IncidentLog m_incidents;
+    SessionStore m_sessions;
 };
 
 // The hall's name printed on every card: the name of the cash report's

@@ -3,6 +3,7 @@
 #include "store/connection.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 #include <algorithm>
 #include <iterator>
@@ -12,7 +13,17 @@ namespace zq {
 namespace {
 
 constexpr IncidentRecord::Kind Kinds[] = {IncidentRecord::Kind::Resumed, IncidentRecord::Kind::StoreRestored,
-                                          IncidentRecord::Kind::ActaLate};
+                                          IncidentRecord::Kind::ActaLate, IncidentRecord::Kind::NoSession};
+
+// "REANUDADO, RESTAURADA, ACTA ni SIN_SESION": the words a kind may be.
+QString KnownKindWords()
+{
+    QStringList words;
+    for (IncidentRecord::Kind kind : Kinds)
+        words << IncidentKindWord(kind);
+    const QString last = words.takeLast();
+    return words.join(QStringLiteral(", ")) + QStringLiteral(" ni ") + last;
+}
 
 } // namespace
 
@@ -24,9 +35,11 @@ QString IncidentKindWord(IncidentRecord::Kind kind)
     case IncidentRecord::Kind::StoreRestored:
         return QStringLiteral("RESTAURADA");
     case IncidentRecord::Kind::ActaLate:
+        return QStringLiteral("ACTA");
+    case IncidentRecord::Kind::NoSession:
         break;
     }
-    return QStringLiteral("ACTA");
+    return QStringLiteral("SIN_SESION");
 }
 
 IncidentLog::IncidentLog(StoreConnection &connection)
@@ -68,10 +81,9 @@ QVector<IncidentRecord> IncidentLog::ofSession(int session)
                                         [&kind](IncidentRecord::Kind each) { return IncidentKindWord(each) == kind; });
         if (known == std::end(Kinds)) {
             m_qexe.finish();
-            throw StoreError(QStringLiteral("No se puede leer la incidencia %1: su tipo es \"%2\", "
-                                            "que no es REANUDADO, RESTAURADA ni ACTA.")
+            throw StoreError(QStringLiteral("No se puede leer la incidencia %1: su tipo es \"%2\", que no es %3.")
                                  .arg(incident.id)
-                                 .arg(kind));
+                                 .arg(kind, KnownKindWords()));
         }
         incident.kind = *known;
         incident.detail = m_qexe.value(5).toString();

@@ -17,7 +17,8 @@ struct IncidentRecord
     enum class Kind {
         Resumed,       // REANUDADO: a game taken up again after the program stopped
         StoreRestored, // RESTAURADA: the store put back from a copy
-        ActaLate       // ACTA: the acta of a closed session written at the next start
+        ActaLate,      // ACTA: the acta of a closed session written at the next start
+        NoSession      // SIN_SESION: a game stored in no session, listed in the next one opened
     };
     qint64 id = 0;     // given by the store
     QDateTime momento; // local time, to the second
@@ -27,7 +28,7 @@ struct IncidentRecord
     QString detail;    // in words: the copy's file, what was taken up…
 };
 
-// "REANUDADO", "RESTAURADA", "ACTA", as the table keeps them.
+// "REANUDADO", "RESTAURADA", "ACTA", "SIN_SESION", as the table keeps them.
 QString IncidentKindWord(IncidentRecord::Kind kind);
 
 // The incidents of the sessions.

@@ -1,6 +1,10 @@
 #include "store/sessionstore.h"
 
+#include "evening/storedmoney.h"
+#include "game/money.h"
 #include "store/connection.h"
+#include "store/gamearchive.h"
+#include "store/incidentlog.h"
 
 #include <QSqlError>
 
@@ -15,10 +19,37 @@ QString MomentText(const QDateTime &moment)
     return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
+// What the hall needs to find a game stored in no session and reconcile it:
+// "El juego 5 del 15/12/2026 21:02–21:40 no se jugó en ninguna sesión:
+// recaudado 1.500,00; línea 300,00; zovev 1.000,00; caja 50,00; bote aporte
+// 150,00, pago 30,00.", the amounts as the program shows money. What the row
+// does not know of its date and hours is left out.
+QString NoSessionDetail(int number, const GameRecord &game)
+{
+    const evening::GameMoney money = evening::StoredMoneyOf(game);
+    const auto amount = [](Cents cents) { return FormatAmount(evening::ToAmount(cents)); };
+    const QString hour = QStringLiteral("HH:mm");
+    QString when;
+    if (game.fe.isValid())
+        when += QStringLiteral(" del ") + game.fe.toString(QStringLiteral("dd/MM/yyyy"));
+    if (game.started.isValid() && game.ended.isValid())
+        when += QStringLiteral(" %1–%2").arg(game.started.toString(hour), game.ended.toString(hour));
+    else if (game.started.isValid())
+        when += QStringLiteral(" desde las ") + game.started.toString(hour);
+    else if (game.ended.isValid())
+        when += QStringLiteral(" hasta las ") + game.ended.toString(hour);
+    return QStringLiteral("El juego %1%2 no se jugó en ninguna sesión: recaudado %3; línea %4; zovev %5; caja %6; "
+                          "bote aporte %7, pago %8.")
+        .arg(QString::number(number), when, amount(money.collected), amount(money.line), amount(money.bingo),
+             amount(money.house), amount(money.bote), amount(game.boteOut));
+}
+
 } // namespace
 
-SessionStore::SessionStore(StoreConnection &connection)
+SessionStore::SessionStore(StoreConnection &connection, GameArchive &archive, IncidentLog &incidents)
     : m_db(connection)
+    , m_archive(archive)
+    , m_incidents(incidents)
     , m_qexe(connection.addQuery())
 {
 }
@@ -61,8 +92,44 @@ int SessionStore::open(const QString &operatorName, const QDateTime &moment)
                  {{":AB", StoreMoment(moment)}, {":OP", operatorName.trimmed()}});
         number = StoredWholeNumber(m_qexe.lastInsertId(), "sesion");
         m_qexe.finish();
+        listGamesInNoSession(number, moment);
     });
     return number;
+}
+
+void SessionStore::listGamesInNoSession(int session, const QDateTime &moment)
+{
+    // Games name no session for two reasons. A store kept before sessions
+    // were holds every game of those years without one, and without hours:
+    // they belong in no acta. A game stored since, by a fault or by an older
+    // program on this store, has no acta either, and its money must be
+    // accounted for: the program that keeps sessions keeps each game's hours,
+    // and a game numbered after one that names a session was stored after
+    // sessions were kept, with hours or not (numbers only grow). The
+    // incident of this kind under a game's number says it was listed once.
+    const IncidentRecord::Kind kind = IncidentRecord::Kind::NoSession;
+    m_db.run(m_qexe,
+             QStringLiteral("SELECT id_ju FROM juegos WHERE sesion IS NULL "
+                            "AND (inicio IS NOT NULL OR fin IS NOT NULL "
+                            "OR id_ju > (SELECT MIN(id_ju) FROM juegos WHERE sesion IS NOT NULL)) "
+                            "AND id_ju NOT IN (SELECT id_ju FROM incidencias WHERE tipo=:TI AND id_ju IS NOT NULL) "
+                            "ORDER BY id_ju"),
+             {{":TI", IncidentKindWord(kind)}});
+    QVector<int> games;
+    while (NextRow(m_qexe))
+        games << StoredWholeNumber(m_qexe.value(0), "id_ju");
+    for (int number : games) {
+        const std::optional<GameRecord> game = m_archive.storedGame(number);
+        if (!game)
+            continue;
+        IncidentRecord incident;
+        incident.momento = moment;
+        incident.session = session;
+        incident.game = number;
+        incident.kind = kind;
+        incident.detail = NoSessionDetail(number, *game);
+        m_incidents.record(incident);
+    }
 }
 
 void SessionStore::close(int number, const QDateTime &moment)

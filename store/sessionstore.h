@@ -11,6 +11,8 @@ class QSqlQuery;
 
 namespace zq {
 
+class GameArchive;
+class IncidentLog;
 class StoreConnection;
 
 // A session of the hall (`sesiones`): from the first "Nuevo" after the last
@@ -28,15 +30,20 @@ struct SessionRecord
 class SessionStore
 {
 public:
-    explicit SessionStore(StoreConnection &connection);
+    // A session opened lists the games stored in no session from `archive`
+    // as incidents in `incidents`.
+    SessionStore(StoreConnection &connection, GameArchive &archive, IncidentLog &incidents);
 
     // The session still open, if any (the last one opened when, against the
     // rule, more are).
     std::optional<SessionRecord> openSession();
     // Opens a new session for `operatorName` at `moment` and returns its
-    // number (one more than the largest, 1 for the first). Refused
-    // (StoreError, nothing written) while another one is open, or without a
-    // valid moment.
+    // number (one more than the largest, 1 for the first). Each game stored
+    // in no session since sessions were kept, and not listed by an earlier
+    // session, becomes an incident of the new one (SIN_SESION, at `moment`)
+    // that tells its date, hours and money, so that its acta accounts for
+    // it: in the same transaction. Refused (StoreError, nothing written)
+    // while another one is open, or without a valid moment.
     int open(const QString &operatorName, const QDateTime &moment);
     // Closes session `number` at `moment`. Refused (StoreError, nothing
     // written) for a session that does not exist, is already closed, or
@@ -53,8 +60,11 @@ public:
 
 private:
     QList<SessionRecord> read();
+    void listGamesInNoSession(int session, const QDateTime &moment);
 
     StoreConnection &m_db;
+    GameArchive &m_archive;
+    IncidentLog &m_incidents;
     QSqlQuery &m_qexe;
 };
 

@@ -196,8 +196,9 @@ CREATE INDEX bote_movimientos_tipo ON bote_movimientos(tipo, importe);
 -- What the session's acta records that no other table does: a game taken up
 -- again after the program stopped (REANUDADO), the store put back from a
 -- copy (RESTAURADA), the acta of a session closed without it written at the
--- next start (ACTA); with its moment, session, game (null outside one) and
--- the details in words.
+-- next start (ACTA), a game stored in no session since sessions were kept,
+-- listed once by the next session opened, with its money (SIN_SESION); with
+-- its moment, session, game (null outside one) and the details in words.
 CREATE TABLE incidencias (
   id      INTEGER PRIMARY KEY,
   momento TEXT,

@@ -4,6 +4,7 @@
 #include "session/sessionacta.h"
 #include "sessionfixture.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -111,6 +112,72 @@ private slots:
         QVERIFY(played.bingoWinners.isEmpty());
         QCOMPARE(played.house, 1);
         QCOMPARE(played.price, 100);
+    }
+
+    // A game stored in no session is in the next session's acta as an
+    // incident with its money, outside its games and totals, and in no
+    // acta after that one.
+    void gameInNoSessionInTheNextActa()
+    {
+        Fixture f;
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        f.store.settings().setValue(HallNameKey, QStringLiteral("Sala Ñandú"));
+        f.store.bote().adjust(10000, QStringLiteral("Bote inicial"), At(19, 0));
+        GameRecord lost;
+        lost.fe = QDate(2026, 12, 15);
+        lost.ca = 50;
+        lost.bo = 38;
+        lost.li = 30;
+        lost.bi = 100.5;
+        lost.pc = 12;
+        lost.tr = 150;
+        lost.gb = 38;
+        lost.started = At(21, 0);
+        lost.ended = At(21, 40);
+        lost.boteIn = 750;
+        lost.boteOut = 9999;
+        QCOMPARE(StoreGame(f.store, lost, {}, {}, {Card(1, "ZOVEV", 38, 7, 5, "VALIDO", true, 100.5, At(21, 39))}), 1);
+
+        const int session = f.store.sessions().open(QStringLiteral("Ana Pérez"), At(22, 0));
+        GameRecord played;
+        played.fe = QDate(2026, 12, 15);
+        played.ca = 100;
+        played.bo = 40;
+        played.li = 20;
+        played.bi = 75;
+        played.pc = 5;
+        played.tr = 100;
+        played.gb = 40;
+        played.session = session;
+        played.name = QStringLiteral("Primera");
+        played.started = At(22, 10);
+        played.ended = At(22, 40);
+        StoreGame(f.store, played, {}, {}, {});
+        f.store.sessions().close(session, At(23, 0));
+
+        const QStringList expected = {
+            "ACTA;Sala;Sesión;Fecha;Apertura;Cierre;Operador",
+            "ACTA;Sala Ñandú;1;2026-12-15;22:00;23:00;Ana Pérez",
+            "JUEGO;Nº;Nombre;Inicio;Fin;Valor Cartón;Ventas;Cartones;Recaudado;Línea;Zovev;Aporte bote;Pago bote;Caja",
+            "JUEGO;2;Primera;22:10;22:40;1,00;;100;100,00;20,00;75,00;0,00;0,00;5,00",
+            "PREMIO;Juego;Premio;Cartón;Importe",
+            "INCIDENCIA;Momento;Juego;Tipo;Premio;Cartón;Veredicto;Importe;Detalle",
+            "INCIDENCIA;2026-12-15 22:00:00;1;Juego sin sesión;;;;;\"El juego 1 del 15/12/2026 21:00–21:40 no se "
+            "jugó en ninguna sesión: recaudado 150,00; línea 30,00; zovev 100,50; caja 12,00; bote aporte 7,50, "
+            "pago 99,99.\"",
+            "TOTAL;Juegos;Cartones;Recaudado;Línea;Zovev;Aporte bote;Pago bote;Caja",
+            "TOTAL;1;100;100,00;20,00;75,00;0,00;0,00;5,00",
+            "FIRMA;Cargo;Nombre;Firma",
+            "FIRMA;Operador;Ana Pérez;",
+            "FIRMA;Encargado de la sala;;",
+        };
+        QCOMPARE(evening::ActaCsvLines(SessionActa(f.store, session), QLocale(QLocale::Spanish, QLocale::Spain)),
+                 expected);
+
+        const int next = f.store.sessions().open(QStringLiteral("Luis"), At(23, 30));
+        QVERIFY(SessionActa(f.store, next).incidents.isEmpty());
     }
 
     void missingSession()

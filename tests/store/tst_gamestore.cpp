@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -1805,8 +1806,153 @@ private slots:
         QVERIFY(f.store->incidents().has(2, IncidentRecord::Kind::Resumed));
         Exec(f.db(), QStringLiteral("INSERT INTO incidencias(sesion,tipo) VALUES(2,'OTRA')"));
         QCOMPARE(ErrorOf([&] { f.store->incidents().ofSession(2); }),
-                 QStringLiteral("No se puede leer la incidencia 5: su tipo es \"OTRA\", que no es REANUDADO, RESTAURADA "
-                                "ni ACTA."));
+                 QStringLiteral("No se puede leer la incidencia 5: su tipo es \"OTRA\", que no es REANUDADO, RESTAURADA, "
+                                "ACTA ni SIN_SESION."));
+    }
+
+    // A store that holds games stored in no session keeps them through the
+    // upgrade, as they are; the next session opened lists each one stored
+    // since sessions were kept as an incident, with its money, and no later
+    // session lists it again. The games of the years before sessions are in
+    // no acta and are not listed.
+    void gamesInNoSessionListedOnce_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QList<int>>("listed");
+        QTest::addColumn<QStringList>("details");
+        const QString olderGames = QStringLiteral(
+            ";INSERT INTO juegos(id_ju,fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) VALUES"
+            "(1,'2026-12-01',40,30,20,75,5,100,6,30),(2,'2026-12-02',10,20,5,17.5,2.5,25,5,20)");
+        QTest::newRow("version 6: every game from before sessions")
+            << "tests/store/data/schema-version6.sql" << olderGames << QList<int>() << QStringList();
+        QTest::newRow("version 7: a session without games after the older ones")
+            << "tests/store/data/schema-version7.sql"
+            << olderGames + ";INSERT INTO sesiones VALUES(1,'2026-12-15 19:30:00','2026-12-15 23:00:00','Ana')"
+            << QList<int>() << QStringList();
+        // Game 4 was played after F4 closed session 1; game 5 was stored
+        // later by a program that knew no sessions, without hours.
+        QTest::newRow("version 7: games after a game of a session")
+            << "tests/store/data/schema-version7.sql"
+            << olderGames +
+                   ";INSERT INTO sesiones VALUES(1,'2026-12-15 19:30:00','2026-12-15 21:00:00','Ana')"
+                   ";INSERT INTO juegos VALUES(3,'2026-12-15',40,30,20,75,5,100,6,30,1,'Primera',"
+                   "'2026-12-15 20:00:00','2026-12-15 20:30:00')"
+                   ";INSERT INTO juegos VALUES(4,'2026-12-15',500,40,300,1000,50,1500,8,40,NULL,'Especial',"
+                   "'2026-12-15 21:02:00','2026-12-15 21:40:00')"
+                   ";INSERT INTO bote_movimientos(momento,id_ju,tipo,importe,motivo) VALUES"
+                   "('2026-12-15 19:00:00',NULL,'AJUSTE',100,'Bote inicial'),"
+                   "('2026-12-15 21:40:00',4,'APORTE',150,NULL),('2026-12-15 21:40:00',4,'PAGO',-30,NULL)"
+                   ";INSERT INTO juegos VALUES(5,'2026-12-16',10,20,5,17.5,2.5,25,5,20,NULL,NULL,NULL,NULL)"
+            << QList<int>({4, 5})
+            << QStringList{"El juego 4 del 15/12/2026 21:02–21:40 no se jugó en ninguna sesión: recaudado 1.500,00; "
+                           "línea 300,00; zovev 1.000,00; caja 50,00; bote aporte 150,00, pago 30,00.",
+                           "El juego 5 del 16/12/2026 no se jugó en ninguna sesión: recaudado 25,00; línea 5,00; "
+                           "zovev 17,50; caja 2,50; bote aporte 0,00, pago 0,00."};
+        // The first evening: no game of a session came before them, their
+        // hours tell them from the older games.
+        QTest::newRow("version 7: games with hours before any game of a session")
+            << "tests/store/data/schema-version7.sql"
+            << olderGames +
+                   ";INSERT INTO sesiones VALUES(1,'2026-12-15 19:30:00','2026-12-15 20:00:00','Ana')"
+                   ";INSERT INTO juegos VALUES(3,'2026-12-15',40,30,20,75,5,100,6,30,NULL,NULL,"
+                   "'2026-12-15 20:10:00','2026-12-15 20:40:00')"
+                   ";INSERT INTO juegos VALUES(4,'2026-12-15',40,30,20,75,5,100,6,30,NULL,NULL,NULL,"
+                   "'2026-12-15 21:15:00')"
+            << QList<int>({3, 4})
+            << QStringList{"El juego 3 del 15/12/2026 20:10–20:40 no se jugó en ninguna sesión: recaudado 100,00; "
+                           "línea 20,00; zovev 75,00; caja 5,00; bote aporte 0,00, pago 0,00.",
+                           "El juego 4 del 15/12/2026 hasta las 21:15 no se jugó en ninguna sesión: recaudado "
+                           "100,00; línea 20,00; zovev 75,00; caja 5,00; bote aporte 0,00, pago 0,00."};
+    }
+    void gamesInNoSessionListedOnce()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, rows);
+        QFETCH(QList<int>, listed);
+        QFETCH(QStringList, details);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zovev.db"));
+        MakeStoreFrom(path, schema, rows);
+        const QString games = QStringLiteral("SELECT * FROM juegos ORDER BY id_ju");
+        Rows before;
+        const QString name = NewConnectionName();
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            raw.setDatabaseName(path);
+            QVERIFY(raw.open());
+            before = Select(raw, games);
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+        GameStore store(NewConnectionName());
+        QVERIFY(store.connect(path));
+        QCOMPARE(StoreVersion(store.database()), CurrentStoreVersion);
+        // From the previous version the rows are the same, column for column
+        // (the versions before it add the evening's columns, null).
+        const bool upgradedAsTheyWere = schema.endsWith(QLatin1String("version7.sql"));
+        if (upgradedAsTheyWere)
+            QCOMPARE(Select(store.database(), games), before);
+        const QDateTime evening(QDate(2026, 12, 17), QTime(19, 30));
+        const int first = store.sessions().open(QStringLiteral("Luis"), evening);
+        Rows incidents;
+        for (int i = 0; i < listed.size(); ++i)
+            incidents << QVariantList{"2026-12-17 19:30:00", first, listed.at(i), "SIN_SESION", details.at(i)};
+        const QString written = QStringLiteral("SELECT momento,sesion,id_ju,tipo,detalle FROM incidencias ORDER BY id");
+        QCOMPARE(Select(store.database(), written), incidents);
+        QCOMPARE(store.incidents().ofSession(first).size(), listed.size());
+
+        store.sessions().close(first, evening.addSecs(3600));
+        const int next = store.sessions().open(QStringLiteral("Luis"), evening.addSecs(7200));
+        QVERIFY(store.incidents().ofSession(next).isEmpty());
+        QCOMPARE(Select(store.database(), written), incidents);
+        // The games themselves are left as they were, in no session.
+        if (upgradedAsTheyWere)
+            QCOMPARE(Select(store.database(), games), before);
+    }
+
+    // The games a session lists come with its row or not at all: a list
+    // that cannot be written leaves no session, and a session refused
+    // lists nothing, so the game waits for the next one opened.
+    void sessionOpenedWithItsListOrNotAtAll()
+    {
+        Fixture f;
+        const QDateTime evening(QDate(2026, 12, 15), QTime(19, 30));
+        GameRecord game;
+        game.fe = evening.date();
+        game.tr = 100;
+        game.li = 20;
+        game.bi = 75;
+        game.pc = 5;
+        game.started = evening.addSecs(1800);
+        game.ended = evening.addSecs(3600);
+        f.drawBalls({4, 5});
+        game.bo = 2;
+        QCOMPARE(f.store->saveGameWithDraws(game), 1);
+        Exec(f.db(), QStringLiteral("CREATE TRIGGER sin_sitio BEFORE INSERT ON incidencias "
+                                    "BEGIN SELECT RAISE(ABORT, 'sin sitio para incidencias'); END"));
+        const QString refused = ErrorOf([&] { f.store->sessions().open(QStringLiteral("Ana"), evening); });
+        QVERIFY2(refused.contains(QLatin1String("sin sitio para incidencias")), qPrintable(refused));
+        QVERIFY(TableRows(f.db(), QStringLiteral("sesiones")).isEmpty());
+        QVERIFY(TableRows(f.db(), QStringLiteral("incidencias")).isEmpty());
+
+        Exec(f.db(), QStringLiteral("DROP TRIGGER sin_sitio"));
+        const int first = f.store->sessions().open(QStringLiteral("Ana"), evening);
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT sesion,id_ju FROM incidencias")), Rows({{first, 1}}));
+        // Another game stored in no session while the first is open.
+        f.drawBalls({6});
+        game.bo = 1;
+        QCOMPARE(f.store->saveGameWithDraws(game), 2);
+        QVERIFY(!ErrorOf([&] { f.store->sessions().open(QStringLiteral("Luis"), evening.addSecs(7200)); }).isEmpty());
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT sesion,id_ju FROM incidencias")), Rows({{first, 1}}));
+        f.store->sessions().close(first, evening.addSecs(7200));
+        const int next = f.store->sessions().open(QStringLiteral("Luis"), evening.addSecs(7300));
+        QCOMPARE(Select(f.db(), QStringLiteral("SELECT sesion,id_ju FROM incidencias ORDER BY id")),
+                 Rows({{first, 1}, {next, 2}}));
     }
 };
 
