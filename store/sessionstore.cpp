@@ -119,15 +119,24 @@ void SessionStore::listGamesInNoSession(int session, const QDateTime &moment)
     while (NextRow(m_qexe))
         games << StoredWholeNumber(m_qexe.value(0), "id_ju");
     for (int number : games) {
-        const std::optional<GameRecord> game = m_archive.storedGame(number);
-        if (!game)
-            continue;
         IncidentRecord incident;
         incident.momento = moment;
         incident.session = session;
         incident.game = number;
         incident.kind = kind;
-        incident.detail = NoSessionDetail(number, *game);
+        // A row edited by hand that cannot be read is still listed, and
+        // never keeps the evening's session from opening.
+        try {
+            const std::optional<GameRecord> game = m_archive.storedGame(number);
+            if (!game)
+                continue;
+            incident.detail = NoSessionDetail(number, *game);
+        } catch (const StoreError &error) {
+            incident.detail = QStringLiteral("El juego %1 no se jugó en ninguna sesión, y sus datos no se pueden "
+                                             "leer: %2")
+                                  .arg(number)
+                                  .arg(error.message());
+        }
         m_incidents.record(incident);
     }
 }

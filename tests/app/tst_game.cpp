@@ -1229,9 +1229,9 @@ private slots:
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NULL"), 0);
         WhenABoxOpens<Tf_caja>([](Tf_caja *box) { QTest::keyClick(box->windowHandle(), Qt::Key_Escape); });
         hall.click(ui.b_vcaj);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.b_ini));
+        QCOMPARE(hall.window->focusWidget(), static_cast<QWidget *>(ui.b_ini));
         hall.world.dialogs.log.clear();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(hall.window->focusWidget(), Qt::Key_Return);
         QCOMPARE(hall.window->game().phase(), GameCore::Phase::SetUp);
         QCOMPARE(hall.world.dialogs.log, QStringList());
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones"), 1);
