@@ -2,9 +2,10 @@
 // spread over 2016-2025, against SQLite alone on the same file:
 //  (a) the floor: the search's own SQL text through the sqlite3 C API on a
 //      connection of its own with the engine's default settings: prepare,
-//      bind the two dates, step every game found reading the seven columns
+//      bind the two dates, step every game found reading the nine columns
 //      the window keeps of each (the grid's five, the line and the bingo
-//      prize of the files and the paper), count them and add up `caja`;
+//      prize of the files and the paper, and the bote's contribution and
+//      payout from its ledger), count them and add up `caja`;
 //  (b) the real window under the offscreen platform: the click of
 //      "Localizar" (count, total, the grid's first rows), then the click
 //      followed by a paint of the grid.
@@ -80,6 +81,16 @@ void FillGames(GameStore &store, int games, const QDate &first, const QDate &las
     db.transaction();
     insert.prepare(QStringLiteral("INSERT INTO juegos(fec,cartones,bolas,linea,zovev,caja,trec,lgana,bgana) "
                                   "VALUES(:FE,:CA,60,20,60,:PC,:TR,10,50)"));
+    QSqlQuery bote(db);
+    bote.prepare(QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe) VALUES(:MO,:IJ,:TI,:IM)"));
+    const auto movement = [&bote](const QDate &date, const QVariant &game, const char *tipo, double importe) {
+        bote.bindValue(QStringLiteral(":MO"), GameStore::dateText(date) + QStringLiteral(" 21:00:00"));
+        bote.bindValue(QStringLiteral(":IJ"), game);
+        bote.bindValue(QStringLiteral(":TI"), QString::fromLatin1(tipo));
+        bote.bindValue(QStringLiteral(":IM"), importe);
+        if (!bote.exec())
+            Fail(bote.lastError().text());
+    };
     for (const QDate &date : dates) {
         const int cards = random.bounded(20, 400);
         // About one game in ten leaves the house nothing.
@@ -90,6 +101,12 @@ void FillGames(GameStore &store, int games, const QDate &first, const QDate &las
         insert.bindValue(QStringLiteral(":TR"), cards * 2.5);
         if (!insert.exec())
             Fail(insert.lastError().text());
+        // The bote plays in about one game in three, and is won in one in forty.
+        const int played = random.bounded(120);
+        if (played < 40)
+            movement(date, insert.lastInsertId(), "APORTE", cards * 0.25);
+        if (played < 3)
+            movement(date, insert.lastInsertId(), "PAGO", -50.0);
     }
     if (!db.commit())
         Fail(db.lastError().text());
@@ -152,10 +169,12 @@ public:
                           SQLITE_TRANSIENT);
         sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":FH"), fh.constData(), -1,
                           SQLITE_TRANSIENT);
-        const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones", "linea", "zovev"};
-        int columns[7] = {-1, -1, -1, -1, -1, -1, -1};
+        const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones", "linea", "zovev", "aporte", "pago"};
+        constexpr int Read = int(std::size(names));
+        int columns[Read];
+        std::fill(std::begin(columns), std::end(columns), -1);
         for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < Read; ++i) {
                 if (qstrcmp(sqlite3_column_name(statement, c), names[i]) == 0)
                     columns[i] = c;
             }
@@ -170,7 +189,7 @@ public:
         int step;
         while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
             ++rows;
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < Read; ++i) {
                 sqlite3_value *value = sqlite3_column_value(statement, columns[i]);
                 switch (sqlite3_value_type(value)) {
                 case SQLITE_INTEGER:
@@ -216,10 +235,16 @@ private:
     double m_sink = 0;
 };
 
-// The search's SQL text, as the store builds it, newest first.
+// The search's SQL text, as the store builds it, newest first: each game
+// with its bote's contribution and payout, looked up in the ledger.
 QByteArray SearchSql(bool skipZero)
 {
-    return QByteArray("SELECT * FROM juegos WHERE fec BETWEEN :FD AND :FH")
+    return QByteArray("SELECT *"
+                      ", (SELECT TOTAL(importe) FROM bote_movimientos b WHERE b.id_ju = juegos.id_ju"
+                      " AND b.tipo = 'APORTE') AS aporte"
+                      ", -(SELECT TOTAL(importe) FROM bote_movimientos b WHERE b.id_ju = juegos.id_ju"
+                      " AND b.tipo = 'PAGO') AS pago"
+                      " FROM juegos WHERE fec BETWEEN :FD AND :FH")
            + (skipZero ? " AND (caja<>0 OR caja IS NULL)" : "") + " ORDER BY fec DESC, rowid DESC";
 }
 

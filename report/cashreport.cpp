@@ -3,6 +3,7 @@
 #include "common/csv.h"
 #include "common/outsidetext.h"
 #include "common/pagedprint.h"
+#include "evening/cents.h"
 #include "game/money.h"
 #include "store/gamestore.h"
 #include "widgets/themerenderer.h"
@@ -15,7 +16,6 @@
 #include <QTextTable>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zq {
 
@@ -28,47 +28,57 @@ QString DateText(const QDate &date)
     return date.toString(DateFormat);
 }
 
-bool AsAmount(const QVariant &value, double &amount)
-{
-    bool ok = false;
-    amount = value.toDouble(&ok);
-    return !value.isNull() && ok;
-}
-
-// A cell as an amount, straight from the row where it holds a number.
-bool AsAmount(const FoundGame &game, FoundGame::Field field, double &amount)
+// A cell as an amount in whole cents: straight from the row where it holds
+// one; a number or a text that reads as one (only a store edited by hand
+// holds those in an amount's place) rounded to the cent once.
+bool AsCents(const FoundGame &game, FoundGame::Field field, Cents &cents)
 {
     switch (game.kind(field)) {
+    case FoundGame::Amount:
+        cents = game.cents(field);
+        return true;
     case FoundGame::Real:
-        amount = game.real(field);
+        cents = evening::ToCents(game.real(field));
         return true;
     case FoundGame::Integer:
-        amount = double(game.integer(field));
+        cents = evening::ToCents(double(game.integer(field)));
         return true;
     case FoundGame::Null:
         return false;
     default:
-        return AsAmount(game.value(field), amount);
+        break;
     }
+    const QVariant value = game.value(field);
+    bool ok = false;
+    const double amount = value.toDouble(&ok);
+    if (value.isNull() || !ok)
+        return false;
+    cents = evening::ToCents(amount);
+    return true;
 }
 
-// An amount for a spreadsheet: no thousands separator, two decimals.
-QString CsvAmount(const QVariant &value, QChar decimalMark)
+// An amount for a spreadsheet: no thousands separator, two decimals, written
+// from its cents.
+QString CsvAmount(Cents cents, QChar decimalMark)
 {
-    double amount = 0;
-    if (!AsAmount(value, amount))
-        return value.toString();
-    QString text = QString::number(RoundToCent(amount), 'f', 2);
-    text.replace(QLatin1Char('.'), decimalMark);
-    return text;
+    const Cents whole = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2%3%4")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(whole / 100)
+        .arg(decimalMark)
+        .arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
 // Amounts and counts are numbers for the spreadsheet; anything else, or a
 // value a store edited by hand holds in their place, is text made safe.
 CsvCell CsvGameCell(const FoundGame &game, const ReportColumn &column, QChar decimalMark)
 {
-    if (column.kind == ReportColumn::Amount)
-        return CsvCell::fromNumber(CsvAmount(game.value(column.field), decimalMark));
+    if (column.kind == ReportColumn::Amount) {
+        Cents cents = 0;
+        if (AsCents(game, column.field, cents))
+            return CsvCell::fromNumber(CsvAmount(cents, decimalMark));
+        return CsvCell::fromNumber(game.value(column.field).toString());
+    }
     if (column.kind == ReportColumn::Date && game.kind(column.field) == FoundGame::Date)
         return CsvCell(GameStore::dateText(QDate::fromJulianDay(game.integer(column.field))));
     if (column.kind == ReportColumn::Count)
@@ -99,9 +109,9 @@ public:
         for (size_t c = 0; c < m_columns.size(); ++c) {
             const FoundGame::Field field = m_columns[c].field;
             if (m_columns[c].kind == ReportColumn::Amount) {
-                double amount = 0;
-                if (AsAmount(game, field, amount))
-                    m_sums[c] += std::llround(RoundToCent(amount) * 100);
+                Cents cents = 0;
+                if (AsCents(game, field, cents))
+                    m_sums[c] += cents;
             } else if (m_columns[c].kind == ReportColumn::Count) {
                 if (game.kind(field) == FoundGame::Integer) {
                     m_sums[c] += game.integer(field);
@@ -121,7 +131,7 @@ public:
     {
         switch (m_columns[c].kind) {
         case ReportColumn::Amount:
-            return FormatAmount(double(m_sums[c]) / 100);
+            return FormatAmount(evening::ToAmount(m_sums[c]));
         case ReportColumn::Count:
             return QString::number(m_sums[c]);
         default:
@@ -131,7 +141,7 @@ public:
 
 private:
     const std::vector<ReportColumn> &m_columns;
-    std::vector<long long> m_sums;
+    std::vector<qint64> m_sums; // cents under the amounts, a count under the cards
 };
 
 // The window's own words, so the paper reads like the screen.
@@ -280,7 +290,7 @@ void BuildDocument(QTextDocument &document, const CashReport &report, const QDat
     cursor.insertText(QString::number(report.count), plain);
     cursor.insertBlock(spaced);
     cursor.insertText(TotalLabel + QStringLiteral(": "), bold);
-    cursor.insertText(FormatAmount(report.total), bold);
+    cursor.insertText(FormatAmount(evening::ToAmount(report.total)), bold);
     cursor.insertBlock(afterTable);
     cursor.insertText(QStringLiteral("Emitido el %1 a las %2")
                           .arg(made.date().toString(DateFormat), made.time().toString(QStringLiteral("HH:mm"))),
@@ -309,18 +319,30 @@ const std::vector<ReportColumn> &ReportColumns()
         {"$ CAJA", FoundGame::HouseShare, 100, ReportColumn::Amount},
         {"$ RECAUD.", FoundGame::Takings, 100, ReportColumn::Amount},
         {"CARTONES", FoundGame::Cards, 80, ReportColumn::Count},
+        // The bote's part, after the columns the window always showed.
+        {"$ BOTE APORTE", FoundGame::BoteContribution, 100, ReportColumn::Amount},
+        {"$ BOTE PAGO", FoundGame::BotePayout, 100, ReportColumn::Amount},
     };
     return columns;
 }
 
 const std::vector<ReportColumn> &ExportColumns()
 {
-    static const std::vector<ReportColumn> columns = [] {
-        std::vector<ReportColumn> all = ReportColumns();
-        all.push_back({"$ LINEA", FoundGame::LinePrize, 100, ReportColumn::Amount});
-        all.push_back({"$ ZOVEV", FoundGame::BingoPrize, 100, ReportColumn::Amount});
-        return all;
-    }();
+    // Shares of the page's width that keep a date, a day's subtotal label,
+    // "CARTONES" and the longest word of each title whole on A4 portrait.
+    static const std::vector<ReportColumn> columns = {
+        {"JUEGO", FoundGame::Id, 80, ReportColumn::Plain},
+        {"FECHA", FoundGame::Day, 145, ReportColumn::Date},
+        {"$ CAJA", FoundGame::HouseShare, 100, ReportColumn::Amount},
+        {"$ RECAUD.", FoundGame::Takings, 125, ReportColumn::Amount},
+        {"CARTONES", FoundGame::Cards, 125, ReportColumn::Count},
+        {"$ LINEA", FoundGame::LinePrize, 100, ReportColumn::Amount},
+        {"$ ZOVEV", FoundGame::BingoPrize, 105, ReportColumn::Amount},
+        // The bote's part last, so that the columns a hall's spreadsheet
+        // already reads keep their places.
+        {"$ BOTE APORTE", FoundGame::BoteContribution, 110, ReportColumn::Amount},
+        {"$ BOTE PAGO", FoundGame::BotePayout, 110, ReportColumn::Amount},
+    };
     return columns;
 }
 
@@ -333,9 +355,9 @@ QString CellText(const FoundGame &game, const ReportColumn &column)
             return DateText(QDate::fromJulianDay(game.integer(field)));
         break;
     case ReportColumn::Amount: {
-        double amount = 0;
-        if (AsAmount(game, field, amount))
-            return FormatAmount(amount);
+        Cents cents = 0;
+        if (AsCents(game, field, cents))
+            return FormatAmount(evening::ToAmount(cents));
         break;
     }
     case ReportColumn::Plain:
@@ -368,7 +390,8 @@ QStringList ClaimTitles()
 {
     return {QStringLiteral("JUEGO"),    QStringLiteral("MOMENTO"),   QStringLiteral("TIPO"),
             QStringLiteral("BOLAS"),    QStringLiteral("TECLEADO"),  QStringLiteral("CARTÓN"),
-            QStringLiteral("VEREDICTO"), QStringLiteral("RESPUESTA"), QStringLiteral("PAGADO")};
+            QStringLiteral("VEREDICTO"), QStringLiteral("RESPUESTA"), QStringLiteral("PAGADO"),
+            QStringLiteral("IMPORTE")};
 }
 
 QStringList ClaimCells(const ClaimRecord &claim)
@@ -381,6 +404,7 @@ QStringList ClaimCells(const ClaimRecord &claim)
                                              : QStringLiteral("NO");
     // Rows kept before the log said what was paid say nothing of it.
     const QString paid = !claim.pagadoKnown ? QString() : claim.pagado ? QStringLiteral("SI") : QStringLiteral("NO");
+    const QString share = claim.importeKnown ? FormatAmount(evening::ToAmount(evening::ToCents(claim.importe))) : QString();
     return {claim.game == 0 ? QString() : QString::number(claim.game),
             claim.momento.toString(DateFormat + QStringLiteral(" HH:mm:ss")),
             claim.tipo,
@@ -389,12 +413,14 @@ QStringList ClaimCells(const ClaimRecord &claim)
             card,
             claim.veredicto,
             answer,
-            paid};
+            paid,
+            share};
 }
 
 QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
 {
     const QChar separator = CsvSeparator(locale);
+    const QChar decimalMark = CsvDecimalMark(separator);
     QString out;
     AppendCsvRow(out, ClaimTitles(), separator);
     for (const ClaimRecord &claim : claims) {
@@ -404,6 +430,8 @@ QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
         cells[1] = CsvCell(claim.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         cells[0] = CsvCell::fromNumber(texts[0]);
         cells[3] = CsvCell::fromNumber(texts[3]);
+        if (claim.importeKnown)
+            cells[ClaimShareColumn] = CsvCell::fromNumber(CsvAmount(evening::ToCents(claim.importe), decimalMark));
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);

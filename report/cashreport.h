@@ -23,14 +23,16 @@ struct ReportColumn
 {
     const char *title;
     FoundGame::Field field;
-    int width; // in the grid, in pixels; a share of the page on paper
+    int width; // in the grid's columns, pixels; in the export's, a share of the page on paper
     enum Kind { Plain, Date, Amount, Count } kind;
 };
 
-// The grid's columns.
+// The grid's columns: the game, its date, the house share, what was
+// collected, the cards, then the bote's contribution and payout.
 const std::vector<ReportColumn> &ReportColumns();
-// The columns of the file and the paper: the grid's, then the line and the
-// bingo prize of each game.
+// The columns of the file and the paper: the grid's first five, the line and
+// the bingo prize, then the bote's contribution and payout; so that each row
+// reads collected = line + bingo + house share + bote contribution.
 const std::vector<ReportColumn> &ExportColumns();
 
 // A cell as the operator reads it: dates day first, amounts with the
@@ -45,7 +47,7 @@ struct CashReport
     bool skipZero = true;
     const FoundGames *games = nullptr; // in the grid's order
     int count = 0;
-    double total = 0;
+    Cents total = 0; // the house shares, as the window shows their total
 };
 
 // The report as a spreadsheet reads it and sums it: UTF-8 with a byte order
@@ -55,11 +57,15 @@ struct CashReport
 // separated by ";" and amounts written with ","; elsewhere "," and ".".
 QByteArray CashReportCsv(const CashReport &report, const QLocale &locale);
 
-// The claims log's columns, in the claims window and the claims' file.
+// The claims log's columns, in the claims window and the claims' file; the
+// last is the card's share.
 QStringList ClaimTitles();
+constexpr int ClaimShareColumn = 9;
 // One claim's cells as the operator reads them: its moment day first, the
 // card as "7-001234", empty cells where no card was typed, the text typed
-// set apart for its direction (common/outsidetext.h).
+// set apart for its direction (common/outsidetext.h), and the card's share
+// of the prize it was paid ("#,0.00"; empty where it paid nothing or its
+// share was not kept).
 QStringList ClaimCells(const ClaimRecord &claim);
 // The claims of the games found, with the same conventions as the games'
 // file: a byte order mark, one title row, one row per claim, moments in ISO form.

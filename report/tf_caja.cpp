@@ -1,6 +1,7 @@
 #include "report/tf_caja.h"
 
 #include "evening/acta.h"
+#include "evening/cents.h"
 #include "session/sessionacta.h"
 #include "ui_tf_caja.h"
 
@@ -319,7 +320,8 @@ void Tf_caja::setUpGrid()
     grid->setTabKeyNavigation(false);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bote's columns lie past the width the window has for the grid.
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid->setShowGrid(true);
     grid->setAlternatingRowColors(true);
@@ -405,7 +407,7 @@ void Tf_caja::b_locClick()
     ui->can->setText(QString::number(count));
     ui->can->adjustSize();
 
-    double total = search.total;
+    Cents total = search.total;
     if (search.oddShares > 0) {
         // A house share that is not a number (only a store edited by hand
         // holds one): the total would be wrong, so it is not shown; the grid
@@ -425,10 +427,10 @@ void Tf_caja::b_locClick()
                 throw StoreError(QStringLiteral("Valor no numérico en la columna caja del juego %1: \"%2\"")
                                      .arg(game, value.toString()));
             }
-            total += share;
+            total += evening::ToCents(share);
         }
     }
-    ui->tcaja->setValue(total);
+    ui->tcaja->setValue(evening::ToAmount(total));
 
     m_from = from;
     m_to = to;
@@ -447,7 +449,7 @@ CashReport Tf_caja::lastReport() const
     report.skipZero = m_skipZero;
     report.games = &m_games->games();
     report.count = int(report.games->size());
-    report.total = ui->tcaja->value();
+    report.total = evening::ToCents(ui->tcaja->value());
     return report;
 }
 
@@ -555,6 +557,8 @@ void Tf_caja::a_recExecute()
         const bool overridden = claims[r].override();
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
+            if (c == ClaimShareColumn)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (overridden) {
                 item->setForeground(m_theme.colour(swatch::CajaOverridden));
                 item->setToolTip(QStringLiteral("Pagado por decisión del operador, sin un cartón válido revisado"));

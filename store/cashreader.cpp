@@ -1,5 +1,6 @@
 #include "store/cashreader.h"
 
+#include "evening/cents.h"
 #include "store/enginefailure.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace zq {
@@ -35,10 +37,16 @@ void ReadCell(sqlite3_value *value, FoundGame &game, FoundGame::Field field)
 {
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        game.setInteger(field, sqlite3_value_int64(value));
+        if (FoundGame::isAmount(field))
+            game.setCents(field, evening::ToCents(double(sqlite3_value_int64(value))));
+        else
+            game.setInteger(field, sqlite3_value_int64(value));
         return;
     case SQLITE_FLOAT:
-        game.setReal(field, sqlite3_value_double(value));
+        if (FoundGame::isAmount(field))
+            game.setCents(field, evening::ToCents(sqlite3_value_double(value)));
+        else
+            game.setReal(field, sqlite3_value_double(value));
         return;
     case SQLITE_NULL:
         game.setNull(field);
@@ -91,6 +99,29 @@ QByteArray Condition(bool skipZeroHouseShare)
            + (skipZeroHouseShare ? QByteArrayLiteral(" AND (caja<>0 OR caja IS NULL)") : QByteArray());
 }
 
+// The report's sums add amounts as the report shows them: each rounded to
+// the cent once, as whole cents, so a year of games adds up to the cent of its
+// rows. `cents(x)` is that rounding inside the engine: null for a value that
+// is not a number, which the sums leave out (and the search reports).
+void CentsFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const int type = sqlite3_value_type(arguments[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        sqlite3_result_int64(context, evening::ToCents(sqlite3_value_double(arguments[0])));
+    else
+        sqlite3_result_null(context);
+}
+
+// What the bote's ledger holds for each game found: its contribution (the
+// APORTE rows) and its payout (the PAGO rows, stored negative, shown as the
+// amount paid), each a lookup on the ledger's index of games; 0 for a game
+// without either.
+const QByteArray BoteColumns = QByteArrayLiteral(
+    ", (SELECT TOTAL(importe) FROM bote_movimientos b WHERE b.id_ju = juegos.id_ju AND b.tipo = 'APORTE')"
+    " AS zq_bote_aporte"
+    ", -(SELECT TOTAL(importe) FROM bote_movimientos b WHERE b.id_ju = juegos.id_ju AND b.tipo = 'PAGO')"
+    " AS zq_bote_pago");
+
 void BindText(sqlite3_stmt *statement, const char *name, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -109,9 +140,11 @@ bool Unreadable(sqlite3 *db)
 } // namespace
 
 FoundGame::FoundGame(const QVariant &id_ju, const QVariant &fec, const QVariant &caja, const QVariant &trec,
-                     const QVariant &cartones, const QVariant &linea, const QVariant &zovev)
+                     const QVariant &cartones, const QVariant &linea, const QVariant &zovev,
+                     const QVariant &boteAporte, const QVariant &botePago)
 {
-    const QVariant *values[] = {&id_ju, &fec, &caja, &trec, &cartones, &linea, &zovev};
+    const QVariant *values[] = {&id_ju, &fec, &caja, &trec, &cartones, &linea, &zovev, &boteAporte, &botePago};
+    static_assert(std::size(values) == FieldCount);
     for (int i = 0; i < FieldCount; ++i)
         setValue(Field(i), *values[i]);
 }
@@ -125,6 +158,8 @@ QVariant FoundGame::value(Field field) const
         return QVariant(m_cells[field].real);
     case Date:
         return QVariant(QDate::fromJulianDay(m_cells[field].integer));
+    case Amount:
+        return QVariant(evening::ToAmount(m_cells[field].integer));
     case Other:
         return m_others.at(qsizetype(m_cells[field].integer));
     case Null:
@@ -145,6 +180,12 @@ void FoundGame::setReal(Field field, double real)
     m_cells[field].real = real;
 }
 
+void FoundGame::setCents(Field field, Cents cents)
+{
+    m_kinds[field] = Amount;
+    m_cells[field].integer = cents;
+}
+
 void FoundGame::setDate(Field field, const QDate &date)
 {
     m_kinds[field] = Date;
@@ -159,10 +200,16 @@ void FoundGame::setValue(Field field, const QVariant &value)
         return;
     case QMetaType::LongLong:
     case QMetaType::Int:
-        setInteger(field, value.toLongLong());
+        if (isAmount(field))
+            setCents(field, evening::ToCents(value.toDouble()));
+        else
+            setInteger(field, value.toLongLong());
         return;
     case QMetaType::Double:
-        setReal(field, value.toDouble());
+        if (isAmount(field))
+            setCents(field, evening::ToCents(value.toDouble()));
+        else
+            setReal(field, value.toDouble());
         return;
     case QMetaType::QDate:
         if (value.toDate().isValid()) {
@@ -201,6 +248,8 @@ CashReader::CashReader(const QString &path, int (*lockWait)(void *context, int a
     else
         sqlite3_busy_timeout(m_db, 5000);
     sqlite3_exec(m_db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "cents", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               &CentsFunction, nullptr, nullptr, nullptr);
 }
 
 CashReader::~CashReader()
@@ -226,7 +275,7 @@ GameSearch CashReader::search(const QString &from, const QString &to, bool skipZ
         ~Transaction() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
     } transaction{db};
 
-    const QByteArray sql = QByteArrayLiteral("SELECT COUNT(*), TOTAL(caja), "
+    const QByteArray sql = QByteArrayLiteral("SELECT COUNT(*), TOTAL(cents(caja)), "
                                              "SUM(typeof(caja) NOT IN ('integer','real'))")
                            + Condition(skipZeroHouseShare);
     Statement statement;
@@ -241,7 +290,7 @@ GameSearch CashReader::search(const QString &from, const QString &to, bool skipZ
         throw StoreError(QStringLiteral("No se pudieron leer todos los juegos encontrados: %1").arg(EngineError(db).message()));
     }
     search.count = sqlite3_column_int(statement.handle, 0);
-    search.total = sqlite3_column_double(statement.handle, 1);
+    search.total = Cents(std::llround(sqlite3_column_double(statement.handle, 1)));
     search.oddShares = sqlite3_column_int(statement.handle, 2);
     search.done = search.count == 0;
     if (firstRows != 0 && !search.done)
@@ -255,7 +304,7 @@ void CashReader::readMore(GameSearch &search, int rows, FoundGames &games)
         return;
     // Newest first, and within a day the last filed first, as the date's
     // index holds them: each page starts after the last game read.
-    const QByteArray sql = QByteArrayLiteral("SELECT *, rowid") + Condition(search.skipZeroHouseShare)
+    const QByteArray sql = QByteArrayLiteral("SELECT *") + BoteColumns + QByteArrayLiteral(", rowid") + Condition(search.skipZeroHouseShare)
                            + (search.started ? QByteArrayLiteral(" AND (fec < :FH OR rowid < :LR)") : QByteArray())
                            + QByteArrayLiteral(" ORDER BY fec DESC, rowid DESC")
                            + (rows >= 0 ? QByteArrayLiteral(" LIMIT :N") : QByteArray());
@@ -271,7 +320,8 @@ void CashReader::readMore(GameSearch &search, int rows, FoundGames &games)
     if (rows >= 0)
         sqlite3_bind_int(statement.handle, sqlite3_bind_parameter_index(statement.handle, ":N"), rows);
 
-    const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones", "linea", "zovev"};
+    const char *const names[] = {"id_ju", "fec", "caja", "trec", "cartones", "linea", "zovev", "zq_bote_aporte",
+                                 "zq_bote_pago"};
     static_assert(std::size(names) == FoundGame::FieldCount);
     constexpr int Read = FoundGame::FieldCount;
     const int rowColumn = sqlite3_column_count(statement.handle) - 1;

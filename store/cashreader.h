@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cents.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -11,30 +13,45 @@ namespace zq {
 
 // One game found by the cash report's search: the stored values of the columns
 // the report shows, as the engine holds them (a store edited by hand may hold
-// a null or a text in any of them). A date that reads as "YYYY-MM-DD" comes
-// as a QDate, anything else as it is stored.
+// a null or a text in any of them), and what the bote's ledger holds for the
+// game. A date that reads as "YYYY-MM-DD" comes as a QDate; an amount that is
+// a number comes in whole cents, rounded to the cent once as it is read;
+// anything else as it is stored.
 //
 // A year of games is held at once, so a row keeps its numbers as numbers
-// (88 bytes) rather than a QVariant per cell (224): the rare text or blob
+// (112 bytes) rather than a QVariant per cell (288): the rare text or blob
 // of a store edited by hand is kept aside, in the row's own list.
 class FoundGame
 {
 public:
-    enum Field : quint8 { Id, Day, HouseShare, Takings, Cards, LinePrize, BingoPrize };
-    static constexpr int FieldCount = 7;
+    // BoteContribution and BotePayout are the game's APORTE and PAGO in the
+    // bote's ledger, the payout as a positive amount; 0 for a game without
+    // either.
+    enum Field : quint8 { Id, Day, HouseShare, Takings, Cards, LinePrize, BingoPrize, BoteContribution, BotePayout };
+    static constexpr int FieldCount = 9;
     // How a cell is held: a whole number, a real, a date (its Julian day),
-    // or anything else as a QVariant aside.
-    enum Kind : quint8 { Null, Integer, Real, Date, Other };
+    // an amount in whole cents, or anything else as a QVariant aside.
+    enum Kind : quint8 { Null, Integer, Real, Date, Amount, Other };
+
+    // The fields that hold money: a number there is kept in whole cents.
+    static constexpr bool isAmount(Field field)
+    {
+        return field == HouseShare || field == Takings || field == LinePrize || field == BingoPrize
+               || field == BoteContribution || field == BotePayout;
+    }
 
     FoundGame() = default;
     // Any values, as a store edited by hand may hold them.
     FoundGame(const QVariant &id_ju, const QVariant &fec, const QVariant &caja, const QVariant &trec,
-              const QVariant &cartones, const QVariant &linea, const QVariant &zovev);
+              const QVariant &cartones, const QVariant &linea, const QVariant &zovev,
+              const QVariant &boteAporte = 0.0, const QVariant &botePago = 0.0);
 
     Kind kind(Field field) const { return m_kinds[field]; }
-    qint64 integer(Field field) const { return m_cells[field].integer; } // for Integer and Date
+    qint64 integer(Field field) const { return m_cells[field].integer; } // for Integer, Date and Amount
     double real(Field field) const { return m_cells[field].real; }       // for Real
-    // The cell as a QVariant: qlonglong, double, QDate, QString, QByteArray or null.
+    Cents cents(Field field) const { return m_cells[field].integer; } // for Amount
+    // The cell as a QVariant: qlonglong, double (an amount in cents as its
+    // amount), QDate, QString, QByteArray or null.
     QVariant value(Field field) const;
 
     QVariant id_ju() const { return value(Id); }
@@ -44,10 +61,13 @@ public:
     QVariant cartones() const { return value(Cards); }
     QVariant linea() const { return value(LinePrize); } // the line prize
     QVariant zovev() const { return value(BingoPrize); } // the bingo prize
+    QVariant boteAporte() const { return value(BoteContribution); }
+    QVariant botePago() const { return value(BotePayout); }
 
     void setNull(Field field) { m_kinds[field] = Null; }
     void setInteger(Field field, qint64 integer);
     void setReal(Field field, double real);
+    void setCents(Field field, Cents cents);
     void setDate(Field field, const QDate &date);
     void setValue(Field field, const QVariant &value);
 
@@ -72,7 +92,7 @@ struct GameSearch
     bool skipZeroHouseShare = true;
 
     int count = 0;        // the games found
-    double total = 0;     // their house shares, when every one is a number
+    Cents total = 0;      // their house shares, each rounded to the cent, when every one is a number
     int oddShares = 0;    // house shares stored as something other than a number (or none)
 
     // Where the reading stands: the date and row of the last game read.

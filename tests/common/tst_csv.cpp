@@ -61,7 +61,8 @@ private slots:
     }
 
     // The claims' file: what the store holds as text is made safe, the
-    // game's number and the balls stay numbers.
+    // game's number and the balls stay numbers; a row that paid nothing has
+    // no share.
     void claimsFileHoldsNoFormula()
     {
         ClaimRecord claim;
@@ -76,7 +77,7 @@ private slots:
         claim.pagadoKnown = true;
         const QByteArray bytes = ClaimsCsv({claim}, QLocale(QLocale::Spanish, QLocale::Mexico));
         QCOMPARE(QString::fromUtf8(bytes.mid(3)).section(QStringLiteral("\r\n"), 1, 1),
-                 QStringLiteral("7,2026-03-14 21:05:09,\"'=HYPERLINK(\"\"http://x\"\")\",12,'+1+1,,'@SUM(1+1),SI,NO"));
+                 QStringLiteral("7,2026-03-14 21:05:09,\"'=HYPERLINK(\"\"http://x\"\")\",12,'+1+1,,'@SUM(1+1),SI,NO,"));
     }
 };
 

@@ -38,6 +38,20 @@ inline int AddGame(const QSqlDatabase &db, const char *fec, const QVariant &caja
     return query.lastInsertId().toInt();
 }
 
+// A movement of the bote's ledger for game `game`, as a stored game writes
+// it: an APORTE positive, a PAGO negative.
+inline void AddBoteMovement(const QSqlDatabase &db, int game, const char *tipo, double importe)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe) "
+                                 "VALUES('2020-10-22 21:00:00',:IJ,:TI,:IM)"));
+    query.bindValue(QStringLiteral(":IJ"), game);
+    query.bindValue(QStringLiteral(":TI"), QString::fromLatin1(tipo));
+    query.bindValue(QStringLiteral(":IM"), importe);
+    if (!query.exec())
+        qFatal("insert: %s", qPrintable(query.lastError().text()));
+}
+
 // Both dates, the box, then "Localizar".
 inline void Search(Tf_caja &w, const QDate &from, const QDate &to, bool skipZero = true)
 {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -204,8 +205,8 @@ private slots:
         Tf_caja w(*store, dialogs);
         Ui::Tf_caja *ui = w.form();
         const QAbstractItemModel *model = ui->lista->model();
-        const QStringList titles{"JUEGO", "FECHA", "$ CAJA", "$ RECAUD.", "CARTONES"};
-        const QList<int> widths{80, 80, 100, 100, 80};
+        const QStringList titles{"JUEGO", "FECHA", "$ CAJA", "$ RECAUD.", "CARTONES", "$ BOTE APORTE", "$ BOTE PAGO"};
+        const QList<int> widths{80, 80, 100, 100, 80, 100, 100};
         QCOMPARE(model->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c) {
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), titles[c]);
@@ -221,6 +222,36 @@ private slots:
         } while (next != ui->fd);
         const QList<QWidget *> expected{ui->fd, ui->fh, ui->b_loc, ui->lista, ui->ck_cero, ui->tcaja};
         QCOMPARE(order.mid(0, expected.size()), expected);
+    }
+
+    // The bote's part of each game, from its ledger: a game that only fed
+    // the bote, one whose bingo won it (after feeding it too), one where the
+    // bote did not play, and an adjustment filed under a game, which is no
+    // part of that game's money. The grid reaches the bote's columns, past
+    // the window's width, by its scroll bar.
+    void boteColumns()
+    {
+        const int fed = addGame("2020-10-22", 184.80, 264.0);
+        const int won = addGame("2020-10-22", 30.0, 100.0);
+        addGame("2020-10-22", 5.50, 55.0);
+        AddBoteMovement(store->database(), fed, "APORTE", 26.40);
+        AddBoteMovement(store->database(), won, "APORTE", 10.0);
+        AddBoteMovement(store->database(), won, "PAGO", -46.40);
+        AddBoteMovement(store->database(), fed, "AJUSTE", 1.0);
+        FakeDialogs dialogs;
+        Tf_caja w(*store, dialogs);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Search(w, Day("2020-10-22"), Day("2020-10-22"));
+        QCOMPARE(rows(w), (QStringList{"3|22/10/2020|5.50|55.00|10|0.00|0.00",
+                                       "2|22/10/2020|30.00|100.00|10|10.00|46.40",
+                                       "1|22/10/2020|184.80|264.00|10|26.40|0.00"}));
+        QCOMPARE(w.form()->tcaja->text(), QStringLiteral("220.30"));
+
+        QTableView *grid = w.form()->lista;
+        QVERIFY(grid->horizontalScrollBar()->isVisible());
+        grid->scrollTo(grid->model()->index(0, 6));
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(0, 6))));
     }
 
     // Three games in range with house shares 12.50, 0.00 and 7.25, and games
@@ -269,8 +300,8 @@ private slots:
         FakeDialogs dialogs;
         Tf_caja w(*store, dialogs);
         Search(w, Day("2020-01-01"), Day("2020-12-31"));
-        QCOMPARE(rows(w), (QStringList{"1|23/10/2020|1,234.50|24,690.00|2469",
-                                       "2|05/01/2020|7.00|70.00|7"}));
+        QCOMPARE(rows(w), (QStringList{"1|23/10/2020|1,234.50|24,690.00|2469|0.00|0.00",
+                                       "2|05/01/2020|7.00|70.00|7|0.00|0.00"}));
         const QAbstractItemModel *model = w.form()->lista->model();
         for (int c = 0; c < model->columnCount(); ++c) {
             QCOMPARE(Qt::Alignment(model->index(0, c).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,

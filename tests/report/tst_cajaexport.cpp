@@ -129,12 +129,13 @@ private:
     }
 
     // Claims of games 4 and 2 (found from the 20th to the 22nd) and of game 3
-    // (a zero house share, left out of that search). Game 4's line is paid
-    // to one of its two cards; game 2 has a card checked and never answered.
+    // (a zero house share, left out of that search). Game 4's line of 10.00
+    // is shared by three of its four cards (3.34, 3.33, 3.33); game 2 has a
+    // card checked and never answered.
     void addClaims()
     {
         const auto claim = [](int game, const char *tipo, int bolas, int serie, int carton, const char *veredicto,
-                              bool respuesta, bool pagado) {
+                              bool respuesta, bool pagado, double importe = -1) {
             ClaimRecord record;
             record.game = game;
             record.tipo = QLatin1String(tipo);
@@ -149,12 +150,16 @@ private:
             record.respuesta = respuesta;
             record.pagado = pagado;
             record.pagadoKnown = true;
+            record.importeKnown = importe >= 0;
+            record.importe = record.importeKnown ? importe : 0;
             return record;
         };
         store->recordClaims({claim(4, "LINEA", 7, 0, 0, "", false, false)});
         store->recordClaims({claim(2, "ZOVEV", 40, 12, 3, "TARDIO", false, false)});
-        store->recordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true, true),
-                             claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true, false)});
+        store->recordClaims({claim(4, "LINEA", 9, 7, 1234, "VALIDO", true, true, 3.34),
+                             claim(4, "LINEA", 9, 7, 88, "NO VALIDO", true, false),
+                             claim(4, "LINEA", 9, 7, 1235, "VALIDO", true, true, 3.33),
+                             claim(4, "LINEA", 9, 7, 1236, "VALIDO", true, true, 3.33)});
         store->recordClaims({claim(3, "LINEA", 5, 0, 0, "", true, true)});
         ClaimRecord unanswered = claim(2, "ZOVEV", 41, 12, 4, "VALIDO", false, false);
         unanswered.answered = false;
@@ -297,15 +302,17 @@ private slots:
 
         w.a_rec()->trigger();
         QCOMPARE(claimsShown(w, "Reclamos del juego 4"),
-                 (QStringList{"4|23/10/2020 21:05:09|LINEA|7||||NO|NO",
-                              "4|23/10/2020 21:05:09|LINEA|9|7-1234|7-001234|VALIDO|SI|SI",
-                              "4|23/10/2020 21:05:09|LINEA|9|7-88|7-000088|NO VALIDO|SI|NO"}));
+                 (QStringList{"4|23/10/2020 21:05:09|LINEA|7||||NO|NO|",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-1234|7-001234|VALIDO|SI|SI|3.34",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-88|7-000088|NO VALIDO|SI|NO|",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-1235|7-001235|VALIDO|SI|SI|3.33",
+                              "4|23/10/2020 21:05:09|LINEA|9|7-1236|7-001236|VALIDO|SI|SI|3.33"}));
 
         const QPoint row = grid->visualRect(grid->model()->index(2, 1)).center();
         QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(&w, row));
         QCOMPARE(claimsShown(w, "Reclamos del juego 2"),
-                 (QStringList{"2|23/10/2020 21:05:09|ZOVEV|40|12-3|12-000003|TARDIO|NO|NO",
-                              "2|23/10/2020 21:05:09|ZOVEV|41|12-4|12-000004|VALIDO|sin respuesta|"}));
+                 (QStringList{"2|23/10/2020 21:05:09|ZOVEV|40|12-3|12-000003|TARDIO|NO|NO|",
+                              "2|23/10/2020 21:05:09|ZOVEV|41|12-4|12-000004|VALIDO|sin respuesta||"}));
         QVERIFY(dialogs.log.isEmpty());
 
         // A game without claims says so.
@@ -326,20 +333,24 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("decimal comma")
             << QLocale(QLocale::Spanish, QLocale::Argentina)
-            << QStringList{"JUEGO;MOMENTO;TIPO;BOLAS;TECLEADO;CARTÓN;VEREDICTO;RESPUESTA;PAGADO",
-                           "4;2020-10-23 21:05:09;LINEA;7;;;;NO;NO",
-                           "4;2020-10-23 21:05:09;LINEA;9;7-1234;7-001234;VALIDO;SI;SI",
-                           "4;2020-10-23 21:05:09;LINEA;9;7-88;7-000088;NO VALIDO;SI;NO",
-                           "2;2020-10-23 21:05:09;ZOVEV;40;12-3;12-000003;TARDIO;NO;NO",
-                           "2;2020-10-23 21:05:09;ZOVEV;41;12-4;12-000004;VALIDO;sin respuesta;"};
+            << QStringList{"JUEGO;MOMENTO;TIPO;BOLAS;TECLEADO;CARTÓN;VEREDICTO;RESPUESTA;PAGADO;IMPORTE",
+                           "4;2020-10-23 21:05:09;LINEA;7;;;;NO;NO;",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-1234;7-001234;VALIDO;SI;SI;3,34",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-88;7-000088;NO VALIDO;SI;NO;",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-1235;7-001235;VALIDO;SI;SI;3,33",
+                           "4;2020-10-23 21:05:09;LINEA;9;7-1236;7-001236;VALIDO;SI;SI;3,33",
+                           "2;2020-10-23 21:05:09;ZOVEV;40;12-3;12-000003;TARDIO;NO;NO;",
+                           "2;2020-10-23 21:05:09;ZOVEV;41;12-4;12-000004;VALIDO;sin respuesta;;"};
         QTest::newRow("decimal point")
             << QLocale(QLocale::Spanish, QLocale::Mexico)
-            << QStringList{"JUEGO,MOMENTO,TIPO,BOLAS,TECLEADO,CARTÓN,VEREDICTO,RESPUESTA,PAGADO",
-                           "4,2020-10-23 21:05:09,LINEA,7,,,,NO,NO",
-                           "4,2020-10-23 21:05:09,LINEA,9,7-1234,7-001234,VALIDO,SI,SI",
-                           "4,2020-10-23 21:05:09,LINEA,9,7-88,7-000088,NO VALIDO,SI,NO",
-                           "2,2020-10-23 21:05:09,ZOVEV,40,12-3,12-000003,TARDIO,NO,NO",
-                           "2,2020-10-23 21:05:09,ZOVEV,41,12-4,12-000004,VALIDO,sin respuesta,"};
+            << QStringList{"JUEGO,MOMENTO,TIPO,BOLAS,TECLEADO,CARTÓN,VEREDICTO,RESPUESTA,PAGADO,IMPORTE",
+                           "4,2020-10-23 21:05:09,LINEA,7,,,,NO,NO,",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-1234,7-001234,VALIDO,SI,SI,3.34",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-88,7-000088,NO VALIDO,SI,NO,",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-1235,7-001235,VALIDO,SI,SI,3.33",
+                           "4,2020-10-23 21:05:09,LINEA,9,7-1236,7-001236,VALIDO,SI,SI,3.33",
+                           "2,2020-10-23 21:05:09,ZOVEV,40,12-3,12-000003,TARDIO,NO,NO,",
+                           "2,2020-10-23 21:05:09,ZOVEV,41,12-4,12-000004,VALIDO,sin respuesta,,"};
     }
     void claimsCsvFile()
     {
@@ -411,41 +422,41 @@ private slots:
         const QLocale point(QLocale::Spanish, QLocale::Mexico);
         QTest::newRow("decimal comma, zero shares left out")
             << comma << true
-            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV",
-                           "4;2020-10-22;7,25;100,00;40;20,00;72,75",
-                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"}
+            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV;$ BOTE APORTE;$ BOTE PAGO",
+                           "4;2020-10-22;7,25;100,00;40;20,00;72,75;0,00;0,00",
+                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82;0,00;0,00"}
             << QString() << QString();
         QTest::newRow("decimal comma, zero shares counted")
             << comma << false
-            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV",
-                           "4;2020-10-22;7,25;100,00;40;20,00;72,75", "3;2020-10-21;0,00;55,00;22;11,00;44,00",
-                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"}
+            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV;$ BOTE APORTE;$ BOTE PAGO",
+                           "4;2020-10-22;7,25;100,00;40;20,00;72,75;0,00;0,00", "3;2020-10-21;0,00;55,00;22;11,00;44,00;0,00;0,00",
+                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82;0,00;0,00"}
             << QString() << QString();
         QTest::newRow("decimal point, zero shares left out")
             << point << true
-            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV",
-                           "4,2020-10-22,7.25,100.00,40,20.00,72.75",
-                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"}
+            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV,$ BOTE APORTE,$ BOTE PAGO",
+                           "4,2020-10-22,7.25,100.00,40,20.00,72.75,0.00,0.00",
+                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82,0.00,0.00"}
             << QString() << QString();
         QTest::newRow("decimal point, zero shares counted")
             << point << false
-            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV",
-                           "4,2020-10-22,7.25,100.00,40,20.00,72.75", "3,2020-10-21,0.00,55.00,22,11.00,44.00",
-                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"}
+            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV,$ BOTE APORTE,$ BOTE PAGO",
+                           "4,2020-10-22,7.25,100.00,40,20.00,72.75,0.00,0.00", "3,2020-10-21,0.00,55.00,22,11.00,44.00,0.00,0.00",
+                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82,0.00,0.00"}
             << QString() << QString();
         // A cell with the separator in it is quoted, and a quote in it is
         // doubled inside the quotes.
         QTest::newRow("decimal comma, texts typed in the store")
             << comma << true
-            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV",
-                           "4;2020-10-22;7,25;100,00;\"40; cuarenta\";\"20; \"\"a mano\"\"\";72,75",
-                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82"}
+            << QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV;$ BOTE APORTE;$ BOTE PAGO",
+                           "4;2020-10-22;7,25;100,00;\"40; cuarenta\";\"20; \"\"a mano\"\"\";72,75;0,00;0,00",
+                           "2;2020-10-20;12,50;1234,50;4938;185,18;1036,82;0,00;0,00"}
             << "40; cuarenta" << "20; \"a mano\"";
         QTest::newRow("decimal point, texts typed in the store")
             << point << true
-            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV",
-                           "4,2020-10-22,7.25,100.00,\"40, cuarenta\",\"20, \"\"a mano\"\"\",72.75",
-                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82"}
+            << QStringList{"JUEGO,FECHA,$ CAJA,$ RECAUD.,CARTONES,$ LINEA,$ ZOVEV,$ BOTE APORTE,$ BOTE PAGO",
+                           "4,2020-10-22,7.25,100.00,\"40, cuarenta\",\"20, \"\"a mano\"\"\",72.75,0.00,0.00",
+                           "2,2020-10-20,12.50,1234.50,4938,185.18,1036.82,0.00,0.00"}
             << "40, cuarenta" << "20, \"a mano\"";
     }
 
@@ -561,21 +572,21 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::newRow("zero shares left out, the hall's name not set")
             << true << QString() << "Sí"
-            << QStringList{"4 22/10/2020 7.25 100.00 40 20.00 72.75",
-                           "Subtotal 22/10/2020 7.25 100.00 40 20.00 72.75",
-                           "2 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82",
-                           "Subtotal 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82",
-                           "TOTAL 19.75 1,334.50 4978 205.18 1,109.57"}
+            << QStringList{"4 22/10/2020 7.25 100.00 40 20.00 72.75 0.00 0.00",
+                           "Subtotal 22/10/2020 7.25 100.00 40 20.00 72.75 0.00 0.00",
+                           "2 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82 0.00 0.00",
+                           "Subtotal 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82 0.00 0.00",
+                           "TOTAL 19.75 1,334.50 4978 205.18 1,109.57 0.00 0.00"}
             << "2";
         QTest::newRow("zero shares counted, a hall with a name of its own")
             << false << "Bingo Ñandú" << "No"
-            << QStringList{"4 22/10/2020 7.25 100.00 40 20.00 72.75",
-                           "Subtotal 22/10/2020 7.25 100.00 40 20.00 72.75",
-                           "3 21/10/2020 0.00 55.00 22 11.00 44.00",
-                           "Subtotal 21/10/2020 0.00 55.00 22 11.00 44.00",
-                           "2 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82",
-                           "Subtotal 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82",
-                           "TOTAL 19.75 1,389.50 5000 216.18 1,153.57"}
+            << QStringList{"4 22/10/2020 7.25 100.00 40 20.00 72.75 0.00 0.00",
+                           "Subtotal 22/10/2020 7.25 100.00 40 20.00 72.75 0.00 0.00",
+                           "3 21/10/2020 0.00 55.00 22 11.00 44.00 0.00 0.00",
+                           "Subtotal 21/10/2020 0.00 55.00 22 11.00 44.00 0.00 0.00",
+                           "2 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82 0.00 0.00",
+                           "Subtotal 20/10/2020 12.50 1,234.50 4938 185.18 1,036.82 0.00 0.00",
+                           "TOTAL 19.75 1,389.50 5000 216.18 1,153.57 0.00 0.00"}
             << "3";
     }
     void pdfFile()
@@ -602,7 +613,7 @@ private slots:
         const QString line(32, QLatin1Char('_'));
         const QString expected = QStringLiteral("%1 Caja - Zovev Quelva Fecha Desde: 20/10/2020 Fecha Hasta: 22/10/2020 "
                                                 "No contar las Cajas en valor 0 (cero): %2 "
-                                                "JUEGO FECHA $ CAJA $ RECAUD. CARTONES $ LINEA $ ZOVEV %3 "
+                                                "JUEGO FECHA $ CAJA $ RECAUD. CARTONES $ LINEA $ ZOVEV $ BOTE $ BOTE APORTE PAGO %3 "
                                                 "Encontrados: %4 $ RESULTADO TOTAL: 19.75 "
                                                 "Emitido el 15/12/2026 a las 07:30 "
                                                 "Firma: %5 Aclaración: %5 Página 1 de 1")
@@ -614,6 +625,82 @@ private slots:
         QCOMPARE(PdfInfo(fileAnswer, "Title"), QStringLiteral("Caja - Zovev Quelva"));
     }
 
+    // Games where the bote played, over two days: one that fed it (26.40 of
+    // 264.00 collected, the case a hall once could not add up), one whose
+    // bingo won it after feeding it too, and one without the bote, with
+    // amounts not exact in binary. Every row of the file, and every row,
+    // subtotal and total of the paper, reads collected = line + bingo +
+    // house share + bote contribution, to the cent; the file and the paper
+    // carry the same figures.
+    void boteGamesAddUp()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        const QSqlDatabase db = store->database();
+        const int fed = addGame("2020-10-22", 184.80, 264.0, 110, 13.20, 39.60);
+        addGame("2020-10-21", 0.29, 4.35, 3, 1.15, 2.91);
+        const int won = addGame("2020-10-22", 4.50, 45.0, 18, 6.75, 29.25);
+        AddBoteMovement(db, fed, "APORTE", 26.40);
+        AddBoteMovement(db, won, "APORTE", 4.50);
+        AddBoteMovement(db, won, "PAGO", -30.90);
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        Search(w, Day("2020-10-21"), Day("2020-10-22"));
+        QCOMPARE(w.form()->tcaja->text(), QStringLiteral("189,59"));
+
+        fileAnswer = path(QStringLiteral("caja.csv"));
+        w.a_csv()->trigger();
+        QFile file(fileAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).chopped(2).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines, (QStringList{"JUEGO;FECHA;$ CAJA;$ RECAUD.;CARTONES;$ LINEA;$ ZOVEV;$ BOTE APORTE;$ BOTE PAGO",
+                                     "3;2020-10-22;4,50;45,00;18;6,75;29,25;4,50;30,90",
+                                     "1;2020-10-22;184,80;264,00;110;13,20;39,60;26,40;0,00",
+                                     "2;2020-10-21;0,29;4,35;3;1,15;2,91;0,00;0,00"}));
+        // Read back as whole cents, as a spreadsheet's sum of the column.
+        const auto cents = [](const QString &cell) { return QString(cell).remove(QLatin1Char(',')).toLongLong(); };
+        qint64 sums[9] = {};
+        for (const QString &line : lines.mid(1)) {
+            const QStringList cells = line.split(QLatin1Char(';'));
+            QCOMPARE(cents(cells[3]), cents(cells[5]) + cents(cells[6]) + cents(cells[2]) + cents(cells[7]));
+            for (int c = 2; c < 9; ++c)
+                sums[c] += cents(cells[c]);
+        }
+        QCOMPARE(sums[3], sums[5] + sums[6] + sums[2] + sums[7]);
+        QCOMPARE(sums[2], 18959); // the window's total
+
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        fileAnswer = path(QStringLiteral("caja.pdf"));
+        w.a_pdf()->trigger();
+        QVERIFY(dialogs.log.isEmpty());
+        const QString text = PdfText(fileAnswer);
+        const QString table = QStringLiteral("3 22/10/2020 4.50 45.00 18 6.75 29.25 4.50 30.90 "
+                                             "1 22/10/2020 184.80 264.00 110 13.20 39.60 26.40 0.00 "
+                                             "Subtotal 22/10/2020 189.30 309.00 128 19.95 68.85 30.90 30.90 "
+                                             "2 21/10/2020 0.29 4.35 3 1.15 2.91 0.00 0.00 "
+                                             "Subtotal 21/10/2020 0.29 4.35 3 1.15 2.91 0.00 0.00 "
+                                             "TOTAL 189.59 313.35 131 21.10 71.76 30.90 30.90 "
+                                             "Encontrados: 3 $ RESULTADO TOTAL: 189.59");
+        QVERIFY2(text.contains(table), qPrintable(text));
+    }
+
+    // House shares that a hand edit left short of the cent (0.125 shows as
+    // 0.12): the window's total is the sum of the shares as the rows show
+    // them, the same as the paper's TOTAL row, not the rounded sum (0.25).
+    void sharesNotToTheCentAddUpAsShown()
+    {
+        addGame("2020-10-22", 0.125, 1.0, 1, 0.25, 0.625);
+        addGame("2020-10-22", 0.125, 1.0, 1, 0.25, 0.625);
+        Tf_caja w(*store, dialogs, nullptr, seams());
+        Search(w, Day("2020-10-22"), Day("2020-10-22"));
+        QCOMPARE(w.form()->lista->model()->index(0, 2).data().toString(), QStringLiteral("0.12"));
+        QCOMPARE(w.form()->tcaja->text(), QStringLiteral("0.24"));
+        fileAnswer = path(QStringLiteral("caja.pdf"));
+        w.a_pdf()->trigger();
+        const QString text = PdfText(fileAnswer);
+        QVERIFY2(text.contains(QLatin1String("TOTAL 0.24 2.00 2 0.50 1.24 0.00 0.00 "
+                                             "Encontrados: 2 $ RESULTADO TOTAL: 0.24")),
+                 qPrintable(text));
+    }
+
     // A day's games share one subtotal under the last of them; a list of one
     // day has none, its total says it all. Values a hand-edited store may
     // hold (a null prize, a text) are shown as they are and add nothing.
@@ -622,37 +709,37 @@ private slots:
         QTest::addColumn<int>("games");
         QTest::addColumn<QString>("table");
         QTest::newRow("one day") << 2
-                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 "
-                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 "
-                                    "TOTAL 5.00 80.00 32 16.00 59.00";
+                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 0.00 0.00 "
+                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 0.00 0.00 "
+                                    "TOTAL 5.00 80.00 32 16.00 59.00 0.00 0.00";
         QTest::newRow("two days, two games on the first") << 3
-                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 "
-                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 "
-                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 "
-                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 "
-                                    "Subtotal 01/03/2020 2.50 25.00 10 5.00 17.50 "
-                                    "TOTAL 7.50 105.00 42 21.00 76.50";
+                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 0.00 0.00 "
+                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 0.00 0.00 "
+                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 0.00 0.00 "
+                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 0.00 0.00 "
+                                    "Subtotal 01/03/2020 2.50 25.00 10 5.00 17.50 0.00 0.00 "
+                                    "TOTAL 7.50 105.00 42 21.00 76.50 0.00 0.00";
         QTest::newRow("a prize missing and a count that is a text") << 4
-                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 "
-                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 "
-                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 "
-                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 "
-                                    "4 01/03/2020 1.00 10.00 diez 9.00 "
-                                    "Subtotal 01/03/2020 3.50 35.00 10 5.00 26.50 "
-                                    "TOTAL 8.50 115.00 42 21.00 85.50";
+                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 0.00 0.00 "
+                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 0.00 0.00 "
+                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 0.00 0.00 "
+                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 0.00 0.00 "
+                                    "4 01/03/2020 1.00 10.00 diez 9.00 0.00 0.00 "
+                                    "Subtotal 01/03/2020 3.50 35.00 10 5.00 26.50 0.00 0.00 "
+                                    "TOTAL 8.50 115.00 42 21.00 85.50 0.00 0.00";
         // Amounts that are not exact in binary (0.29 is 0.28999...): the sums
         // are of rounded cents, not of cents cut short.
         QTest::newRow("amounts not exact in binary") << 6
-                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 "
-                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 "
-                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 "
-                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 "
-                                    "4 01/03/2020 1.00 10.00 diez 9.00 "
-                                    "Subtotal 01/03/2020 3.50 35.00 10 5.00 26.50 "
-                                    "3 29/02/2020 0.29 4.35 3 1.15 2.91 "
-                                    "2 29/02/2020 19.99 37.05 39 0.57 16.49 "
-                                    "Subtotal 29/02/2020 20.28 41.40 42 1.72 19.40 "
-                                    "TOTAL 28.78 156.40 84 22.72 104.90";
+                                 << "7 02/03/2020 5.00 50.00 20 10.00 35.00 0.00 0.00 "
+                                    "6 02/03/2020 0.00 30.00 12 6.00 24.00 0.00 0.00 "
+                                    "Subtotal 02/03/2020 5.00 80.00 32 16.00 59.00 0.00 0.00 "
+                                    "5 01/03/2020 2.50 25.00 10 5.00 17.50 0.00 0.00 "
+                                    "4 01/03/2020 1.00 10.00 diez 9.00 0.00 0.00 "
+                                    "Subtotal 01/03/2020 3.50 35.00 10 5.00 26.50 0.00 0.00 "
+                                    "3 29/02/2020 0.29 4.35 3 1.15 2.91 0.00 0.00 "
+                                    "2 29/02/2020 19.99 37.05 39 0.57 16.49 0.00 0.00 "
+                                    "Subtotal 29/02/2020 20.28 41.40 42 1.72 19.40 0.00 0.00 "
+                                    "TOTAL 28.78 156.40 84 22.72 104.90 0.00 0.00";
     }
     void paperSubtotals()
     {
@@ -680,7 +767,9 @@ private slots:
             QVERIFY(PrintCashReport(report, Made, writer));
         }
         const QString text = PdfText(file);
-        const QString titles = QStringLiteral("JUEGO FECHA $ CAJA $ RECAUD. CARTONES $ LINEA $ ZOVEV ");
+        // The bote's two titles take two lines each: the text reads both
+        // first lines, then both second lines.
+        const QString titles = QStringLiteral("JUEGO FECHA $ CAJA $ RECAUD. CARTONES $ LINEA $ ZOVEV $ BOTE $ BOTE APORTE PAGO ");
         const int start = int(text.indexOf(titles)) + int(titles.size());
         const int end = int(text.indexOf(QLatin1String(" Encontrados:")));
         QVERIFY2(start >= int(titles.size()) && end > start, qPrintable(text));
@@ -730,7 +819,7 @@ private slots:
         w.a_imp()->trigger();
         QVERIFY(dialogs.log.isEmpty());
         const QString text = PdfText(printTo);
-        QVERIFY2(text.contains(QLatin1String("TOTAL 19.75 1,334.50 4978 205.18 1,109.57 "
+        QVERIFY2(text.contains(QLatin1String("TOTAL 19.75 1,334.50 4978 205.18 1,109.57 0.00 0.00 "
                                              "Encontrados: 2 $ RESULTADO TOTAL: 19.75")),
                  qPrintable(text));
         QVERIFY(PdfInfo(printTo, "Page size").endsWith(QLatin1String("(A4)")));

@@ -595,12 +595,48 @@ private slots:
         QCOMPARE(ids(read), whole);
         QCOMPARE(search.count, whole.size());
         QCOMPARE(search.count, skipZero ? 40 : 50);
-        QCOMPARE(search.total, 100.0);
+        QCOMPARE(search.total, Cents(10000));
         QCOMPARE(search.oddShares, 0);
         QList<QString> dates;
         for (const FoundGame &game : read)
             dates << game.fec().toDate().toString(Qt::ISODate);
         QVERIFY(std::is_sorted(dates.rbegin(), dates.rend()));
+    }
+
+    // Each game found carries the bote's part of it from the ledger, in whole
+    // cents: its APORTE, its PAGO as the amount paid, 0 for none; an AJUSTE
+    // filed under a game is no part of that game's money. Its amounts are
+    // cents too, rounded once, and the house shares' total is the sum of the
+    // shares so rounded.
+    void foundGamesCarryTheirBote()
+    {
+        Fixture f;
+        Exec(f.db(), QStringLiteral("INSERT INTO juegos(id_ju,fec,caja,trec,linea,zovev) VALUES"
+                                    "(1,'2020-10-22',184.8,264,13.2,39.6),(2,'2020-10-22',4.5,45,6.75,29.25),"
+                                    "(3,'2020-10-22',0.125,1,0.29,0.58)"));
+        Exec(f.db(), QStringLiteral("INSERT INTO bote_movimientos(momento,id_ju,tipo,importe,motivo) VALUES"
+                                    "('2020-10-22 21:00:00',1,'APORTE',26.4,NULL),"
+                                    "('2020-10-22 21:30:00',2,'APORTE',4.5,NULL),"
+                                    "('2020-10-22 21:30:00',2,'PAGO',-30.9,NULL),"
+                                    "('2020-10-22 22:00:00',3,'AJUSTE',5,'recuento')"));
+        FoundGames games;
+        const GameSearch search =
+            f.store->archive().searchGames(QDate(2020, 10, 22), QDate(2020, 10, 22), false, -1, games);
+        QCOMPARE(games.size(), 3);
+        QCOMPARE(search.total, Cents(18930 + 12));
+        QList<QList<Cents>> read;
+        for (const FoundGame &game : games) {
+            QList<Cents> row;
+            for (FoundGame::Field field : {FoundGame::HouseShare, FoundGame::Takings, FoundGame::LinePrize,
+                                           FoundGame::BingoPrize, FoundGame::BoteContribution, FoundGame::BotePayout}) {
+                QCOMPARE(game.kind(field), FoundGame::Amount);
+                row << game.cents(field);
+            }
+            read << row;
+        }
+        QCOMPARE(read, (QList<QList<Cents>>{{12, 100, 29, 58, 0, 0},
+                                            {450, 4500, 675, 2925, 450, 3090},
+                                            {18480, 26400, 1320, 3960, 2640, 0}}));
     }
 
     // A store edited by hand: each cell comes back as the engine holds it,
