@@ -11,6 +11,12 @@
 #include "app/tf_main.h"
 #include "store/gamestore.h"
 #include "report/tf_caja.h"
+#include <QTemporaryDir>
+#include <QTableWidget>
+#include "game/money.h"
+#include "hall/halldisplay.h"
+#include "ui_tf_caja.h"
+#include "cards/series.h"
 #include "ui_tf_main.h"
 
 #include <QClipboard>
@@ -1074,6 +1080,214 @@ private slots:
                             "FIRMA,Encargado de la sala,,",
                         }));
         QCOMPARE(hall.count("SELECT COUNT(*) FROM sesiones WHERE cerrada IS NOT NULL"), 1);
+    }
+
+    // The evening's money tells one story: from a bote carried from an
+    // earlier session, a game whose line three or more cards share and whose bingo
+    // comes after the bote's balls (it only feeds the bote), then a game whose
+    // bingo wins it. For each game the main window, the hall's screen, the
+    // store, "Ver Caja" (its grid, its total and its file) and "Ver reclamos"
+    // give the same figures to the cent, and each adds up: collected = line +
+    // bingo + house + bote contribution.
+    void eveningMoneyAgreesEverywhere()
+    {
+        Hall hall;
+        Ui::Tf_main &ui = hall.ui();
+        GameStore &store = hall.window->store();
+        store.settings().setValue(LateClaimsKey, QStringLiteral("SI"));
+        store.settings().setValue(BotePercentKey, QStringLiteral("10"));
+        store.settings().setValue(BoteBallsKey, QStringLiteral("15"));
+        CardSeries series;
+        series.created = hall.world.now;
+        series.name = QStringLiteral("Sala");
+        series.strips = 20;
+        series.key = cards::NewSeriesKey();
+        series.number = store.series().add(series);
+        // The bote the last session left: 50,00.
+        const QDateTime yesterday = hall.world.now.addDays(-1);
+        const int earlier = store.sessions().open(QStringLiteral("Ana"), yesterday);
+        store.bote().adjust(5000, QStringLiteral("Bote de la noche anterior"), yesterday);
+        store.sessions().close(earlier, yesterday.addSecs(3 * 3600));
+
+        // The cards of the series with every number of a row drawn (a line)
+        // or every number drawn (a bingo), as the operator types them.
+        const auto winners = [&](bool bingo) {
+            const QVector<int> &drawn = hall.window->game().balls();
+            QStringList found;
+            for (int n = 1; n <= series.cards(); ++n) {
+                const cards::Card card = cards::CardOf(series, n);
+                int rowsDone = 0;
+                for (const auto &row : card.cells) {
+                    bool done = true;
+                    for (int number : row)
+                        done = done && (number == 0 || drawn.contains(number));
+                    rowsDone += done ? 1 : 0;
+                }
+                if (bingo ? rowsDone == 3 : rowsDone > 0)
+                    found << cards::FormatCardId(series, n);
+            }
+            return found;
+        };
+        const auto drawUntil = [&](bool bingo, int least) {
+            while (winners(bingo).size() < least && ui.b_bola->isEnabled() && !QTest::currentTestFailed())
+                hall.click(ui.b_bola);
+            return winners(bingo);
+        };
+        const auto claim = [&](QAbstractButton *button, const QStringList &cards) {
+            hall.world.dialogs.cardsTyped = {cards};
+            hall.world.dialogs.answers = {true};
+            hall.click(button);
+        };
+        const auto cents = [](double amount) { return evening::ToCents(amount); };
+        const auto shown = [](const QString &amount) { return QString(amount).remove(QLatin1Char(',')); };
+
+        struct Played
+        {
+            int number;
+            Cents collected, line, bingo, house, aporte, pago;
+            QStringList lineCards, bingoCards;
+        };
+        QVector<Played> played;
+        const auto play = [&](const QString &price, const QString &cardsSold, int lineWinners) {
+            hall.setUpGame(price, cardsSold);
+            hall.type(ui.plin, "20", ui.pbin);
+            hall.type(ui.pbin, "60", ui.pcaja);
+            hall.type(ui.pcaja, "20", ui.vcar);
+            hall.click(ui.b_ok);
+            QVERIFY2(ui.b_bola->isEnabled(), qPrintable(hall.world.dialogs.log.join('\n')));
+            const int number = hall.window->game().number();
+            const Cents collected = cents(ui.trec->value());
+            // While the game is played the house is shown without the bote's part.
+            QCOMPARE(cents(ui.tcaja->value()) + cents(ui.tlin->value()) + cents(ui.tbin->value()) +
+                         collected / 10,
+                     collected);
+            const QLabel *aporte = hall.window->findChild<QLabel *>(QStringLiteral("l_aporte"));
+            QVERIFY(!aporte->isHidden());
+            QCOMPARE(aporte->text(), QStringLiteral("Aporte bote %1").arg(FormatAmount(evening::ToAmount(collected / 10))));
+
+            hall.draw(GameCore::LineOpensAt);
+            const QStringList lineCards = drawUntil(false, lineWinners);
+            claim(ui.b_lin, lineCards);
+            const QStringList bingoCards = drawUntil(true, 1);
+            claim(ui.b_bin, bingoCards);
+            QCOMPARE(hall.count(QStringLiteral("SELECT COUNT(*) FROM juegos WHERE id_ju = %1").arg(number)), 1);
+
+            // The store's figures, and the main window's and the hall's the same.
+            QSqlQuery q(hall.db());
+            QVERIFY(q.exec(QStringLiteral("SELECT trec, linea, zovev, caja, sesion, "
+                                          "(SELECT ifnull(sum(importe), 0) FROM bote_movimientos b WHERE b.id_ju = j.id_ju AND tipo = 'APORTE'), "
+                                          "(SELECT ifnull(-sum(importe), 0) FROM bote_movimientos b WHERE b.id_ju = j.id_ju AND tipo = 'PAGO') "
+                                          "FROM juegos j WHERE id_ju = %1").arg(number)));
+            QVERIFY(q.next());
+            Played game{number, cents(q.value(0).toDouble()), cents(q.value(1).toDouble()), cents(q.value(2).toDouble()),
+                        cents(q.value(3).toDouble()), cents(q.value(5).toDouble()), cents(q.value(6).toDouble()),
+                        lineCards, bingoCards};
+            QCOMPARE(q.value(4).toInt(), earlier + 1);
+            QCOMPARE(game.collected, collected);
+            QCOMPARE(game.aporte, collected / 10);
+            QCOMPARE(game.line + game.bingo + game.house + game.aporte, game.collected);
+            QCOMPARE((QVector<Cents>{cents(ui.tlin->value()), cents(ui.tbin->value()), cents(ui.tcaja->value())}),
+                     (QVector<Cents>{game.line, game.bingo, game.house}));
+            QCOMPARE(aporte->text(), QStringLiteral("Aporte bote %1").arg(FormatAmount(evening::ToAmount(game.aporte))));
+            const HallView view = hall.window->hallDisplay().view();
+            QCOMPARE((QStringList{view.linePrize, view.bingoPrize}),
+                     (QStringList{FormatAmount(evening::ToAmount(game.line)), FormatAmount(evening::ToAmount(game.bingo))}));
+            // The bote's line on both screens: what the ledger holds now.
+            const QString boteLine = evening::BoteScreenText(store.bote().balance(), store.settings().value(BoteBallsKey).toInt());
+            QCOMPARE(hall.window->findChild<QLabel *>(QStringLiteral("l_bote"))->text(), boteLine);
+            played << game;
+        };
+
+        play(QStringLiteral("2.00"), QStringLiteral("100"), 3);
+        QCOMPARE(played[0].lineCards.size() >= 3, true);
+        QCOMPARE(played[0].pago, Cents(0)); // the bingo came after the bote's 15 balls
+        store.settings().setValue(BoteBallsKey, QStringLiteral("90"));
+        play(QStringLiteral("1.50"), QStringLiteral("100"), 1);
+        // The second game's bingo won the bote as it stood: 50,00 and both contributions.
+        QCOMPARE(played[1].pago, 5000 + played[0].aporte + played[1].aporte);
+        QCOMPARE(store.bote().balance(), Cents(0));
+        if (QTest::currentTestFailed())
+            return;
+
+        // "Ver Caja": each row as the store has it, the house total, and its
+        // file, whose every row and column adds up.
+        QTemporaryDir files;
+        FileSeams seams;
+        const QString csvPath = files.filePath(QStringLiteral("caja.csv"));
+        seams.saveFileName = [&](QWidget *, const QString &, const QString &, const QString &) { return csvPath; };
+        seams.now = [&] { return hall.world.now; };
+        Tf_caja caja(store, hall.world.dialogs, nullptr, seams);
+        caja.form()->fd->setDate(yesterday.date());
+        caja.form()->fh->setDate(hall.world.now.date());
+        caja.form()->ck_cero->setChecked(false);
+        caja.form()->b_loc->click();
+        const QAbstractItemModel *grid = caja.form()->lista->model();
+        QCOMPARE(grid->rowCount(), 2);
+        Cents houseTotal = 0;
+        // The game listed in each row, as the grid orders them.
+        const auto playedAt = [&](int row) -> const Played & {
+            return grid->index(row, 0).data().toInt() == played[0].number ? played[0] : played[1];
+        };
+        for (int r = 0; r < 2; ++r) {
+            const Played &game = playedAt(r);
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << grid->index(r, c).data().toString();
+            QCOMPARE(cells.first().toInt(), game.number);
+            QCOMPARE((QVector<Cents>{cents(shown(cells[2]).toDouble()), cents(shown(cells[3]).toDouble()),
+                                     cents(shown(cells[5]).toDouble()), cents(shown(cells[6]).toDouble())}),
+                     (QVector<Cents>{game.house, game.collected, game.aporte, game.pago}));
+            houseTotal += game.house;
+        }
+        QCOMPARE(cents(caja.form()->tcaja->value()), houseTotal);
+        caja.a_csvExecute();
+        QFile csv(csvPath);
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(hall.world.dialogs.log.join('\n')));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        const QChar separator = lines.first().contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+        const auto csvCents = [&](const QString &cell) { return cents(QString(cell).replace(',', '.').toDouble()); };
+        for (int r = 0; r < 2; ++r) {
+            const QStringList cells = lines[r + 1].split(separator);
+            const Played &game = playedAt(r);
+            QCOMPARE(cells.first().toInt(), game.number);
+            // JUEGO, FECHA, $ CAJA, $ RECAUD., CARTONES, $ LINEA, $ ZOVEV, $ BOTE APORTE, $ BOTE PAGO
+            QCOMPARE((QVector<Cents>{csvCents(cells[2]), csvCents(cells[3]), csvCents(cells[5]), csvCents(cells[6]),
+                                     csvCents(cells[7]), csvCents(cells[8])}),
+                     (QVector<Cents>{game.house, game.collected, game.line, game.bingo, game.aporte, game.pago}));
+            QCOMPARE(csvCents(cells[5]) + csvCents(cells[6]) + csvCents(cells[2]) + csvCents(cells[7]), csvCents(cells[3]));
+        }
+
+        // "Ver reclamos": each paid card's share, which add up to the prize stored.
+        for (int r = 0; r < 2; ++r) {
+            caja.form()->lista->setCurrentIndex(grid->index(r, 0));
+            caja.a_recExecute();
+            auto *window = caja.findChild<QDialog *>(QStringLiteral("reclamos"));
+            QVERIFY(window);
+            auto *table = window->findChild<QTableWidget *>();
+            Cents line = 0, bingo = 0;
+            QStringList lineCards, bingoCards;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (table->item(row, 8)->text() != QLatin1String("SI"))
+                    continue;
+                const Cents share = cents(shown(table->item(row, 9)->text()).toDouble());
+                QVERIFY(share > 0);
+                const bool isLine = table->item(row, 2)->text() == QLatin1String("LINEA");
+                (isLine ? line : bingo) += share;
+                (isLine ? lineCards : bingoCards) << table->item(row, 5)->text();
+            }
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The cards as the window names them, "1-000007", without their code.
+            const auto named = [](QStringList ids) {
+                for (QString &id : ids)
+                    id = id.section(QLatin1Char('-'), 0, 1);
+                return ids;
+            };
+            QCOMPARE(lineCards, named(playedAt(r).lineCards));
+            QCOMPARE(bingoCards, named(playedAt(r).bingoCards));
+            QCOMPARE((QVector<Cents>{line, bingo}), (QVector<Cents>{playedAt(r).line, playedAt(r).bingo}));
+        }
     }
 
     // F4 writes the acta before it closes the session: on a disk that takes
