@@ -157,9 +157,14 @@ void Tf_main::setUpBoteLine()
     // The bote's contribution, over "$ Total Caja" while the bote plays.
     m_boteContribution = new QLabel(this);
     m_boteContribution->setObjectName(QStringLiteral("l_aporte"));
-    m_boteContribution->setGeometry(ui->tcaja->x(), ui->tcaja_label->y() - 22, ui->tcaja->width(), 18);
+    // From the end of "% Zovev" to the field's right edge.
+    const int left = ui->pbin_label->geometry().right() + 6;
+    m_boteContribution->setGeometry(left, ui->tcaja_label->y() - 20, ui->tcaja->geometry().right() + 1 - left, 18);
     m_boteContribution->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_boteContribution->setFont(ui->tcaja_label->font());
+    QFont small = ui->pbin_label->font();
+    small.setWeight(QFont::Normal);
+    small.setPixelSize(11);
+    m_boteContribution->setFont(small);
     m_boteContribution->setStyleSheet(
         QStringLiteral("QLabel { color: %1; }").arg(m_theme.colour(swatch::MainBote).name()));
     m_boteContribution->hide();

@@ -1164,6 +1164,10 @@ private slots:
             const QLabel *aporte = hall.window->findChild<QLabel *>(QStringLiteral("l_aporte"));
             QVERIFY(!aporte->isHidden());
             QCOMPARE(aporte->text(), QStringLiteral("Aporte bote %1").arg(FormatAmount(evening::ToAmount(collected / 10))));
+            // Whole on screen, over "$ Total Caja" and clear of "% Zovev".
+            QVERIFY(aporte->fontMetrics().horizontalAdvance(aporte->text()) <= aporte->width());
+            QVERIFY(aporte->geometry().left() > ui.pbin_label->geometry().right());
+            QVERIFY(aporte->geometry().bottom() < ui.tcaja_label->geometry().top());
 
             hall.draw(GameCore::LineOpensAt);
             const QStringList lineCards = drawUntil(false, lineWinners);
