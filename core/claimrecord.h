@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cents.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -25,9 +27,9 @@ struct ClaimRecord
     bool pagadoKnown = false; // false for rows kept before the log said what was paid
     qint64 rowid = 0;      // the row in the store once written; 0 before
     // A paid card's share of the prize (the line's or the bingo's, without the
-    // bote's), in euros to the cent; unknown (null) for a row not paid and
-    // for rows kept before shares were.
-    double importe = 0;
+    // bote's); unknown (null) for a row not paid and for rows kept before
+    // shares were.
+    Cents importe = 0;
     bool importeKnown = false;
     // Paid by the operator's word alone: a confirmed claim without a card
     // that the verdicts would pay.

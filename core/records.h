@@ -101,7 +101,7 @@ struct InterruptedGame
     QVector<int> balls;
     // What each card paid at the confirmed line was given, as the claims log
     // keeps it; empty when the line was not confirmed or shared no prize.
-    QVector<double> lineShares;
+    QVector<Cents> lineShares;
 };
 
 } // namespace zq

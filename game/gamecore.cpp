@@ -196,8 +196,8 @@ void GameCore::resume(const InterruptedGame &game, const QString &folder)
     // claims log keeps their shares.
     if (!game.lineShares.isEmpty()) {
         evening::Cents paid = 0;
-        for (double share : game.lineShares)
-            paid += evening::ToCents(share);
+        for (Cents share : game.lineShares)
+            paid += share;
         m_lineLeft = std::max<evening::Cents>(0, evening::ToCents(m_setUp.li) - paid);
     }
     // The set-up was accepted and the run is under way, as the draw left them.
@@ -424,9 +424,9 @@ evening::Cents GameCore::sharePrize(double prize, ClaimRecords &rows)
     for (ClaimRecord &row : rows) {
         if (!row.pagado || part >= shared.parts.size())
             continue;
-        row.importe = evening::ToAmount(shared.parts.at(part++));
+        row.importe = shared.parts.at(part++);
         row.importeKnown = true;
-        m_prizeShares << evening::ToCents(row.importe);
+        m_prizeShares << row.importe;
     }
     return shared.remainder;
 }

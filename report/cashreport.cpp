@@ -404,7 +404,7 @@ QStringList ClaimCells(const ClaimRecord &claim)
                                              : QStringLiteral("NO");
     // Rows kept before the log said what was paid say nothing of it.
     const QString paid = !claim.pagadoKnown ? QString() : claim.pagado ? QStringLiteral("SI") : QStringLiteral("NO");
-    const QString share = claim.importeKnown ? FormatAmount(evening::ToAmount(evening::ToCents(claim.importe))) : QString();
+    const QString share = claim.importeKnown ? FormatAmount(evening::ToAmount(claim.importe)) : QString();
     return {claim.game == 0 ? QString() : QString::number(claim.game),
             claim.momento.toString(DateFormat + QStringLiteral(" HH:mm:ss")),
             claim.tipo,
@@ -431,7 +431,7 @@ QByteArray ClaimsCsv(const ClaimRecords &claims, const QLocale &locale)
         cells[0] = CsvCell::fromNumber(texts[0]);
         cells[3] = CsvCell::fromNumber(texts[3]);
         if (claim.importeKnown)
-            cells[ClaimShareColumn] = CsvCell::fromNumber(CsvAmount(evening::ToCents(claim.importe), decimalMark));
+            cells[ClaimShareColumn] = CsvCell::fromNumber(CsvAmount(claim.importe, decimalMark));
         AppendCsvRow(out, cells, separator);
     }
     return CsvBytes(out);

@@ -40,7 +40,7 @@ Cents PaidPrize(const ClaimRecords &claims, int game, const QString &tipo, Cents
     QVector<Cents> shares;
     if (everyShareKept) {
         for (const ClaimRecord &claim : paid)
-            shares << evening::ToCents(claim.importe);
+            shares << claim.importe;
     } else {
         shares = evening::ShareEqually(stored, int(paid.size())).parts;
     }

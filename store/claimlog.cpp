@@ -1,5 +1,6 @@
 #include "store/claimlog.h"
 
+#include "evening/cents.h"
 #include "store/connection.h"
 
 #include <QSqlError>
@@ -8,9 +9,9 @@ namespace zq {
 
 namespace {
 
-QVariant AmountOrNull(bool known, double amount)
+QVariant AmountOrNull(bool known, Cents amount)
 {
-    return known ? QVariant(amount) : QVariant(QMetaType(QMetaType::Double));
+    return known ? QVariant(evening::ToAmount(amount)) : QVariant(QMetaType(QMetaType::Double));
 }
 
 QVariant YesNo(bool known, bool yes)
@@ -117,7 +118,7 @@ ClaimRecords ClaimsLog::claimsOfGames(const QVector<int> &games)
             claim.pagado = row.value(9).toString() == QLatin1String("SI");
             claim.rowid = row.value(10).toLongLong();
             claim.importeKnown = !row.value(11).isNull();
-            claim.importe = row.value(11).toDouble();
+            claim.importe = evening::ToCents(row.value(11).toDouble());
             claims << claim;
         }
     }

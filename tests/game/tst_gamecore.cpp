@@ -993,7 +993,7 @@ private slots:
             validCards(*run);
             const std::optional<InterruptedGame> game = run->store.gameInProgress().findInterruptedGame();
             QVERIFY(game);
-            QCOMPARE(game->lineShares, (QVector<double>{16.66, 16.66, 16.66}));
+            QCOMPARE(game->lineShares, (QVector<Cents>{1666, 1666, 1666}));
             run->core.resume(*game, run->folder());
         }
         run->draw(5);
@@ -1029,7 +1029,7 @@ private slots:
         QVERIFY(game);
         QCOMPARE(game->balls.size(), 90);
         QCOMPARE(game->gl, 90);
-        QCOMPARE(game->lineShares, (QVector<double>{25.0, 25.0}));
+        QCOMPARE(game->lineShares, (QVector<Cents>{2500, 2500}));
         run->core.resume(*game, run->folder());
         QVERIFY(!run->core.commands().line);
         QVERIFY(run->core.commands().bingo);

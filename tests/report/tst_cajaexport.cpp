@@ -151,7 +151,7 @@ private:
             record.pagado = pagado;
             record.pagadoKnown = true;
             record.importeKnown = importe >= 0;
-            record.importe = record.importeKnown ? importe : 0;
+            record.importe = record.importeKnown ? evening::ToCents(importe) : 0;
             return record;
         };
         store->recordClaims({claim(4, "LINEA", 7, 0, 0, "", false, false)});

@@ -34,7 +34,7 @@ inline ClaimRecord Card(int game, const char *tipo, int balls, int serie, int ca
     claim.pagadoKnown = true;
     claim.pagado = yes && share > 0;
     claim.importeKnown = claim.pagado;
-    claim.importe = claim.pagado ? share : 0;
+    claim.importe = claim.pagado ? evening::ToCents(share) : 0;
     return claim;
 }
 

@@ -340,7 +340,7 @@ private slots:
         f.store->recordClaims({Claim(3, "LINEA", 6, 0, 0, "", false)});
         ClaimRecord paid = Claim(3, "LINEA", 8, 7, 1234, "VALIDO", true);
         paid.pagado = paid.pagadoKnown = true;
-        paid.importe = 12.35;
+        paid.importe = 1235;
         paid.importeKnown = true;
         f.store->recordClaims({paid, Claim(3, "LINEA", 8, 7, 99, "NO VALIDO", true)});
         f.store->recordClaims({Claim(3, "ZOVEV", 17, 12, 5, "DESCONOCIDO", false)});
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(read.size(), 5);
         QCOMPARE(read[1].carton, 1234);
         QVERIFY(read[1].importeKnown);
-        QCOMPARE(read[1].importe, 12.35);
+        QCOMPARE(read[1].importe, Cents(1235));
         QVERIFY(!read[2].importeKnown);
         QCOMPARE(read[0].veredicto, QString());
         QCOMPARE(read[4].momento, QDateTime(QDate(2020, 10, 23), QTime(21, 5, 9)));
