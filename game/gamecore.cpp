@@ -341,7 +341,14 @@ bool GameCore::claimConfirmedByOperator(Claim claim, const char *claimSound, con
         emit cardChecked();
         return card;
     };
-    const ClaimAnswer answer = m_dialogs.askClaim(title, QStringLiteral("Se confirma el premio ?"), check);
+    ClaimAnswer answer = m_dialogs.askClaim(title, QStringLiteral("Se confirma el premio ?"), check);
+    // Where the hall sold its own cards for the game, a prize that no card
+    // checked would be paid is asked again, and Enter says No.
+    const bool cardPaid = std::any_of(answer.cards.cbegin(), answer.cards.cend(),
+                                      [](const cards::CheckedCard &card) { return card.valid(); });
+    if (answer.yes && !cardPaid && !m_setUp.sale.isEmpty())
+        answer.yes = m_dialogs.confirmNoByDefault(
+            title, QStringLiteral("Ningún cartón válido: ¿pagar el premio igualmente?"));
     m_claimRows = claimRows(claim, balls, moment, answer);
     m_prizeShares.clear();
     m_boteShares.clear();

@@ -768,28 +768,42 @@ private slots:
     // What a confirmed or rejected claim pays, card by card. Typed "V1" is a
     // valid card, "T" late, "N" not valid, "S" not sold, "U" unknown to the
     // hall; "-" is the claim's own row, written when no card was typed or
-    // when the operator pays with no card the verdicts pay.
+    // when the operator pays with no card the verdicts pay. In a game with a
+    // sale of the hall's cards, a claim confirmed with no card the verdicts
+    // pay is asked again, No by default.
     void claimPayments_data()
     {
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QString>("answer"); // "yes", "no" or "enter"
         QTest::addColumn<bool>("latePaid");
         QTest::addColumn<QStringList>("rows");  // verdict respuesta pagado
+        QTest::addColumn<bool>("sale");         // the hall's cards sold for the game
+        QTest::addColumn<QString>("again");     // the second question: "" not asked, "yes" or "no"
         QTest::newRow("valid and not sold, confirmed")
-            << QStringList{"V1", "S2"} << "yes" << false << QStringList{"VALIDO SI SI", "NO VENDIDO SI NO"};
+            << QStringList{"V1", "S2"} << "yes" << false << QStringList{"VALIDO SI SI", "NO VENDIDO SI NO"} << false << QString();
         QTest::newRow("valid and unknown, Enter")
-            << QStringList{"U1", "V2"} << "enter" << false << QStringList{"DESCONOCIDO SI NO", "VALIDO SI SI"};
+            << QStringList{"U1", "V2"} << "enter" << false << QStringList{"DESCONOCIDO SI NO", "VALIDO SI SI"} << false << QString();
         QTest::newRow("late, not paid: Enter says No")
-            << QStringList{"T1"} << "enter" << false << QStringList{"TARDIO NO NO"};
+            << QStringList{"T1"} << "enter" << false << QStringList{"TARDIO NO NO"} << false << QString();
         QTest::newRow("late, paid: Enter says Yes")
-            << QStringList{"T1"} << "enter" << true << QStringList{"TARDIO SI SI"};
+            << QStringList{"T1"} << "enter" << true << QStringList{"TARDIO SI SI"} << false << QString();
         QTest::newRow("late, not paid, confirmed all the same")
-            << QStringList{"T1"} << "yes" << false << QStringList{"TARDIO SI NO", "- SI SI"};
+            << QStringList{"T1"} << "yes" << false << QStringList{"TARDIO SI NO", "- SI SI"} << false << QString();
         QTest::newRow("not valid, confirmed all the same")
-            << QStringList{"N1", "U2"} << "yes" << false << QStringList{"NO VALIDO SI NO", "DESCONOCIDO SI NO", "- SI SI"};
-        QTest::newRow("valid, rejected") << QStringList{"V1"} << "no" << false << QStringList{"VALIDO NO NO"};
-        QTest::newRow("no card, confirmed") << QStringList{} << "yes" << false << QStringList{"- SI SI"};
-        QTest::newRow("no card, rejected") << QStringList{} << "no" << false << QStringList{"- NO NO"};
+            << QStringList{"N1", "U2"} << "yes" << false << QStringList{"NO VALIDO SI NO", "DESCONOCIDO SI NO", "- SI SI"} << false << QString();
+        QTest::newRow("valid, rejected") << QStringList{"V1"} << "no" << false << QStringList{"VALIDO NO NO"} << false << QString();
+        QTest::newRow("no card, confirmed") << QStringList{} << "yes" << false << QStringList{"- SI SI"} << false << QString();
+        QTest::newRow("no card, rejected") << QStringList{} << "no" << false << QStringList{"- NO NO"} << false << QString();
+        QTest::newRow("no card, with a sale: asked again, No")
+            << QStringList{} << "yes" << false << QStringList{"- NO NO"} << true << "no";
+        QTest::newRow("no card, with a sale: asked again, Sí")
+            << QStringList{} << "yes" << false << QStringList{"- SI SI"} << true << "yes";
+        QTest::newRow("not valid, with a sale: asked again, No")
+            << QStringList{"N1"} << "yes" << false << QStringList{"NO VALIDO NO NO"} << true << "no";
+        QTest::newRow("valid, with a sale: not asked again")
+            << QStringList{"V1"} << "yes" << false << QStringList{"VALIDO SI SI"} << true << "";
+        QTest::newRow("rejected, with a sale: not asked again")
+            << QStringList{} << "no" << false << QStringList{"- NO NO"} << true << "";
     }
 
     void claimPayments()
@@ -798,6 +812,8 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, latePaid);
         QFETCH(QStringList, rows);
+        QFETCH(bool, sale);
+        QFETCH(QString, again);
         QTemporaryDir dir;
         Run run(dir.path() + "/");
         run.core.setLateClaimsPaid([latePaid] { return latePaid; });
@@ -815,13 +831,24 @@ private slots:
             }
             return card;
         });
-        run.startGame();
+        GameSetUp setUp = Run::setUp();
+        if (sale)
+            setUp.sale = {CardRange{1, 1, 90}};
+        run.core.newGame(run.folder());
+        QCOMPARE(run.core.acceptSetUp(setUp), GameCore::Refusal::None);
         run.draw(10);
         run.dialogs.cardsTyped = {typed};
         if (answer != "enter")
             run.dialogs.answers = {answer == "yes"};
+        if (!again.isEmpty())
+            run.dialogs.answers << (again == "yes");
         run.core.claimLine();
+        QCOMPARE(run.dialogs.noByDefault, again.isEmpty() ? QStringList() : QStringList{"Se ha cantado LINEA!"});
+        if (!again.isEmpty())
+            QCOMPARE(run.dialogs.log.last(), QStringLiteral("confirm: Se ha cantado LINEA! | Ningún cartón válido: "
+                                                            "¿pagar el premio igualmente?"));
         QCOMPARE(run.rows("SELECT ifnull(veredicto, '-'), respuesta, pagado FROM reclamos ORDER BY rowid"), rows);
+        QCOMPARE(run.core.lineBalls() > 0, rows.last().contains(QLatin1String(" SI ")));
     }
 
     // Prizes shared among the cards a claim pays, in whole cents, the cents
