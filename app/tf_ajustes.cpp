@@ -17,12 +17,60 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 namespace zq {
 
+namespace {
+
+using SettingValues = QVector<QPair<QString, QString>>;
+
+// The settings this window writes, each as the hall has it: the value the
+// window shows, in the form it writes it back, so that a setting missing
+// from the store reads as what accepting the window leaves there.
+SettingValues HallSettings(SettingsStore &settings)
+{
+    SettingValues values{
+        {HallNameKey, settings.value(HallNameKey, DefaultHallName)},
+        {QLatin1String(CentralSettingKey), settings.value(QLatin1String(CentralSettingKey))},
+        {LateClaimsKey, settings.value(LateClaimsKey) == QLatin1String("SI") ? QStringLiteral("SI")
+                                                                              : QStringLiteral("NO")},
+        {OperatorKey, settings.value(OperatorKey)},
+        {ReusableCardsKey, ReusableCards(settings) ? QStringLiteral("SI") : QStringLiteral("NO")},
+    };
+    values << BoteSettingValues(ReadBoteSettings(settings));
+    return values;
+}
+
+// A setting whose values may hold a secret: the central store's connection
+// (one kept by an older program, or edited by hand, may carry a password).
+// Its change is told without its values.
+bool MayHoldSecret(const QString &key)
+{
+    return key == QLatin1String(CentralSettingKey);
+}
+
+// The change of one setting as the acta tells it.
+QString ChangeText(const QString &key, const QString &before, const QString &after)
+{
+    if (MayHoldSecret(key))
+        return QStringLiteral("%1: cambiada (sus valores no se anotan)").arg(key);
+    return QStringLiteral("%1: de «%2» a «%3»").arg(key, before, after);
+}
+
+} // namespace
+
 Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent)
+    : Tf_ajustes(store, dialogs, [] { return QDateTime::currentDateTime(); }, parent)
+{
+}
+
+Tf_ajustes::Tf_ajustes(GameStore &store, Dialogs &dialogs, std::function<QDateTime()> now, QWidget *parent)
     : QDialog(parent)
     , m_store(store)
     , m_dialogs(dialogs)
+    , m_now(std::move(now))
 {
     setWindowTitle(QStringLiteral("Ajustes - Video Zovev Quelva"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -151,19 +199,41 @@ void Tf_ajustes::b_okClick()
         refused->selectAll();
         return;
     }
-    // All the settings or none: a write the store refuses ends the handler
-    // here, the window stays open with what the operator typed, and the store
-    // keeps the old values.
+    // All the settings or none, with the incidents of those changed during a
+    // session: a write the store refuses ends the handler here, the window
+    // stays open with what the operator typed, and the store keeps the old
+    // values.
     SettingsStore &settings = m_store.settings();
     m_store.connection().transaction([&] {
+        const SettingValues before = HallSettings(settings);
         settings.setValue(HallNameKey, name);
         settings.setValue(QLatin1String(CentralSettingKey), central);
         settings.setValue(LateClaimsKey, m_tardios->currentData().toString());
         settings.setValue(OperatorKey, m_operador->text().simplified());
         settings.setValue(ReusableCardsKey, m_reutilizables->currentData().toString());
         WriteBoteSettings(settings, bote);
+        recordChanges(before, HallSettings(settings));
     });
     accept();
+}
+
+void Tf_ajustes::recordChanges(const SettingValues &before, const SettingValues &after)
+{
+    const std::optional<SessionRecord> session = m_store.sessions().openSession();
+    if (!session)
+        return;
+    const QDateTime moment = m_now();
+    for (int i = 0; i < before.size() && i < after.size(); ++i) {
+        const QString &key = after.at(i).first;
+        if (before.at(i).second == after.at(i).second)
+            continue;
+        IncidentRecord incident;
+        incident.momento = moment;
+        incident.session = session->number;
+        incident.kind = IncidentRecord::Kind::SettingChanged;
+        incident.detail = ChangeText(key, before.at(i).second, after.at(i).second);
+        m_store.incidents().record(incident);
+    }
 }
 
 } // namespace zq

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+#include <functional>
 
 class QDialogButtonBox;
 class QLabel;
@@ -18,12 +25,14 @@ class GameStore;
 // sold again, and the bote. Opened from
 // the main window with F2. It opens with what the store holds and writes only
 // when the operator accepts valid values; "Cancelar" or closing it writes
-// nothing.
+// nothing. While a session is open, each setting it changes is an incident
+// of the session's acta, written with the settings, dated by `now`.
 class Tf_ajustes : public QDialog
 {
     Q_OBJECT
 public:
     Tf_ajustes(GameStore &store, Dialogs &dialogs, QWidget *parent = nullptr);
+    Tf_ajustes(GameStore &store, Dialogs &dialogs, std::function<QDateTime()> now, QWidget *parent = nullptr);
 
     QLineEdit *nsala() const { return m_nsala; }
     QLineEdit *ccentral() const { return m_ccentral; }
@@ -39,8 +48,12 @@ public slots:
     void b_okClick();
 
 private:
+    void recordChanges(const QVector<QPair<QString, QString>> &before,
+                       const QVector<QPair<QString, QString>> &after);
+
     GameStore &m_store;
     Dialogs &m_dialogs;
+    std::function<QDateTime()> m_now;
     QLabel *m_nsalaLabel = nullptr;
     QLineEdit *m_nsala = nullptr; // "Nombre de la sala"
     QLabel *m_ccentralLabel = nullptr;

@@ -33,13 +33,13 @@ QString TimeText(const QDateTime &moment)
     return moment.isValid() ? moment.toString(QStringLiteral("HH:mm")) : QString();
 }
 
-// What the incident says beyond its kind: a rejected claim's prize, card and
-// verdict before the operator's words, an adjustment's amount. The card as
-// typed and the words are the outside's: each is set apart for its direction.
+// What the incident says beyond its kind: a claim's prize, card and verdict,
+// its amount, then the words. The card as typed and the words are the
+// outside's: each is set apart for its direction.
 QString IncidentDetail(const ActaIncident &incident, const QLocale &locale)
 {
     QStringList parts;
-    if (incident.kind == ActaIncident::Kind::ClaimRejected) {
+    if (!incident.claim.isEmpty()) {
         QString claim = incident.claim;
         if (!incident.card.isEmpty())
             claim += QStringLiteral(" ") + Isolated(incident.card);
@@ -47,8 +47,8 @@ QString IncidentDetail(const ActaIncident &incident, const QLocale &locale)
             claim += QStringLiteral(": ") + incident.verdict;
         parts << claim;
     }
-    if (incident.kind == ActaIncident::Kind::BoteAdjusted)
-        parts << FormatAmount(ToAmount(incident.amount), locale);
+    if (incident.amount)
+        parts << FormatAmount(ToAmount(*incident.amount), locale);
     if (!incident.detail.isEmpty())
         parts << Isolated(incident.detail);
     return parts.join(QStringLiteral(" — "));
@@ -234,9 +234,15 @@ QString IncidentWord(ActaIncident::Kind kind)
     case ActaIncident::Kind::ActaLate:
         return QStringLiteral("Acta escrita al arrancar");
     case ActaIncident::Kind::NoSession:
+        return QStringLiteral("Juego sin sesión");
+    case ActaIncident::Kind::PaidToNoCard:
+        return QStringLiteral("Premio sin cartón");
+    case ActaIncident::Kind::OtherVerdict:
+        return QStringLiteral("Otro veredicto en premio confirmado");
+    case ActaIncident::Kind::SettingChanged:
         break;
     }
-    return QStringLiteral("Juego sin sesión");
+    return QStringLiteral("Ajustes cambiados");
 }
 
 QStringList ActaCsvLines(const Acta &acta, const QLocale &locale)
@@ -276,7 +282,7 @@ QStringList ActaCsvLines(const Acta &acta, const QLocale &locale)
         csv.row({incident, each.momento.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                  each.game == 0 ? CsvCell(QString()) : CsvWriter::number(each.game), IncidentWord(each.kind),
                  each.claim, each.card, each.verdict,
-                 each.kind == ActaIncident::Kind::BoteAdjusted ? csv.amount(each.amount) : CsvCell(QString()),
+                 each.amount ? csv.amount(*each.amount) : CsvCell(QString()),
                  each.detail});
 
     const QString total = QStringLiteral("TOTAL");

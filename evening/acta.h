@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class QPagedPaintDevice;
 
 namespace zq::evening {
@@ -54,15 +56,20 @@ struct ActaIncident
         BoteAdjusted,  // an AJUSTE of the bote's ledger
         ActaLate,      // the acta written at the start after the session closed without it
         NoSession,     // a game stored in no session, with its money, listed in the next one
+        PaidToNoCard,  // a prize the operator confirmed and paid with no card the verdicts pay
+        OtherVerdict,  // a card checked in a confirmed claim whose verdict is not VALIDO
+        SettingChanged, // a setting changed in "Ajustes" while the session was open
     };
     Kind kind = Kind::Resumed;
     QDateTime momento;
     int game = 0;       // 0 when it belongs to no game
-    QString detail;     // what happened, in the operator's words: the reason, the copy's file…
-    QString claim;      // ClaimRejected: "LINEA" or "ZOVEV"
-    QString card;       // ClaimRejected: the card as typed or shown; empty without one
-    QString verdict;    // ClaimRejected: the claims log's word (cards::VerdictWord), "NO VALIDO"…
-    Cents amount = 0;   // BoteAdjusted: the adjustment, signed
+    QString detail;     // what happened, in words: the reason, the copy's file, who confirmed, the setting…
+    QString claim;      // of a claim: "LINEA" or "ZOVEV"
+    QString card;       // of a claim: the card as typed or shown; empty without one
+    QString verdict;    // of a claim: the claims log's word (cards::VerdictWord), "NO VALIDO"…
+    // The money: an adjustment of the bote, signed; a prize paid to no card;
+    // a card of another verdict's share when it was paid. None otherwise.
+    std::optional<Cents> amount;
 };
 
 // The acta of one session.
@@ -87,7 +94,8 @@ ActaTotals TotalsOf(const Acta &acta);
 
 // The incident's kind in the acta's words: "Juego reanudado", "Base de Datos
 // restaurada", "Reclamo rechazado", "Ajuste del bote", "Acta escrita al
-// arrancar", "Juego sin sesión".
+// arrancar", "Juego sin sesión", "Premio sin cartón", "Otro veredicto en
+// premio confirmado", "Ajustes cambiados".
 QString IncidentWord(ActaIncident::Kind kind);
 
 // The acta as the rows of a spreadsheet, each row's first cell saying what it

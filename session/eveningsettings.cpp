@@ -23,11 +23,17 @@ evening::BoteSettings ReadBoteSettings(SettingsStore &settings)
     return bote;
 }
 
+QVector<QPair<QString, QString>> BoteSettingValues(const evening::BoteSettings &bote)
+{
+    return {{BotePercentKey, QString::number(bote.porcentaje)},
+            {BoteBallsKey, QString::number(bote.bolas)},
+            {BoteCapKey, QString::number(bote.tope, 'f', 2)}};
+}
+
 void WriteBoteSettings(SettingsStore &settings, const evening::BoteSettings &bote)
 {
-    settings.setValue(BotePercentKey, QString::number(bote.porcentaje));
-    settings.setValue(BoteBallsKey, QString::number(bote.bolas));
-    settings.setValue(BoteCapKey, QString::number(bote.tope, 'f', 2));
+    for (const auto &[key, value] : BoteSettingValues(bote))
+        settings.setValue(key, value);
 }
 
 bool ReusableCards(SettingsStore &settings)

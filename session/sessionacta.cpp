@@ -5,6 +5,7 @@
 #include "store/gamestore.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -25,31 +26,82 @@ const QString BingoWord = QStringLiteral("ZOVEV");
 // The winners of one prize and what they were paid: each card's own share
 // when the log kept every one, the stored prize shared equally otherwise (the
 // cents that do not divide go to the house). Without a paid card the prize
-// is the stored one.
+// is the stored one. `shares` gets each paid row's share, by its place in
+// `claims`.
 Cents PaidPrize(const ClaimRecords &claims, int game, const QString &tipo, Cents stored,
-                QVector<ActaWinner> &winners)
+                QVector<ActaWinner> &winners, QHash<int, Cents> &shares)
 {
-    ClaimRecords paid;
-    for (const ClaimRecord &claim : claims)
+    QVector<int> paid;
+    for (int i = 0; i < claims.size(); ++i) {
+        const ClaimRecord &claim = claims.at(i);
         if (claim.game == game && claim.tipo == tipo && claim.pagadoKnown && claim.pagado)
-            paid << claim;
+            paid << i;
+    }
     if (paid.isEmpty())
         return stored;
-    const bool everyShareKept =
-        std::all_of(paid.cbegin(), paid.cend(), [](const ClaimRecord &claim) { return claim.importeKnown; });
-    QVector<Cents> shares;
+    const bool everyShareKept = std::all_of(paid.cbegin(), paid.cend(),
+                                            [&claims](int i) { return claims.at(i).importeKnown; });
+    QVector<Cents> parts;
     if (everyShareKept) {
-        for (const ClaimRecord &claim : paid)
-            shares << claim.importe;
+        for (int i : paid)
+            parts << claims.at(i).importe;
     } else {
-        shares = evening::ShareEqually(stored, int(paid.size())).parts;
+        parts = evening::ShareEqually(stored, int(paid.size())).parts;
     }
     Cents prize = 0;
-    for (int i = 0; i < paid.size(); ++i) {
-        winners.append({ActaCardText(paid.at(i)), shares.at(i)});
-        prize += shares.at(i);
+    for (int p = 0; p < paid.size(); ++p) {
+        winners.append({ActaCardText(claims.at(paid.at(p))), parts.at(p)});
+        shares.insert(paid.at(p), parts.at(p));
+        prize += parts.at(p);
     }
     return prize;
+}
+
+// The incidents of the claims log, in its order: a claim rejected with each
+// card's verdict; in a confirmed claim, a prize paid to no card (with who
+// confirmed it and the amount) and each card whose verdict is not VALIDO,
+// paid or not.
+void ClaimIncidents(const ClaimRecords &claims, const QHash<int, Cents> &shares, const QString &operatorName,
+                    QVector<ActaIncident> &incidents)
+{
+    const QString valid = QStringLiteral("VALIDO");
+    for (int i = 0; i < claims.size(); ++i) {
+        const ClaimRecord &claim = claims.at(i);
+        if (!claim.answered)
+            continue;
+        ActaIncident incident;
+        incident.momento = claim.momento;
+        incident.game = claim.game;
+        incident.claim = claim.tipo;
+        incident.card = ActaCardText(claim);
+        incident.verdict = claim.veredicto;
+        if (!claim.respuesta) {
+            incident.kind = ActaIncident::Kind::ClaimRejected;
+        } else if (claim.override()) {
+            incident.kind = ActaIncident::Kind::PaidToNoCard;
+            if (shares.contains(i))
+                incident.amount = shares.value(i);
+            else if (claim.importeKnown)
+                incident.amount = claim.importe;
+            incident.detail = operatorName.isEmpty()
+                                  ? QStringLiteral("Confirmado por el operador de la sesión")
+                                  : QStringLiteral("Confirmado por %1").arg(operatorName);
+        } else if (!claim.veredicto.isEmpty() && claim.veredicto != valid) {
+            incident.kind = ActaIncident::Kind::OtherVerdict;
+            if (claim.pagadoKnown && claim.pagado) {
+                incident.detail = QStringLiteral("Pagado");
+                if (shares.contains(i))
+                    incident.amount = shares.value(i);
+                else if (claim.importeKnown)
+                    incident.amount = claim.importe;
+            } else if (claim.pagadoKnown) {
+                incident.detail = QStringLiteral("No pagado");
+            }
+        } else {
+            continue;
+        }
+        incidents << incident;
+    }
 }
 
 } // namespace
@@ -75,6 +127,7 @@ evening::Acta SessionActa(GameStore &store, int session)
 
     const QVector<int> numbers = store.sessions().gamesOf(session);
     const ClaimRecords claims = store.claimsLog().claimsOfGames(numbers);
+    QHash<int, Cents> shares; // each paid row's share, by its place in `claims`
     for (int number : numbers) {
         const std::optional<GameRecord> stored = store.archive().storedGame(number);
         if (!stored)
@@ -91,8 +144,8 @@ evening::Acta SessionActa(GameStore &store, int session)
         // is the cards times it, to the cent.
         game.price = stored->ca > 0 ? qRound64(double(game.collected) / stored->ca) : 0;
         game.sale = store.archive().saleOfGame(number);
-        game.linePrize = PaidPrize(claims, number, LineWord, money.line, game.lineWinners);
-        game.bingoPrize = PaidPrize(claims, number, BingoWord, money.bingo, game.bingoWinners);
+        game.linePrize = PaidPrize(claims, number, LineWord, money.line, game.lineWinners, shares);
+        game.bingoPrize = PaidPrize(claims, number, BingoWord, money.bingo, game.bingoWinners, shares);
         game.boteIn = money.bote;
         game.boteOut = stored->boteOut;
         if (game.boteOut > 0 && !game.bingoWinners.isEmpty()) {
@@ -106,18 +159,7 @@ evening::Acta SessionActa(GameStore &store, int session)
         acta.games << game;
     }
 
-    for (const ClaimRecord &claim : claims) {
-        if (!claim.answered || claim.respuesta)
-            continue;
-        ActaIncident incident;
-        incident.kind = ActaIncident::Kind::ClaimRejected;
-        incident.momento = claim.momento;
-        incident.game = claim.game;
-        incident.claim = claim.tipo;
-        incident.card = ActaCardText(claim);
-        incident.verdict = claim.veredicto;
-        acta.incidents << incident;
-    }
+    ClaimIncidents(claims, shares, acta.operatorName, acta.incidents);
     for (const BoteMovement &movement : store.bote().movementsOfSession(session)) {
         if (movement.tipo != BoteMovement::Tipo::Ajuste)
             continue;
@@ -143,6 +185,9 @@ evening::Acta SessionActa(GameStore &store, int session)
             break;
         case IncidentRecord::Kind::NoSession:
             incident.kind = ActaIncident::Kind::NoSession;
+            break;
+        case IncidentRecord::Kind::SettingChanged:
+            incident.kind = ActaIncident::Kind::SettingChanged;
             break;
         }
         incident.momento = record.momento;

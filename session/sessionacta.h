@@ -17,8 +17,10 @@ class GameStore;
 // (`bote_movimientos`: the bote paid with a bingo is shared equally among its
 // winning cards) and the house share that makes collected = line + bingo +
 // contribution + house; and, in the order they happened, the claims rejected
-// with their verdicts, the bote's adjustments and the incidents of
-// `incidencias`. StoreError when there is no such session or a row cannot be
+// with their verdicts, the prizes confirmed and paid to no card (with the
+// session's operator, who confirmed them), the cards of another verdict than
+// VALIDO in a confirmed claim, paid or not, the bote's adjustments and the
+// incidents of `incidencias` (the settings changed among them). StoreError when there is no such session or a row cannot be
 // read.
 evening::Acta SessionActa(GameStore &store, int session);
 

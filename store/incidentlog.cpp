@@ -13,9 +13,10 @@ namespace zq {
 namespace {
 
 constexpr IncidentRecord::Kind Kinds[] = {IncidentRecord::Kind::Resumed, IncidentRecord::Kind::StoreRestored,
-                                          IncidentRecord::Kind::ActaLate, IncidentRecord::Kind::NoSession};
+                                          IncidentRecord::Kind::ActaLate, IncidentRecord::Kind::NoSession,
+                                          IncidentRecord::Kind::SettingChanged};
 
-// "REANUDADO, RESTAURADA, ACTA ni SIN_SESION": the words a kind may be.
+// "REANUDADO, RESTAURADA, ACTA, SIN_SESION ni AJUSTES": the words a kind may be.
 QString KnownKindWords()
 {
     QStringList words;
@@ -37,9 +38,11 @@ QString IncidentKindWord(IncidentRecord::Kind kind)
     case IncidentRecord::Kind::ActaLate:
         return QStringLiteral("ACTA");
     case IncidentRecord::Kind::NoSession:
+        return QStringLiteral("SIN_SESION");
+    case IncidentRecord::Kind::SettingChanged:
         break;
     }
-    return QStringLiteral("SIN_SESION");
+    return QStringLiteral("AJUSTES");
 }
 
 IncidentLog::IncidentLog(StoreConnection &connection)

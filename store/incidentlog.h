@@ -18,17 +18,19 @@ struct IncidentRecord
         Resumed,       // REANUDADO: a game taken up again after the program stopped
         StoreRestored, // RESTAURADA: the store put back from a copy
         ActaLate,      // ACTA: the acta of a closed session written at the next start
-        NoSession      // SIN_SESION: a game stored in no session, listed in the next one opened
+        NoSession,     // SIN_SESION: a game stored in no session, listed in the next one opened
+        SettingChanged // AJUSTES: a setting changed in "Ajustes" while the session was open
     };
     qint64 id = 0;     // given by the store
     QDateTime momento; // local time, to the second
     int session = 0;   // 0 for none
     int game = 0;      // 0 when it belongs to no game
     Kind kind = Kind::Resumed;
-    QString detail;    // in words: the copy's file, what was taken up…
+    QString detail;    // in words: the copy's file, what was taken up, the setting and its values…
 };
 
-// "REANUDADO", "RESTAURADA", "ACTA", "SIN_SESION", as the table keeps them.
+// "REANUDADO", "RESTAURADA", "ACTA", "SIN_SESION", "AJUSTES", as the table
+// keeps them.
 QString IncidentKindWord(IncidentRecord::Kind kind);
 
 // The incidents of the sessions.

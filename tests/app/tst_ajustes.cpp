@@ -6,6 +6,8 @@
 #include "app/tf_ajustes.h"
 #include "app/tf_main.h"
 #include "central/connection.h"
+#include "evening/acta.h"
+#include "session/sessionacta.h"
 #include "store/gamestore.h"
 
 #include <QApplication>
@@ -13,11 +15,13 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace zq;
@@ -221,6 +225,71 @@ private slots:
             QVERIFY(w.isVisible());
             QCOMPARE(storedName(), QStringLiteral("(ninguno)"));
         }
+    }
+
+    // While a session is open, each setting "Aceptar" changes is an incident
+    // of its acta, written with the settings: its key, old and new value and
+    // when; the central store's connection, which may hold a password, only
+    // as changed. Nothing for a setting left as it was, a window cancelled,
+    // or a change made with no session open.
+    void settingsChangedInASession()
+    {
+        const QDateTime opened(QDate(2026, 12, 15), QTime(19, 30));
+        QDateTime clock = opened;
+        const auto accepted = [&](const std::function<void(Tf_ajustes &)> &change,
+                                  QDialogButtonBox::StandardButton press = QDialogButtonBox::Ok) {
+            Tf_ajustes w(*store, world->dialogs, [&clock] { return clock; });
+            w.show();
+            change(w);
+            w.buttons()->button(press)->click();
+        };
+        accepted([](Tf_ajustes &w) {
+            w.operador()->setText(QStringLiteral("Ana Ruiz"));
+            w.boteBolas()->setText(QStringLiteral("45"));
+        });
+        QCOMPARE(store->settings().value(BoteBallsKey), QStringLiteral("45"));
+        // A connection kept with a password by an older program.
+        store->settings().setValue(QLatin1String(CentralSettingKey), QStringLiteral("host=antes password=secreto"));
+        const int session = store->sessions().open(QStringLiteral("Ana Ruiz"), opened);
+
+        clock = opened.addSecs(40 * 60);
+        accepted([](Tf_ajustes &w) {
+            w.boteBolas()->setText(QStringLiteral("90"));
+            w.ccentral()->setText(QStringLiteral("host=central.ejemplo dbname=zq"));
+            w.tardios()->setCurrentIndex(1);
+        });
+        clock = opened.addSecs(50 * 60);
+        accepted([](Tf_ajustes &) {});
+        accepted([](Tf_ajustes &w) { w.nsala()->setText(QStringLiteral("Otra Sala")); }, QDialogButtonBox::Cancel);
+        accepted([](Tf_ajustes &w) { w.operador()->setText(QStringLiteral("  Luis  Gil ")); });
+        store->sessions().close(session, opened.addSecs(60 * 60));
+        clock = opened.addSecs(70 * 60);
+        accepted([](Tf_ajustes &w) { w.boteBolas()->setText(QStringLiteral("50")); });
+        QVERIFY(world->dialogs.log.isEmpty());
+        QCOMPARE(store->settings().value(BoteBallsKey), QStringLiteral("50"));
+
+        const QStringList lines =
+            evening::ActaCsvLines(SessionActa(*store, session), QLocale(QLocale::Spanish, QLocale::Spain))
+                .filter(QRegularExpression(QStringLiteral("^INCIDENCIA;")));
+        QCOMPARE(lines, (QStringList{
+                            "INCIDENCIA;Momento;Juego;Tipo;Premio;Cartón;Veredicto;Importe;Detalle",
+                            "INCIDENCIA;2026-12-15 20:10:00;;Ajustes cambiados;;;;;"
+                            "central.conexion: cambiada (sus valores no se anotan)",
+                            "INCIDENCIA;2026-12-15 20:10:00;;Ajustes cambiados;;;;;reclamos.tardios: de «NO» a «SI»",
+                            "INCIDENCIA;2026-12-15 20:10:00;;Ajustes cambiados;;;;;bote.bolas: de «45» a «90»",
+                            "INCIDENCIA;2026-12-15 20:20:00;;Ajustes cambiados;;;;;"
+                            "sesion.operador: de «Ana Ruiz» a «Luis Gil»",
+                        }));
+        QSqlQuery all(store->database());
+        QVERIFY(all.exec(QStringLiteral("SELECT sesion, tipo, detalle FROM incidencias")));
+        int rows = 0;
+        while (all.next()) {
+            ++rows;
+            QCOMPARE(all.value(0).toInt(), session);
+            QCOMPARE(all.value(1).toString(), QStringLiteral("AJUSTES"));
+            QVERIFY2(!all.value(2).toString().contains(QStringLiteral("secreto")), qPrintable(all.value(2).toString()));
+        }
+        QCOMPARE(rows, 4);
     }
 
     // It opens with the name kept; a store that refuses the write says so

@@ -1073,6 +1073,13 @@ private slots:
                             "PREMIO,3,LINEA,,100.00",
                             "PREMIO,3,ZOVEV,,300.00",
                             "INCIDENCIA,Momento,Juego,Tipo,Premio,Cartón,Veredicto,Importe,Detalle",
+                            // Every prize was confirmed with no card typed.
+                            "INCIDENCIA,2020-10-23 21:30:00,1,Premio sin cartón,LINEA,,,20.00,Confirmado por Ana Ruiz",
+                            "INCIDENCIA,2020-10-23 21:30:00,1,Premio sin cartón,ZOVEV,,,75.00,Confirmado por Ana Ruiz",
+                            "INCIDENCIA,2020-10-23 21:50:00,2,Premio sin cartón,LINEA,,,40.00,Confirmado por Ana Ruiz",
+                            "INCIDENCIA,2020-10-23 21:50:00,2,Premio sin cartón,ZOVEV,,,140.00,Confirmado por Ana Ruiz",
+                            "INCIDENCIA,2020-10-23 22:10:00,3,Premio sin cartón,LINEA,,,100.00,Confirmado por Ana Ruiz",
+                            "INCIDENCIA,2020-10-23 22:10:00,3,Premio sin cartón,ZOVEV,,,300.00,Confirmado por Ana Ruiz",
                             "TOTAL,Juegos,Cartones,Recaudado,Línea,Zovev,Aporte bote,Pago bote,Caja",
                             "TOTAL,3,300,800.00,160.00,515.00,35.00,10.00,90.00",
                             "FIRMA,Cargo,Nombre,Firma",

@@ -58,6 +58,7 @@ private slots:
             "INCIDENCIA;Momento;Juego;Tipo;Premio;Cartón;Veredicto;Importe;Detalle",
             "INCIDENCIA;2026-12-15 20:05:00;1;Reclamo rechazado;LINEA;7-000050;NO VALIDO;;",
             "INCIDENCIA;2026-12-15 21:10:00;2;Juego reanudado;;;;;Reanudado con 12 bolas",
+            "INCIDENCIA;2026-12-15 21:15:00;2;Otro veredicto en premio confirmado;LINEA;123;DESCONOCIDO;30,00;Pagado",
             "INCIDENCIA;2026-12-15 22:00:00;;Ajuste del bote;;;;-5,00;\"Error de caja; corregido\"",
             "INCIDENCIA;2026-12-15 22:30:00;;Base de Datos restaurada;;;;;copia de las 22:00",
             "TOTAL;Juegos;Cartones;Recaudado;Línea;Zovev;Aporte bote;Pago bote;Caja",
@@ -77,6 +78,84 @@ private slots:
         QCOMPARE(late.games[0].name, QStringLiteral("Tardía"));
         QCOMPARE(late.games[0].boteIn, 0);
         QVERIFY(late.incidents.isEmpty());
+    }
+
+    // In a confirmed claim, a prize paid to no card (the line at once, a
+    // bingo with the bote) is an incident with who confirmed it and the
+    // amount, and so is each card whose verdict is not VALIDO, paid or not,
+    // beside the claims rejected; the VALIDO cards paid are not.
+    void incidentsOfConfirmedClaims()
+    {
+        Fixture f;
+        f.store.settings().setValue(HallNameKey, QStringLiteral("Sala Ñandú"));
+        f.store.bote().adjust(3000, QStringLiteral("Bote inicial"), At(19, 0));
+        const int session = f.store.sessions().open(QStringLiteral("Ana Pérez"), At(19, 30));
+        const auto noCard = [](int game, const char *tipo, int balls, double share, const QDateTime &moment) {
+            ClaimRecord claim = Card(game, tipo, balls, 0, 0, "", true, share, moment);
+            claim.tecleado.clear();
+            return claim;
+        };
+        GameRecord first;
+        first.fe = QDate(2026, 12, 15);
+        first.ca = 100;
+        first.bo = 40;
+        first.li = 20;
+        first.bi = 75;
+        first.pc = 5;
+        first.tr = 100;
+        first.gl = 8;
+        first.gb = 40;
+        first.session = session;
+        first.name = QStringLiteral("Primera");
+        first.started = At(20, 0);
+        first.ended = At(20, 20);
+        StoreGame(f.store, first, {{7, 1, 100}},
+                  {Card(1, "LINEA", 7, 7, 50, "NO VALIDO", false, 0, At(20, 4)),
+                   noCard(1, "LINEA", 8, 20, At(20, 5))},
+                  {Card(1, "ZOVEV", 40, 7, 40, "TARDIO", true, 0, At(20, 19)),
+                   Card(1, "ZOVEV", 40, 7, 41, "NO VALIDO", true, 0, At(20, 19)),
+                   Card(1, "ZOVEV", 40, 7, 42, "VALIDO", true, 37.5, At(20, 19)),
+                   Card(1, "ZOVEV", 40, 7, 43, "TARDIO", true, 37.5, At(20, 19))});
+        GameRecord second = first;
+        second.gl = 10;
+        second.gb = 30;
+        second.bo = 30;
+        second.name = QStringLiteral("Segunda");
+        second.started = At(21, 0);
+        second.ended = At(21, 20);
+        second.boteOut = 3000;
+        StoreGame(f.store, second, {}, {Card(2, "LINEA", 10, 7, 150, "VALIDO", true, 20, At(21, 5))},
+                  {noCard(2, "ZOVEV", 30, 75, At(21, 19))});
+        f.store.sessions().close(session, At(22, 0));
+
+        const QStringList expected = {
+            "ACTA;Sala;Sesión;Fecha;Apertura;Cierre;Operador",
+            "ACTA;Sala Ñandú;1;2026-12-15;19:30;22:00;Ana Pérez",
+            "JUEGO;Nº;Nombre;Inicio;Fin;Valor Cartón;Ventas;Cartones;Recaudado;Línea;Zovev;Aporte bote;Pago bote;Caja",
+            "JUEGO;1;Primera;20:00;20:20;1,00;Serie 7: 1 a 100;100;100,00;20,00;75,00;0,00;0,00;5,00",
+            "JUEGO;2;Segunda;21:00;21:20;1,00;;100;100,00;20,00;75,00;0,00;30,00;5,00",
+            "PREMIO;Juego;Premio;Cartón;Importe",
+            "PREMIO;1;LINEA;;20,00",
+            "PREMIO;1;ZOVEV;7-000042;37,50",
+            "PREMIO;1;ZOVEV;7-000043;37,50",
+            "PREMIO;2;LINEA;7-000150;20,00",
+            "PREMIO;2;ZOVEV;;75,00",
+            "PREMIO;2;BOTE;;30,00",
+            "INCIDENCIA;Momento;Juego;Tipo;Premio;Cartón;Veredicto;Importe;Detalle",
+            "INCIDENCIA;2026-12-15 20:04:00;1;Reclamo rechazado;LINEA;7-000050;NO VALIDO;;",
+            "INCIDENCIA;2026-12-15 20:05:00;1;Premio sin cartón;LINEA;;;20,00;Confirmado por Ana Pérez",
+            "INCIDENCIA;2026-12-15 20:19:00;1;Otro veredicto en premio confirmado;ZOVEV;7-000040;TARDIO;;No pagado",
+            "INCIDENCIA;2026-12-15 20:19:00;1;Otro veredicto en premio confirmado;ZOVEV;7-000041;NO VALIDO;;No pagado",
+            "INCIDENCIA;2026-12-15 20:19:00;1;Otro veredicto en premio confirmado;ZOVEV;7-000043;TARDIO;37,50;Pagado",
+            "INCIDENCIA;2026-12-15 21:19:00;2;Premio sin cartón;ZOVEV;;;75,00;Confirmado por Ana Pérez",
+            "TOTAL;Juegos;Cartones;Recaudado;Línea;Zovev;Aporte bote;Pago bote;Caja",
+            "TOTAL;2;200;200,00;40,00;150,00;0,00;30,00;10,00",
+            "FIRMA;Cargo;Nombre;Firma",
+            "FIRMA;Operador;Ana Pérez;",
+            "FIRMA;Encargado de la sala;;",
+        };
+        QCOMPARE(evening::ActaCsvLines(SessionActa(f.store, session), QLocale(QLocale::Spanish, QLocale::Spain)),
+                 expected);
     }
 
     // Paid cards whose share the log did not keep share the stored prize

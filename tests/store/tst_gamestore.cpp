@@ -1843,7 +1843,7 @@ private slots:
         Exec(f.db(), QStringLiteral("INSERT INTO incidencias(sesion,tipo) VALUES(2,'OTRA')"));
         QCOMPARE(ErrorOf([&] { f.store->incidents().ofSession(2); }),
                  QStringLiteral("No se puede leer la incidencia 5: su tipo es \"OTRA\", que no es REANUDADO, RESTAURADA, "
-                                "ACTA ni SIN_SESION."));
+                                "ACTA, SIN_SESION ni AJUSTES."));
     }
 
     // A store that holds games stored in no session keeps them through the
