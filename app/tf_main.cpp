@@ -805,7 +805,7 @@ void Tf_main::hallKeyPress()
 
 void Tf_main::ajustesKeyPress()
 {
-    Tf_ajustes f_ajustes(m_store, *m_seams.dialogs, this);
+    Tf_ajustes f_ajustes(m_store, *m_seams.dialogs, [this] { return now(); }, this);
     if (f_ajustes.exec() != QDialog::Accepted)
         return;
     // The bote as set there shows at once, here and on the hall's screen.
